@@ -1,0 +1,173 @@
+#include "app/fensterZustand.h"
+
+#include <cmath>
+#include <unistd.h>
+
+namespace taille {
+
+namespace {
+
+constexpr std::array<int, 15> blattXTafel{0, -2, -3, -2, -3, -3, -1, 0, 1, 3, 3, 2, 3, 2, 0};
+constexpr std::array<int, 15> blattYTafel{0, -1, 0, 1, 2, 3, 3, 5, 3, 3, 2, 1, 0, -1, 0};
+constexpr std::array<int, 9> beereXTafel{-2, 0, 2, -2, 0, 2, -1, 1, 0};
+constexpr std::array<int, 9> beereYTafel{0, 0, 0, 1, 1, 1, 2, 2, 3};
+
+// Keeps zooming from running the scale into overflow or to zero.
+constexpr double massstabMax = 1000.0;
+constexpr double massstabMin = 0.001;
+
+std::uint64_t halberSpeicher()
+{
+    const long seiten = sysconf(_SC_PHYS_PAGES);
+    const long seite = sysconf(_SC_PAGE_SIZE);
+    if (seiten <= 0 || seite <= 0)
+        return 1ull << 31;
+    return static_cast<std::uint64_t>(seiten) * static_cast<std::uint64_t>(seite) / 2;
+}
+
+} // namespace
+
+fensterZustand::fensterZustand() : speicherGrenze(halberSpeicher())
+{
+}
+
+void fensterZustand::neuerStock()
+{
+    stock = zweig::Create(zufallsFolge, 30, pi - 0.1, 4.0, 0.1, 17, 1.0, true);
+    stock->laenge = 4;
+    stock->generation = 0;
+    stock->formen();
+}
+
+void fensterZustand::paintBoxGroesse()
+{
+    paintBreite = fensterBreite - randLinks;
+    paintHoehe = fensterHoehe - randOben;
+}
+
+void fensterZustand::formCreate(int clientBreite, int clientHoehe)
+{
+    blattX = blattXTafel;
+    blattY = blattYTafel;
+    monatText = {"",         "autom ",   "hiver ",       "hiver ",       "hiver ",       "print.  ",
+                 "print.  ", "print.  ", " \xE9t\xE9  ", " \xE9t\xE9  ", " \xE9t\xE9  ", "autom ",
+                 "autom "};
+    modusText = {"aucun ", "courbe", "couper   ", "pousser"};
+    beereX = beereXTafel;
+    beereY = beereYTafel;
+
+    for (int i = 0; i < 3; ++i)
+        draht[i] = 4.0 * i;
+
+    neuerStock();
+    sicherung.reset();
+    aktiv = stock.get();
+    treffer = stock.get();
+
+    gedrueckt = 0;
+    modus = 0;
+    massstab = 1.0;
+    zugZiel = 4;
+    monat = 5;
+
+    randLinks = 95;
+    randOben = 16;
+    fensterHoehe = clientHoehe;
+    fensterBreite = clientBreite;
+    startHoehe = fensterHoehe;
+    startBreite = fensterBreite;
+
+    versatzX = (randLinks - fensterBreite) / 2.0;
+    versatzY = (randOben - fensterHoehe) / 2.0;
+    mitteX = -versatzX;
+    mitteY = -versatzY;
+    paintBoxGroesse();
+    cursorNummer = cursorStandard;
+}
+
+void fensterZustand::formResize(int clientBreite, int clientHoehe)
+{
+    randLinks = 95;
+    randOben = 16;
+    fensterHoehe = clientHoehe;
+    fensterBreite = clientBreite;
+    const double altMitteY = mitteY;
+    mitteX = (fensterBreite - randLinks) / 2.0;
+    mitteY = (fensterHoehe - randOben) / 2.0;
+    // A paint box without height has no scale to follow; keep the last one.
+    const double faktor = std::abs(mitteY / altMitteY);
+    if (std::isfinite(faktor) && faktor > 0.0)
+        massstab = massstab * faktor;
+    paintBoxGroesse();
+}
+
+void fensterZustand::neuClick()
+{
+    stock.reset();
+    neuerStock();
+    aktiv = stock.get();
+    treffer = stock.get();
+    gedrueckt = 0;
+    modus = 0;
+
+    randLinks = 95;
+    randOben = 16;
+    mitteX = (fensterBreite - randLinks) / 2.0;
+    mitteY = (fensterHoehe - randOben) / 2.0;
+    versatzX = (randLinks - startBreite) / 2.0;
+    versatzY = (randOben - startHoehe) / 2.0;
+    const double neuerMassstab = std::abs(2 * mitteY / (startHoehe - randOben));
+    if (std::isfinite(neuerMassstab) && neuerMassstab > 0.0)
+        massstab = neuerMassstab;
+    paintBoxGroesse();
+
+    monat = 5;
+    bildZeichnen();
+}
+
+void fensterZustand::hochClick()
+{
+    versatzY = versatzY + 10 / massstab;
+    bildZeichnen();
+}
+
+void fensterZustand::runterClick()
+{
+    versatzY = versatzY - 10 / massstab;
+    bildZeichnen();
+}
+
+void fensterZustand::linksClick()
+{
+    versatzX = versatzX + 10 / massstab;
+    bildZeichnen();
+}
+
+void fensterZustand::rechtsClick()
+{
+    versatzX = versatzX - 10 / massstab;
+    bildZeichnen();
+}
+
+void fensterZustand::grossClick()
+{
+    if (massstab * 1.2 > massstabMax)
+        return;
+    massstab = massstab * 1.2;
+    bildZeichnen();
+}
+
+void fensterZustand::kleinClick()
+{
+    if (massstab / 1.2 < massstabMin)
+        return;
+    massstab = massstab / 1.2;
+    bildZeichnen();
+}
+
+void fensterZustand::paintBox1Paint()
+{
+    bildZeichnen();
+}
+
+} // namespace taille

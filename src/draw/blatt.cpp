@@ -1,0 +1,105 @@
+#include <cmath>
+
+#include "app/fensterZustand.h"
+
+namespace taille {
+
+namespace {
+
+double traubenGroesse(int monat)
+{
+    if (monat <= 3)
+        return 0.0;
+    if (monat <= 9)
+        return monat - 3.5;
+    // Steps 10 and 11 give 7; step 12 has no rule of its own and keeps that size.
+    return 7.0;
+}
+
+double blattFaktor(int monat)
+{
+    if (monat <= 3)
+        return 0.0;
+    if (monat <= 6)
+        return monat;
+    return 6.0;
+}
+
+} // namespace
+
+void fensterZustand::knospeZeichnen(zweig& z, int i, int j, double richtung, double& groesse)
+{
+    // Bud 0 never shows a leaf; a branch without buds in use has no size for them.
+    if (i == 0 || z.augen <= 0)
+        return;
+    const int gespeichert = z.augenSeite[i];
+    int seite = gespeichert;
+    if (seite == 2 || seite == -2)
+        seite = seite / 2;
+    if ((gespeichert == 2 || gespeichert == -2) && z.alter < 7) {
+        groesse = traubenGroesse(monat);
+        groesse = groesse * (1 - static_cast<double>(i) / z.augen);
+        if (z.generation != 0 && z.laenge > 5)
+            traubeZeichnen(monat, richtung + z.knotenWinkel[j] + pi / 2 - gespeichert * 0.5 * pi,
+                           groesse, z.knotenX[j], z.knotenY[j]);
+    }
+    if (z.alter < 8) {
+        groesse = (z.alter + 1) * blattFaktor(monat) / 7 * (1 - static_cast<double>(i) / z.augen);
+        blattZeichnen(monat, richtung + z.knotenWinkel[j] + seite * 0.5 * pi, groesse, z.knotenX[j],
+                      z.knotenY[j]);
+    }
+}
+
+void fensterZustand::blattZeichnen(int monatWert, double d, double s, double x, double y)
+{
+    leinwand& l = *zeichenFlaeche;
+    if (monatWert <= 10) {
+        l.stiftFarbe = 91649;
+        l.pinselFarbe = 693770;
+    } else {
+        l.stiftFarbe = 815236;
+        l.pinselFarbe = 3973300;
+    }
+    l.stiftBreite = runden(massstab);
+    const double sinD = std::sin(d);
+    const double cosD = std::cos(d);
+    const double tx = x + sinD * (2 * s);
+    const double ty = y + cosD * (2 * s);
+    l.linie(bildschirmX(x), bildschirmY(y), bildschirmX(tx), bildschirmY(ty));
+    for (int k = 0; k < 15; ++k) {
+        const double px = tx + s * sinD * blattY[k] + s * cosD * blattX[k];
+        const double py = ty + s * cosD * blattY[k] - s * sinD * blattX[k];
+        blattPunkte[k] = punkt{bildschirmX(px), bildschirmY(py)};
+    }
+    l.stiftBreite = 1;
+    l.polygon(blattPunkte.data(), 15);
+}
+
+void fensterZustand::traubeZeichnen(int monatWert, double d, double s, double x, double y)
+{
+    leinwand& l = *zeichenFlaeche;
+    if (monatWert <= 9) {
+        l.stiftFarbe = 1026123;
+        l.pinselFarbe = 1362000;
+    } else {
+        l.stiftFarbe = 11946056;
+        l.pinselFarbe = 9840680;
+    }
+    if (monatWert >= 10)
+        d = 0.0; // a ripe cluster hangs straight down
+    l.stiftBreite = runden(massstab);
+    const double sinD = std::sin(d);
+    const double cosD = std::cos(d);
+    const double tx = x + sinD * (s * 2);
+    const double ty = y + cosD * (s * 2);
+    l.linie(bildschirmX(x), bildschirmY(y), bildschirmX(tx), bildschirmY(ty));
+    for (int k = 0; k < 9; ++k) {
+        const int bx =
+            abschneiden(tx + s * sinD * beereY[k] - 0.5 * s + 0.5 * s * cosD * beereX[k]);
+        const int by =
+            abschneiden(ty + s * cosD * beereY[k] - 0.5 * s - 0.5 * s * sinD * beereX[k]);
+        l.ellipse(bildschirmX(bx), bildschirmY(by), bildschirmX(bx + s), bildschirmY(by + s));
+    }
+}
+
+} // namespace taille

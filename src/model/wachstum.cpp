@@ -1,0 +1,75 @@
+#include <cmath>
+
+#include "model/zweig.h"
+
+namespace taille {
+
+void zweig::altern(int monat)
+{
+    if (alter < 6) {
+        if (!geschnitten && laenge < 30)
+            laenge = runden(kraft * 2.0 + laenge);
+        if (laenge > 30)
+            laenge = 30;
+        if (!geschnitten)
+            dicke = dicke + 0.1;
+        if (!geschnitten)
+            gliedLaenge = gliedLaenge + 0.9 * kraft;
+    } else if (lebendig && laenge > 1 && !(dicke > 9.0) && monat > 4 && monat < 11) {
+        dicke = dicke + 0.3;
+    }
+    alter = alter + 1;
+    faerben();
+}
+
+void zweig::ausrichten(zufall& zufallsFolge, double ziel)
+{
+    double summe = 0.0;
+    for (int i = 0; i < laenge; ++i)
+        summe += static_cast<double>(laenge) / (i * daempfung + laenge);
+    double b = -basisRichtung - winkel;
+    while (b > 2 * pi)
+        b = b - 2 * pi;
+    while (b < -2 * pi)
+        b = b + 2 * pi;
+    if (b > pi)
+        b = 2 * pi - b;
+    const double r = zufallsFolge.naechste();
+    // A branch without nodes has no profile to bend; it keeps its curvature.
+    if (laenge <= 0 || !(summe != 0.0))
+        return;
+    kruemmung = (r + 3.5) * 0.25 * (ziel + b) / summe;
+}
+
+void zweig::kopieren(zufall& zufallsFolge, std::unique_ptr<zweig>& ziel) const
+{
+    ziel.reset();
+    ziel = Create(zufallsFolge, 30, pi - 0.1, 4.0, 0.1, 17, 1.0, true);
+    zweig& neu = *ziel;
+    neu.geschnitten = geschnitten;
+    neu.stamm = stamm;
+    neu.lebendig = lebendig;
+    neu.daempfung = daempfung;
+    neu.kraft = kraft;
+    neu.winkel = winkel;
+    neu.basisRichtung = basisRichtung;
+    neu.gliedLaenge = gliedLaenge;
+    neu.kruemmung = kruemmung;
+    neu.dicke = dicke;
+    neu.laenge = laenge;
+    neu.laengeVorSchnitt = laengeVorSchnitt;
+    neu.augen = augen;
+    neu.generation = generation;
+    neu.alter = alter;
+    neu.farbe = farbe;
+    for (int i = 0; i < neu.augenFelder; ++i) {
+        neu.augenSeite[i] = i < augenFelder ? augenSeite[i] : 0;
+        neu.augenKnoten[i] = i < augenFelder ? augenKnoten[i] : 0;
+    }
+    neu.formen();
+    for (int i = 0; i < neu.augenFelder; ++i)
+        if (i < augenFelder && triebe[i])
+            triebe[i]->kopieren(zufallsFolge, neu.triebe[i]);
+}
+
+} // namespace taille

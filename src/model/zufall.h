@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+namespace taille {
+
+// The one pseudo-random sequence of the program. Its order decides the vine,
+// so only the vine model draws from it.
+class zufall {
+public:
+    double naechste()
+    {
+        seed = seed * 134775813u + 1u;
+        ++gezogen;
+        return seed / 4294967296.0;
+    }
+
+    std::uint32_t seed = 0;
+    std::uint64_t gezogen = 0; // how many numbers have been drawn, for tests
+};
+
+// Rounds to the nearest integer, halves to the even neighbour; clamped to the int range.
+int runden(double wert);
+// Cuts toward zero; clamped to the int range, NaN gives 0.
+int abschneiden(double wert);
+
+} // namespace taille

@@ -1,0 +1,96 @@
+#include "model/zweig.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace taille {
+
+std::unique_ptr<zweig> zweig::Create(zufall& zufallsFolge, int laenge, double winkel,
+                                     double gliedLaenge, double kruemmung, int augen, double dicke,
+                                     bool stamm)
+{
+    auto z = std::make_unique<zweig>();
+    z->stamm = stamm;
+    z->lebendig = true;
+    z->winkel = winkel;
+    z->dicke = dicke;
+    z->laenge = laenge;
+    z->laengeVorSchnitt = laenge;
+    z->kruemmung = kruemmung;
+    z->gliedLaenge = gliedLaenge;
+    z->augen = augen;
+    z->daempfung = 20.0;
+    z->kraft = 1.0;
+    z->geschnitten = false;
+    z->faerben();
+    // Every branch of the vine is made with 17 buds; the arrays cannot hold more.
+    z->augenFelder = std::clamp(augen + 1, 1, augenFelderMax);
+    z->alter = 0;
+
+    int marke = 1;
+    for (int i = 0; i < augen; ++i) {
+        int knoten;
+        if (i < 2)
+            knoten = i + 1;
+        else
+            knoten = abschneiden(static_cast<double>(i * (laenge - 1)) / augen + 1.125);
+        const int seite = (i % 2 == 0 ? 1 : -1) * marke;
+        const int h = abschneiden(2.0 * zufallsFolge.naechste());
+        if (i < z->augenFelder) {
+            z->augenKnoten[i] = knoten;
+            z->augenSeite[i] = seite;
+        }
+        marke = (marke == 1 && 1 < i + h && i + h < 5) ? 2 : 1;
+    }
+    return z;
+}
+
+void zweig::formen()
+{
+    const int n = std::min(laenge, knotenFelder);
+    const double k = daempfung;
+    const double c = kruemmung;
+    double w = winkel;
+    for (int i = 0; i < n; ++i) {
+        knotenWinkel[i] = w;
+        w = w + c * n / (i * k + n);
+        if (i < 0.8 * n)
+            dicken[i] = dicke;
+        else
+            dicken[i] = dicke * (n - i) / (0.2 * n);
+    }
+}
+
+void zweig::knotenLegen(double richtung, double x, double y)
+{
+    knotenX[0] = x;
+    knotenY[0] = y;
+    const int n = std::min(laenge, knotenFelder);
+    for (int i = 1; i < n; ++i) {
+        const double d = richtung + knotenWinkel[i];
+        const double s = i == 1 ? gliedLaenge / 2 : gliedLaenge;
+        knotenX[i] = knotenX[i - 1] + s * std::sin(d);
+        knotenY[i] = knotenY[i - 1] + s * std::cos(d);
+    }
+}
+
+void zweig::faerben()
+{
+    if (alter <= 5)
+        farbe = 1362000;
+    else if (alter <= 18)
+        farbe = 1336400;
+    else
+        farbe = 5267320;
+}
+
+long long zweig::zweigAnzahl() const
+{
+    long long anzahl = 1;
+    for (const auto& trieb : triebe)
+        if (trieb)
+            anzahl += trieb->zweigAnzahl();
+    return anzahl;
+}
+
+} // namespace taille

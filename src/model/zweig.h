@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "model/zufall.h"
+
+namespace taille {
+
+constexpr int knotenFelder = 31;   // node entries of every branch
+constexpr int augenFelderMax = 18; // bud entries of a branch made with 17 buds
+constexpr double pi = 3.141592653589793;
+
+// One branch of the vine: the stock, a cane or a shoot. It owns the shoots
+// grown from its buds; destroying it destroys its whole subtree.
+class zweig {
+public:
+    static std::unique_ptr<zweig> Create(zufall& zufallsFolge, int laenge, double winkel,
+                                         double gliedLaenge, double kruemmung, int augen,
+                                         double dicke, bool stamm);
+
+    void formen();
+    void knotenLegen(double richtung, double x, double y);
+    void faerben();
+
+    void altern(int monat);
+    void ausrichten(zufall& zufallsFolge, double ziel);
+    // Deep copy of this branch and its shoots into ziel, whose old tree is destroyed first.
+    void kopieren(zufall& zufallsFolge, std::unique_ptr<zweig>& ziel) const;
+
+    // Number of branches in this subtree, this one included.
+    long long zweigAnzahl() const;
+
+    bool stamm = false;
+    double daempfung = 0.0;
+    bool geschnitten = false;
+    double kraft = 0.0;
+    int alter = 0;
+    double winkel = 0.0;
+    double basisRichtung = 0.0;
+    double gliedLaenge = 0.0;
+    double kruemmung = 0.0;
+    double dicke = 0.0;
+    std::array<double, knotenFelder> dicken{};
+    bool lebendig = false;
+    int laenge = 0;
+    int laengeVorSchnitt = 0;
+    int augen = 0;
+    int generation = 0;
+    std::array<double, knotenFelder> knotenX{};
+    std::array<double, knotenFelder> knotenY{};
+    int farbe = 0;
+    std::array<double, knotenFelder> knotenWinkel{};
+    // The bud arrays have augen + 1 entries at creation (augenFelder) and never change length.
+    int augenFelder = 0;
+    std::array<int, augenFelderMax> augenSeite{};
+    std::array<int, augenFelderMax> augenKnoten{};
+    std::array<std::unique_ptr<zweig>, augenFelderMax> triebe{};
+};
+
+} // namespace taille

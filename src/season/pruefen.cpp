@@ -1,0 +1,14 @@
+#include "app/fensterZustand.h"
+
+namespace taille {
+
+void fensterZustand::stockPruefen()
+{
+}
+
+bool fensterZustand::zweigPruefen(zweig*)
+{
+    return false;
+}
+
+} // namespace taille

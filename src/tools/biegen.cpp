@@ -1,0 +1,4 @@
+#include "app/fensterZustand.h"
+
+namespace taille {
+} // namespace taille

@@ -1,0 +1,9 @@
+#include "app/fensterZustand.h"
+
+namespace taille {
+
+void fensterZustand::rueckClick()
+{
+}
+
+} // namespace taille

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Shared set-up of run.sh and test.sh: install what is missing, configure, build.
+# Quick when nothing changed: no apt call when every package is there, an incremental build.
+set -euo pipefail
+
+pakete=(qt6-base-dev cmake ninja-build g++ libgtest-dev fonts-comic-neue qt6-translations-l10n
+        ${TAILLE_ZUSATZPAKETE:-})
+
+fehlend=()
+for p in "${pakete[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    fehlend+=("$p")
+  fi
+done
+
+if ((${#fehlend[@]})); then
+  echo "Installing: ${fehlend[*]}"
+  als_root=()
+  if [ "$(id -u)" -ne 0 ]; then als_root=(sudo); fi
+  "${als_root[@]}" apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive "${als_root[@]}" apt-get install -y -qq --no-install-recommends "${fehlend[@]}"
+fi
+
+preset=${TAILLE_PRESET:-default}
+if [ ! -f "build${TAILLE_BUILD_SUFFIX:-}/build.ninja" ]; then
+  cmake --preset "$preset"
+fi
+cmake --build --preset "$preset"
