@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <algorithm>
 #include <cctype>
 #include <filesystem>
 #include <fstream>
@@ -85,6 +86,17 @@ laufErgebnis batchStarten(const fs::path& ordner, const std::string& skript,
         ergebnis.status = WEXITSTATUS(wartestatus);
     ergebnis.meldungen = dateiLesen(ordner / "meldungen.txt");
     return ergebnis;
+}
+
+// Empty when both files are equal, else the first byte where they part.
+std::string erstesAbweichenBinaer(const std::string& erwartet, const std::string& ist)
+{
+    const auto [a, b] = std::mismatch(erwartet.begin(), erwartet.end(), ist.begin(), ist.end());
+    if (a == erwartet.end() && b == ist.end())
+        return "";
+    return "byte " + std::to_string(a - erwartet.begin()) + " of " +
+           std::to_string(erwartet.size()) + " expected, " + std::to_string(ist.size()) +
+           " written";
 }
 
 // Empty when both texts are equal, else the first line where they part.
@@ -502,22 +514,57 @@ TEST_P(goldenLauf, scriptWritesTheExpectedFiles)
     EXPECT_EQ(ergebnis.status, fall.status) << ergebnis.meldungen;
     for (const erwarteteDatei& datei : fall.dateien) {
         ASSERT_TRUE(fs::exists(ordner / datei.geschrieben)) << datei.geschrieben;
-        EXPECT_EQ(erstesAbweichen(dateiLesen(fs::path(TAILLE_ERWARTET) / datei.erwartet),
-                                  dateiLesen(ordner / datei.geschrieben)),
+        const std::string erwartet = dateiLesen(fs::path(TAILLE_ERWARTET) / datei.erwartet);
+        const std::string ist = dateiLesen(ordner / datei.geschrieben);
+        const bool binaer = fs::path(datei.erwartet).extension() == ".kav";
+        EXPECT_EQ(binaer ? erstesAbweichenBinaer(erwartet, ist) : erstesAbweichen(erwartet, ist),
                   "")
             << datei.geschrieben << " against " << datei.erwartet;
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(program, goldenLauf,
-                         ::testing::Values(goldenFall{"startUpPicture",
-                                                      "trace a.trace\n",
-                                                      {{"a.trace", "startUp.trace"}}},
-                                           goldenFall{"panUpThenZoomIn",
-                                                      "pan up\nzoom in\ntrace a.trace\n",
-                                                      {{"a.trace", "panUpZoomIn.trace"}}},
-                                           goldenFall{"refusedOpenChangesNothing",
-                                                      "open fehlt.kav\ntrace a.trace\n",
-                                                      {{"a.trace", "startUp.trace"}},
-                                                      1}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    program, goldenLauf,
+    ::testing::Values(
+        goldenFall{"startUpPicture", "trace a.trace\n", {{"a.trace", "startUp.trace"}}},
+        goldenFall{"aYearOfGrowth", "grow 12\ntrace a.trace\n", {{"a.trace", "oneYear.trace"}}},
+        goldenFall{"panUpThenZoomIn",
+                   "pan up\nzoom in\ntrace a.trace\n",
+                   {{"a.trace", "panUpZoomIn.trace"}}},
+        // The first save after start-up has zeros where the header has no field; later
+        // headers repeat the record last handled, so from then on open and save keep the bytes.
+        goldenFall{"youngStockSavedOpenedAndSavedAgain",
+                   "save a.kav\nopen a.kav\nsave b.kav\nopen b.kav\nsave c.kav\ntrace a.trace\n",
+                   {{"a.kav", "youngStockFirstSave.kav"},
+                    {"b.kav", "youngStockLaterSave.kav"},
+                    {"c.kav", "youngStockLaterSave.kav"},
+                    {"a.trace", "startUp.trace"}}},
+        goldenFall{"refusedOpenChangesNothing",
+                   "open fehlt.kav\ntrace a.trace\n",
+                   {{"a.trace", "startUp.trace"}},
+                   1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(program, grownVineComesBackFromItsFileAsItWasDrawn)
+{
+    const fs::path ordner = testOrdner();
+    const laufErgebnis ergebnis =
+        batchStarten(ordner, "grow 12\ntrace vorher.trace\nsave a.kav\nopen a.kav\n"
+                             "trace nachher.trace\nsave b.kav\nopen b.kav\nsave c.kav\n");
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    const std::string vorher = dateiLesen(ordner / "vorher.trace");
+    EXPECT_EQ(erstesAbweichen(vorher, dateiLesen(ordner / "nachher.trace")), "");
+    const std::string a = dateiLesen(ordner / "a.kav");
+    const std::string b = dateiLesen(ordner / "b.kav");
+    EXPECT_EQ(erstesAbweichenBinaer(b, dateiLesen(ordner / "c.kav")), "");
+    // a and b differ only where the header has no field of its own.
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_GT(a.size(), 528u) << "the vine has shoots of its own";
+    EXPECT_EQ(a.size() % 264, 0u);
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const bool headerOhneFeld = k < 8 || (k >= 72 && k < 96) || (k >= 104 && k < 264);
+        if (!headerOhneFeld) {
+            EXPECT_EQ(a[k], b[k]) << "byte " << k;
+        }
+    }
+}

@@ -342,7 +342,7 @@ std::string skriptLauf::protokollSchreiben(const std::string& pfad)
     if (datei)
         datei.close();
     if (!datei)
-        return "Impossible d'écrire le fichier « " + pfad + " ».";
+        return "Impossible d'écrire la trace « " + pfad + " ».";
     return {};
 }
 
