@@ -438,6 +438,13 @@ TEST(commandLine, missingScriptFileIsReportedWithStatusTwo)
               0u);
 }
 
+TEST(commandLine, scriptThatCannotBeReadStopsWithStatusTwo)
+{
+    const laufErgebnis ergebnis = programmLaufen({testOrdner().string()});
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_EQ(ergebnis.meldungen, "taille-batch: reading the script failed after line 0\n");
+}
+
 TEST(commandLine, clientOptionSizesThePaintBox)
 {
     const fs::path bild = testOrdner() / "bild.trace";

@@ -362,7 +362,7 @@ int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldu
             status = 1;
     }
     if (skript.bad()) {
-        meldungen << "line " << nummer + 1 << ": the script cannot be read\n";
+        meldungen << "taille-batch: reading the script failed after line " << nummer << "\n";
         return 2;
     }
     return status;
