@@ -14,8 +14,8 @@ namespace taille {
 // The client area of the main window when it first opens.
 constexpr int startClientBreite = 697;
 constexpr int startClientHoehe = 466;
-// No window system makes a client area larger; beyond it the paint-box arithmetic of the
-// window state would also leave the int range.
+// Window systems keep window sizes to 16-bit coordinates; the bound also keeps the window
+// state's pixel arithmetic far from the int range.
 constexpr int clientMax = 32767;
 
 enum class befehlArt {
