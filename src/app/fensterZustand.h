@@ -137,6 +137,10 @@ public:
 private:
     void neuerStock();
     void paintBoxGroesse();
+    void schneidenDruck(int x, int y);
+    void schneidenZeiger(int x, int y);
+    void biegenDruck(int x, int y);
+    void biegenZug(int x, int y);
 
     int paintBreite = 0;
     int paintHoehe = 0;
