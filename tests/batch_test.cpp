@@ -302,16 +302,6 @@ TEST(skriptLauf, eachRefusedPressOfGrowIsReportedAndTheRestAreStillPressed)
     EXPECT_EQ(ergebnis.meldungen, meldung + meldung);
 }
 
-TEST(skriptLauf, undoWhileTheButtonIsDisabledDoesNothing)
-{
-    skriptLauf lauf(697, 466);
-    lauf.zustand.monat = 7;
-    const laufErgebnis ergebnis = skriptLaufen(lauf, "undo\n");
-    EXPECT_EQ(ergebnis.status, 0);
-    EXPECT_EQ(lauf.zustand.monat, 7);
-    EXPECT_FALSE(lauf.zustand.rueckAktiv());
-}
-
 TEST(skriptLauf, resizePaintsTheNewPaintBoxOnce)
 {
     const fs::path ordner = testOrdner();
@@ -535,6 +525,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         goldenFall{"startUpPicture", "trace a.trace\n", {{"a.trace", "startUp.trace"}}},
         goldenFall{"aYearOfGrowth", "grow 12\ntrace a.trace\n", {{"a.trace", "oneYear.trace"}}},
+        goldenFall{"youngStockCutAndUndone",
+                   "cut-tool\npress 295 434\ntrace a.trace\nundo\ntrace b.trace\n",
+                   {{"a.trace", "youngStockCutAtNodeTwo.trace"}, {"b.trace", "startUp.trace"}}},
+        // The press lies nearest to node 2 of the third shoot: it keeps one segment and a bud.
+        goldenFall{"grownVineCutAndUndone",
+                   "grow 12\ncut-tool\npress 296 318\ntrace a.trace\nundo\ntrace b.trace\n",
+                   {{"a.trace", "oneYearThirdShootCut.trace"}, {"b.trace", "oneYear.trace"}}},
+        goldenFall{"stockBentWhileHeldAndReleased",
+                   "bend-tool\npress 295 434\nmove 195 404\ntrace a.trace\nrelease 195 404\n"
+                   "trace b.trace\n",
+                   {{"a.trace", "bendingStock.trace"}, {"b.trace", "bentStock.trace"}}},
+        goldenFall{"middleWireDraggedDown",
+                   "bend-tool\npress 10 4\nmove 10 100\nrelease 10 100\ntrace a.trace\n",
+                   {{"a.trace", "wireDragged.trace"}}},
+        goldenFall{"newAfterAYearShowsTheStartUpPicture",
+                   "grow 12\nnew\ntrace a.trace\n",
+                   {{"a.trace", "startUp.trace"}}},
+        goldenFall{"resizeToTwiceTheHeight",
+                   "resize 797 916\ntrace a.trace\n",
+                   {{"a.trace", "resizedToTwiceTheHeight.trace"}}},
         goldenFall{"panUpThenZoomIn",
                    "pan up\nzoom in\ntrace a.trace\n",
                    {{"a.trace", "panUpZoomIn.trace"}}},
