@@ -2,6 +2,7 @@
 #include <new>
 
 #include "app/fensterZustand.h"
+#include "season/kraft.h"
 
 namespace taille {
 
@@ -37,6 +38,34 @@ void zaehlen(const zweig& z, zaehlung& summe)
 }
 
 } // namespace
+
+double knospenKraft(const zweig& z, int j, double& hi, double lo, int monat, double augeMaxY,
+                    double augeMinY)
+{
+    const int n = z.augenKnoten[j];
+    const double y = z.knotenY[n];
+    double l;
+    if (monat < 4 || monat > 10) {
+        l = 0.0;
+    } else {
+        if (hi == lo)
+            hi = lo + 1;
+        const double u = (hi - lo) / (z.laenge * z.gliedLaenge);
+        if (j == 0)
+            l = 1.5;
+        else if (n <= 0 || !(z.knotenY[n] - z.knotenY[n - 1] > 0))
+            l = 1.5; // the branch does not run downward into the bud's node
+        else if (u <= 0.2)
+            l = 1.5;
+        else {
+            const double h = (hi - y) / (hi - lo);
+            l = (1 - 0.25 * u) * 4 * (u * (h - 0.8) + 0.4);
+        }
+    }
+    if (augeMaxY - augeMinY > 200)
+        l = l * 0.8 * (augeMaxY - y) / (augeMaxY - augeMinY);
+    return l;
+}
 
 bool fensterZustand::austriebPasst()
 {
@@ -76,28 +105,7 @@ void fensterZustand::zweigWachsen(zweig& z, int monatWert)
         const int n = z.augenKnoten[j];
         if (n >= z.laenge)
             break;
-        const double y = z.knotenY[n];
-
-        double l;
-        if (monatWert < 4 || monatWert > 10) {
-            l = 0.0;
-        } else {
-            if (hi == lo)
-                hi = lo + 1;
-            const double u = (hi - lo) / (z.laenge * z.gliedLaenge);
-            if (j == 0)
-                l = 1.5;
-            else if (n <= 0 || !(z.knotenY[n] - z.knotenY[n - 1] > 0))
-                l = 1.5;
-            else if (u <= 0.2)
-                l = 1.5;
-            else {
-                const double h = (hi - y) / (hi - lo);
-                l = (1 - 0.25 * u) * 4 * (u * (h - 0.8) + 0.4);
-            }
-        }
-        if (augeMaxY - augeMinY > 200)
-            l = l * 0.8 * (augeMaxY - y) / (augeMaxY - augeMinY);
+        const double l = knospenKraft(z, j, hi, lo, monatWert, augeMaxY, augeMinY);
         const double k = l < 0.3 ? 0.0 : l + 0.4;
 
         if (z.triebe[j]) {
