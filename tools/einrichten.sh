@@ -22,7 +22,9 @@ if ((${#fehlend[@]})); then
 fi
 
 preset=${TAILLE_PRESET:-default}
-if [ ! -f "build${TAILLE_BUILD_SUFFIX:-}/build.ninja" ]; then
+ordner=build
+[ "$preset" = default ] || ordner="build-$preset"
+if [ ! -f "$ordner/build.ninja" ]; then
   cmake --preset "$preset"
 fi
 cmake --build --preset "$preset"
