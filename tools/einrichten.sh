@@ -3,7 +3,8 @@
 # Quick when nothing changed: no apt call when every package is there, an incremental build.
 set -euo pipefail
 
-pakete=(qt6-base-dev cmake ninja-build g++ libgtest-dev fonts-comic-neue qt6-translations-l10n
+pakete=(qt6-base-dev libqt6svg6 cmake ninja-build g++ libgtest-dev fonts-comic-neue qt6-translations-l10n
+        desktop-file-utils appstream
         ${TAILLE_ZUSATZPAKETE:-})
 
 fehlend=()
