@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "app/fensterZustand.h"
@@ -116,7 +117,8 @@ void fensterZustand::zweigWachsen(zweig& z, int monatWert)
             auto trieb =
                 zweig::Create(zufallsFolge, 30, (0.5 - t) * (3 * pi), 4.0, 0.1, 17, 1.0, false);
             trieb->kraft = k;
-            trieb->generation = z.generation + 1;
+            trieb->generation =
+                z.generation < std::numeric_limits<int>::max() ? z.generation + 1 : z.generation;
             trieb->laenge = 4;
             trieb->ausrichten(zufallsFolge, pi);
             trieb->formen();
