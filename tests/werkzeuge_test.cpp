@@ -362,6 +362,23 @@ TEST(schnittCursor, followsTheDirectionOfTheBranchUnderThePointer)
     }
 }
 
+TEST(schnittCursor, hoverOverAnAbsurdlyTurnedBranchEnds)
+{
+    // Turn by turn, such an angle would never change; the hover must still come back.
+    for (double richtung : {1e300, -1e300, 1e15}) {
+        fensterZustand f;
+        fensterOeffnen(f);
+        f.stock->winkel = richtung;
+        f.stock->formen();
+        f.bildZeichnen();
+        f.schneidenClick();
+        f.paintBox1MouseMove(295, 440);
+        EXPECT_TRUE(f.cursorNummer == cursorStandard ||
+                    (f.cursorNummer >= 31 && f.cursorNummer <= 35))
+            << richtung;
+    }
+}
+
 TEST(schnittCursor, hoverFarFromEveryNodeUsesThePreviousHit)
 {
     fensterZustand f;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 
 #include "model/zweig.h"
 
@@ -309,4 +310,26 @@ TEST(zweig, kopierenIntoAnEmptyVariableDestroysNothing)
     ASSERT_NE(leer, nullptr);
     EXPECT_EQ(leer->laenge, 4);
     EXPECT_EQ(z.gezogen, 34u);
+}
+
+TEST(zweig, alternOfTheOldestPossibleBranchDoesNotOverflowItsAge)
+{
+    zweig b;
+    b.alter = std::numeric_limits<int>::max();
+    b.altern(5);
+    EXPECT_EQ(b.alter, std::numeric_limits<int>::max());
+    EXPECT_EQ(b.farbe, 5267320);
+}
+
+TEST(zweig, ausrichtenOfAnAbsurdlyTurnedBranchEnds)
+{
+    for (double basis : {1e300, -1e300, 1e12}) {
+        zufall z;
+        zweig b;
+        b.laenge = 6;
+        b.daempfung = 20.0;
+        b.basisRichtung = basis;
+        b.ausrichten(z, pi);
+        EXPECT_TRUE(std::isfinite(b.kruemmung)) << basis;
+    }
 }

@@ -1,5 +1,7 @@
 #include <cmath>
+#include <limits>
 
+#include "model/winkel.h"
 #include "model/zweig.h"
 
 namespace taille {
@@ -18,7 +20,9 @@ void zweig::altern(int monat)
     } else if (lebendig && laenge > 1 && !(dicke > 9.0) && monat > 4 && monat < 11) {
         dicke = dicke + 0.3;
     }
-    alter = alter + 1;
+    // A vine file may hold any age; counting past the largest would be undefined.
+    if (alter < std::numeric_limits<int>::max())
+        alter = alter + 1;
     faerben();
 }
 
@@ -28,10 +32,7 @@ void zweig::ausrichten(zufall& zufallsFolge, double ziel)
     for (int i = 0; i < laenge; ++i)
         summe += static_cast<double>(laenge) / (i * daempfung + laenge);
     double b = -basisRichtung - winkel;
-    while (b > 2 * pi)
-        b = b - 2 * pi;
-    while (b < -2 * pi)
-        b = b + 2 * pi;
+    b = umlaeufeAbziehen(b);
     if (b > pi)
         b = 2 * pi - b;
     const double r = zufallsFolge.naechste();

@@ -1,7 +1,9 @@
 #include <algorithm>
+#include <limits>
 #include <new>
 
 #include "app/fensterZustand.h"
+#include "season/kraft.h"
 
 namespace taille {
 
@@ -37,6 +39,34 @@ void zaehlen(const zweig& z, zaehlung& summe)
 }
 
 } // namespace
+
+double knospenKraft(const zweig& z, int j, double& hi, double lo, int monat, double augeMaxY,
+                    double augeMinY)
+{
+    const int n = z.augenKnoten[j];
+    const double y = z.knotenY[n];
+    double l;
+    if (monat < 4 || monat > 10) {
+        l = 0.0;
+    } else {
+        if (hi == lo)
+            hi = lo + 1;
+        const double u = (hi - lo) / (z.laenge * z.gliedLaenge);
+        if (j == 0)
+            l = 1.5;
+        else if (n <= 0 || !(z.knotenY[n] - z.knotenY[n - 1] > 0))
+            l = 1.5; // the branch does not run downward into the bud's node
+        else if (u <= 0.2)
+            l = 1.5;
+        else {
+            const double h = (hi - y) / (hi - lo);
+            l = (1 - 0.25 * u) * 4 * (u * (h - 0.8) + 0.4);
+        }
+    }
+    if (augeMaxY - augeMinY > 200)
+        l = l * 0.8 * (augeMaxY - y) / (augeMaxY - augeMinY);
+    return l;
+}
 
 bool fensterZustand::austriebPasst()
 {
@@ -76,28 +106,7 @@ void fensterZustand::zweigWachsen(zweig& z, int monatWert)
         const int n = z.augenKnoten[j];
         if (n >= z.laenge)
             break;
-        const double y = z.knotenY[n];
-
-        double l;
-        if (monatWert < 4 || monatWert > 10) {
-            l = 0.0;
-        } else {
-            if (hi == lo)
-                hi = lo + 1;
-            const double u = (hi - lo) / (z.laenge * z.gliedLaenge);
-            if (j == 0)
-                l = 1.5;
-            else if (n <= 0 || !(z.knotenY[n] - z.knotenY[n - 1] > 0))
-                l = 1.5;
-            else if (u <= 0.2)
-                l = 1.5;
-            else {
-                const double h = (hi - y) / (hi - lo);
-                l = (1 - 0.25 * u) * 4 * (u * (h - 0.8) + 0.4);
-            }
-        }
-        if (augeMaxY - augeMinY > 200)
-            l = l * 0.8 * (augeMaxY - y) / (augeMaxY - augeMinY);
+        const double l = knospenKraft(z, j, hi, lo, monatWert, augeMaxY, augeMinY);
         const double k = l < 0.3 ? 0.0 : l + 0.4;
 
         if (z.triebe[j]) {
@@ -108,7 +117,8 @@ void fensterZustand::zweigWachsen(zweig& z, int monatWert)
             auto trieb =
                 zweig::Create(zufallsFolge, 30, (0.5 - t) * (3 * pi), 4.0, 0.1, 17, 1.0, false);
             trieb->kraft = k;
-            trieb->generation = z.generation + 1;
+            trieb->generation =
+                z.generation < std::numeric_limits<int>::max() ? z.generation + 1 : z.generation;
             trieb->laenge = 4;
             trieb->ausrichten(zufallsFolge, pi);
             trieb->formen();

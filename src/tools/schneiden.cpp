@@ -1,6 +1,7 @@
 #include <array>
 
 #include "app/fensterZustand.h"
+#include "model/winkel.h"
 
 namespace taille {
 
@@ -54,10 +55,7 @@ void fensterZustand::schneidenZeiger(int x, int y)
     angeklickt(*stock, klickX, klickY, 1000);
     const double d = treffer->basisRichtung + treffer->knotenWinkel[trefferKnoten];
     double a = 174.35839227423352 - d + 0.39269908169872414;
-    while (a > 2 * pi)
-        a = a - 2 * pi;
-    while (a < -2 * pi)
-        a = a + 2 * pi;
+    a = umlaeufeAbziehen(a);
     // Below 0 only past 55.5π + π/8, after extreme bending; that and exactly 2π keep the cursor.
     if (!(a >= 0.0 && a < 2 * pi))
         return;
