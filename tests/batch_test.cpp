@@ -304,7 +304,6 @@ TEST(skriptLauf, eachRefusedPressOfGrowIsReportedAndTheRestAreStillPressed)
 
 TEST(skriptLauf, resizePaintsTheNewPaintBoxOnce)
 {
-    const fs::path ordner = testOrdner();
     skriptLauf lauf(697, 466);
     lauf.zustand.stock->knotenY[0] = 0.0;
     const laufErgebnis ergebnis = skriptLaufen(lauf, "resize 897 916\n");
