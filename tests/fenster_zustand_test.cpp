@@ -1,1 +1,152 @@
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/fensterZustand.h"
+
+using namespace taille;
+
+namespace {
+
+struct fensterFixture : ::testing::Test {
+    fensterZustand f;
+    void SetUp() override { f.formCreate(697, 466); }
+
+    // Exact paint-box position of a world point, before truncation.
+    double genauY(double y) const { return (f.versatzY + y) * f.massstab + f.mitteY; }
+    double genauX(double x) const { return (f.versatzX + x) * f.massstab + f.mitteX; }
+};
+
+} // namespace
+
+TEST_F(fensterFixture, startUpViewIsTheIdentity)
+{
+    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
+    EXPECT_DOUBLE_EQ(f.mitteX, 301.0);
+    EXPECT_DOUBLE_EQ(f.mitteY, 225.0);
+    EXPECT_DOUBLE_EQ(f.versatzX, -301.0);
+    EXPECT_DOUBLE_EQ(f.versatzY, -225.0);
+    EXPECT_EQ(f.paintBoxBreite(), 602);
+    EXPECT_EQ(f.paintBoxHoehe(), 450);
+    EXPECT_EQ(f.bildschirmX(295), 295);
+    EXPECT_EQ(f.bildschirmY(440), 440);
+    EXPECT_EQ(f.monat, 5);
+    EXPECT_EQ(f.modus, 0);
+    EXPECT_EQ(f.zugZiel, 4);
+    EXPECT_EQ(f.draht, (std::array<double, 3>{0.0, 4.0, 8.0}));
+    EXPECT_EQ(f.aktiv, f.stock.get());
+    EXPECT_EQ(f.treffer, f.stock.get());
+    EXPECT_EQ(f.sicherung, nullptr);
+    EXPECT_FALSE(f.rueckAktiv());
+    EXPECT_EQ(f.zufallsFolge.gezogen, 17u);
+    EXPECT_EQ(f.monatLabel(), "print.  ");
+    EXPECT_EQ(f.modusLabel(), "aucun ");
+}
+
+TEST_F(fensterFixture, seasonLabelsFollowTheMonth)
+{
+    const char* texte[] = {"autom ",       "hiver ",       "hiver ",   "hiver ",
+                           "print.  ",     "print.  ",     "print.  ", " \xE9t\xE9  ",
+                           " \xE9t\xE9  ", " \xE9t\xE9  ", "autom ",   "autom "};
+    for (int m = 1; m <= 12; ++m) {
+        f.monat = m;
+        EXPECT_EQ(f.monatLabel(), texte[m - 1]) << m;
+    }
+    EXPECT_EQ(cp1252NachUtf8(f.monatText[8]), " \xC3\xA9t\xC3\xA9  ");
+}
+
+TEST_F(fensterFixture, zoomInThenOutComesBackAndPanMovesTenPixelsAtAnyZoom)
+{
+    f.grossClick();
+    EXPECT_DOUBLE_EQ(f.massstab, 1.2);
+    f.kleinClick();
+    EXPECT_NEAR(f.massstab, 1.0, 1e-15);
+    for (int i = 0; i < 5; ++i)
+        f.grossClick();
+    const double y0 = genauY(440), x0 = genauX(295);
+    f.hochClick();
+    EXPECT_NEAR(genauY(440) - y0, 10.0, 1e-9);
+    f.runterClick();
+    f.runterClick();
+    EXPECT_NEAR(genauY(440) - y0, -10.0, 1e-9);
+    f.linksClick();
+    EXPECT_NEAR(genauX(295) - x0, 10.0, 1e-9);
+    f.rechtsClick();
+    f.rechtsClick();
+    EXPECT_NEAR(genauX(295) - x0, -10.0, 1e-9);
+}
+
+TEST_F(fensterFixture, zoomStopsAtItsLimitsInsteadOfRunningToZero)
+{
+    for (int i = 0; i < 10000; ++i)
+        f.kleinClick();
+    EXPECT_GE(f.massstab, 0.001);
+    EXPECT_LT(f.massstab, 0.001 * 1.2);
+    for (int i = 0; i < 10000; ++i)
+        f.grossClick();
+    EXPECT_LE(f.massstab, 1000.0);
+    EXPECT_GT(f.massstab, 1000.0 / 1.2);
+}
+
+TEST_F(fensterFixture, resizeScalesWithThePaintBoxHeightAndKeepsTheCentre)
+{
+    // The world point at the centre before and after.
+    const double cx = -f.versatzX, cy = -f.versatzY;
+    f.formResize(697, 16 + 2 * 450);
+    EXPECT_DOUBLE_EQ(f.massstab, 2.0);
+    EXPECT_DOUBLE_EQ(genauX(cx), f.mitteX);
+    EXPECT_DOUBLE_EQ(genauY(cy), f.mitteY);
+    EXPECT_EQ(f.paintBoxHoehe(), 900);
+    f.formResize(1000, 16 + 2 * 450);
+    EXPECT_DOUBLE_EQ(f.massstab, 2.0);
+    EXPECT_EQ(f.paintBoxBreite(), 905);
+    EXPECT_DOUBLE_EQ(genauX(cx), f.mitteX);
+}
+
+TEST_F(fensterFixture, paintBoxWithoutHeightKeepsTheScale)
+{
+    f.formResize(697, 16);
+    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
+    EXPECT_EQ(f.paintBoxHoehe(), 0);
+    f.neuClick();
+    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
+    f.hochClick();
+    EXPECT_TRUE(std::isfinite(f.versatzY));
+    f.formResize(697, 466);
+    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
+    f.bildZeichnen();
+}
+
+TEST_F(fensterFixture, newBringsBackTheStartUpViewFittedToTheWindow)
+{
+    f.formResize(900, 16 + 300);
+    f.hochClick();
+    f.linksClick();
+    f.grossClick();
+    f.draht = {12.0, 40.0, 80.0};
+    f.monat = 9;
+    f.modus = 2;
+    f.gedrueckt = 1;
+    f.stock->kopieren(f.zufallsFolge, f.sicherung);
+    zweig* kopie = f.sicherung.get();
+    const auto vorher = f.zufallsFolge.gezogen;
+
+    f.neuClick();
+    EXPECT_DOUBLE_EQ(f.massstab, 300.0 / 450.0);
+    EXPECT_DOUBLE_EQ(f.versatzX, -301.0);
+    EXPECT_DOUBLE_EQ(f.versatzY, -225.0);
+    EXPECT_DOUBLE_EQ(f.mitteX, (900 - 95) / 2.0);
+    EXPECT_DOUBLE_EQ(f.mitteY, 150.0);
+    EXPECT_EQ(f.draht, (std::array<double, 3>{12.0, 40.0, 80.0}));
+    EXPECT_EQ(f.sicherung.get(), kopie);
+    EXPECT_TRUE(f.rueckAktiv());
+    EXPECT_EQ(f.monatLabel(), "print.  ");
+    EXPECT_EQ(f.modusLabel(), "aucun ");
+    EXPECT_EQ(f.gedrueckt, 0);
+    EXPECT_EQ(f.zufallsFolge.gezogen - vorher, 17u);
+    EXPECT_EQ(f.stock->laenge, 4);
+    EXPECT_EQ(f.aktiv, f.stock.get());
+    EXPECT_EQ(f.treffer, f.stock.get());
+    // The picture after New has laid the new stock out.
+    EXPECT_DOUBLE_EQ(f.stock->knotenY[1], 438.0);
+}

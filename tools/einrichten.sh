@@ -3,7 +3,8 @@
 # Quick when nothing changed: no apt call when every package is there, an incremental build.
 set -euo pipefail
 
-pakete=(qt6-base-dev cmake ninja-build g++ libgtest-dev fonts-comic-neue qt6-translations-l10n
+pakete=(qt6-base-dev libqt6svg6 cmake ninja-build g++ libgtest-dev fonts-comic-neue qt6-translations-l10n
+        desktop-file-utils appstream
         ${TAILLE_ZUSATZPAKETE:-})
 
 fehlend=()
@@ -22,7 +23,9 @@ if ((${#fehlend[@]})); then
 fi
 
 preset=${TAILLE_PRESET:-default}
-if [ ! -f "build${TAILLE_BUILD_SUFFIX:-}/build.ninja" ]; then
+ordner=build
+[ "$preset" = default ] || ordner="build-$preset"
+if [ ! -f "$ordner/build.ninja" ]; then
   cmake --preset "$preset"
 fi
 cmake --build --preset "$preset"

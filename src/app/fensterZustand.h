@@ -136,6 +136,8 @@ public:
 
 private:
     void neuerStock();
+    void zweigEntfernen(std::unique_ptr<zweig>& trieb);
+    bool austriebPasst();
     void paintBoxGroesse();
 
     int paintBreite = 0;

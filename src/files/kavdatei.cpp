@@ -1,15 +1,493 @@
 #include "app/fensterZustand.h"
 
+#include <bit>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace taille {
 
-std::string fensterZustand::speichern(const std::string&)
+namespace {
+
+using bytes = std::vector<std::uint8_t>;
+
+// Where the fields lie in a zweigSatz. Both record kinds share the buffer, so a writer
+// touches only its own fields and the rest goes out as the buffer held it.
+namespace kopf {
+constexpr int draht = 8; // three Doubles
+constexpr int versatzX = 32;
+constexpr int versatzY = 40;
+constexpr int mitteX = 48;
+constexpr int massstab = 56;
+constexpr int mitteY = 64;
+constexpr int monat = 96;
+constexpr int zugZiel = 100;
+} // namespace kopf
+
+namespace ast {
+constexpr int geschnitten = 0;
+constexpr int stamm = 1;
+constexpr int lebendig = 2;
+constexpr int daempfung = 8;
+constexpr int kraft = 16;
+constexpr int winkel = 24;
+constexpr int basisRichtung = 32;
+constexpr int gliedLaenge = 40;
+constexpr int kruemmung = 48;
+constexpr int dicke = 56;
+constexpr int laenge = 72;
+constexpr int laengeVorSchnitt = 76;
+constexpr int augen = 80;
+constexpr int generation = 84;
+constexpr int alter = 88;
+constexpr int farbe = 92;
+constexpr int augenSeite = 96;   // 18 Integers
+constexpr int augenKnoten = 168; // 18 Integers
+constexpr int triebe = 240;      // 18 Booleans
+} // namespace ast
+
+constexpr int tiefeMax = 1000;
+
+void intSchreiben(zweigSatz& satz, int pos, int wert)
 {
-    return "not yet";
+    const auto u = static_cast<std::uint32_t>(wert);
+    for (int i = 0; i < 4; ++i)
+        satz[pos + i] = static_cast<std::uint8_t>(u >> (8 * i));
 }
 
-std::string fensterZustand::laden(const std::string&)
+void doubleSchreiben(zweigSatz& satz, int pos, double wert)
 {
-    return "not yet";
+    const auto u = std::bit_cast<std::uint64_t>(wert);
+    for (int i = 0; i < 8; ++i)
+        satz[pos + i] = static_cast<std::uint8_t>(u >> (8 * i));
+}
+
+void boolSchreiben(zweigSatz& satz, int pos, bool wert)
+{
+    satz[pos] = wert ? 1 : 0;
+}
+
+int intLesen(const std::uint8_t* satz, int pos)
+{
+    std::uint32_t u = 0;
+    for (int i = 0; i < 4; ++i)
+        u |= static_cast<std::uint32_t>(satz[pos + i]) << (8 * i);
+    return static_cast<int>(u);
+}
+
+double doubleLesen(const std::uint8_t* satz, int pos)
+{
+    std::uint64_t u = 0;
+    for (int i = 0; i < 8; ++i)
+        u |= static_cast<std::uint64_t>(satz[pos + i]) << (8 * i);
+    return std::bit_cast<double>(u);
+}
+
+// Files written by hand or by other tools may hold any byte here.
+bool boolLesen(const std::uint8_t* satz, int pos)
+{
+    return satz[pos] != 0;
+}
+
+std::string anfuehrung(const std::string& pfad)
+{
+    return "« " + pfad + " »";
+}
+
+std::string systemFehler(int nummer, bool schreiben)
+{
+    switch (nummer) {
+    case ENOENT:
+        return schreiben ? "le dossier n'existe pas" : "le fichier n'existe pas";
+    case EACCES:
+    case EPERM:
+        return "accès refusé";
+    case EISDIR:
+        return "c'est un dossier";
+    case ENOTDIR:
+        return "un élément du chemin n'est pas un dossier";
+    case ENOSPC:
+    case EDQUOT:
+        return "le disque est plein";
+    case EROFS:
+        return "le support est en lecture seule";
+    case EFBIG:
+        return "le fichier dépasse la taille permise";
+    case ENAMETOOLONG:
+        return "le nom est trop long";
+    case EIO:
+        return "erreur d'entrée-sortie du support";
+    default:
+        return "erreur du système n° " + std::to_string(nummer);
+    }
+}
+
+std::string ladeFehler(const std::string& pfad, const std::string& problem)
+{
+    return "Impossible d'ouvrir " + anfuehrung(pfad) + " : " + problem + ".";
+}
+
+std::string speicherFehler(const std::string& pfad, const std::string& problem)
+{
+    return "Impossible d'enregistrer " + anfuehrung(pfad) + " : " + problem + ".";
+}
+
+// Closes the descriptor on every way out.
+class dateiHalter {
+public:
+    explicit dateiHalter(int fd) : fd(fd) {}
+    dateiHalter(const dateiHalter&) = delete;
+    dateiHalter& operator=(const dateiHalter&) = delete;
+    ~dateiHalter()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    int get() const { return fd; }
+    // Closes now, so that a failing close can be reported; errno is kept.
+    bool schliessen()
+    {
+        const int alt = fd;
+        fd = -1;
+        return ::close(alt) == 0;
+    }
+
+private:
+    int fd;
+};
+
+// Removes the temporary file unless the save went through.
+class tempLoescher {
+public:
+    explicit tempLoescher(std::string name) : name(std::move(name)) {}
+    tempLoescher(const tempLoescher&) = delete;
+    tempLoescher& operator=(const tempLoescher&) = delete;
+    ~tempLoescher()
+    {
+        if (!name.empty())
+            ::unlink(name.c_str());
+    }
+    void behalten() { name.clear(); }
+
+private:
+    std::string name;
+};
+
+// Returns the errno of the failure, or 0.
+int alles(const std::string& pfad, bytes& daten)
+{
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    dateiHalter datei(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        daten.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t stueck[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, stueck, sizeof stueck);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        if (n == 0)
+            return 0;
+        daten.insert(daten.end(), stueck, stueck + n);
+    }
+}
+
+int allesSchreiben(int fd, const bytes& daten)
+{
+    std::size_t geschrieben = 0;
+    while (geschrieben < daten.size()) {
+        const ssize_t n = ::write(fd, daten.data() + geschrieben, daten.size() - geschrieben);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        geschrieben += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+void zweigSchreiben(zweigSatz& satz, const zweig& z, bytes& aus)
+{
+    boolSchreiben(satz, ast::geschnitten, z.geschnitten);
+    boolSchreiben(satz, ast::stamm, z.stamm);
+    boolSchreiben(satz, ast::lebendig, z.lebendig);
+    doubleSchreiben(satz, ast::daempfung, z.daempfung);
+    doubleSchreiben(satz, ast::kraft, z.kraft);
+    doubleSchreiben(satz, ast::winkel, z.winkel);
+    doubleSchreiben(satz, ast::basisRichtung, z.basisRichtung);
+    doubleSchreiben(satz, ast::gliedLaenge, z.gliedLaenge);
+    doubleSchreiben(satz, ast::kruemmung, z.kruemmung);
+    doubleSchreiben(satz, ast::dicke, z.dicke);
+    intSchreiben(satz, ast::laenge, z.laenge);
+    intSchreiben(satz, ast::laengeVorSchnitt, z.laengeVorSchnitt);
+    intSchreiben(satz, ast::augen, z.augen);
+    intSchreiben(satz, ast::generation, z.generation);
+    intSchreiben(satz, ast::alter, z.alter);
+    intSchreiben(satz, ast::farbe, z.farbe);
+    for (int i = 0; i < augenFelderMax; ++i) {
+        const bool da = i < z.augenFelder;
+        intSchreiben(satz, ast::augenSeite + 4 * i, da ? z.augenSeite[i] : 0);
+        intSchreiben(satz, ast::augenKnoten + 4 * i, da ? z.augenKnoten[i] : 0);
+        boolSchreiben(satz, ast::triebe + i, da && z.triebe[i] != nullptr);
+    }
+    aus.insert(aus.end(), satz.begin(), satz.end());
+    for (int i = 0; i < z.augenFelder; ++i)
+        if (z.triebe[i])
+            zweigSchreiben(satz, *z.triebe[i], aus);
+}
+
+std::string ausserhalb(const std::string& feld, int wert, const std::string& bereich)
+{
+    return feld + " " + std::to_string(wert) + " hors des limites (" + bereich + ")";
+}
+
+std::string kopfPruefen(const std::uint8_t* s)
+{
+    const std::pair<int, const char*> zahlen[] = {
+        {kopf::draht, "hauteur du fil 1"},      {kopf::draht + 8, "hauteur du fil 2"},
+        {kopf::draht + 16, "hauteur du fil 3"}, {kopf::versatzX, "décalage horizontal"},
+        {kopf::versatzY, "décalage vertical"},  {kopf::mitteX, "centre horizontal"},
+        {kopf::mitteY, "centre vertical"},      {kopf::massstab, "échelle"}};
+    for (const auto& [pos, name] : zahlen)
+        if (!std::isfinite(doubleLesen(s, pos)))
+            return std::string(name) + " n'est pas un nombre fini";
+    if (!(doubleLesen(s, kopf::massstab) > 0.0))
+        return "échelle nulle ou négative";
+    const int monat = intLesen(s, kopf::monat);
+    if (monat < 1 || monat > 12)
+        return ausserhalb("mois", monat, "1 à 12");
+    const int zugZiel = intLesen(s, kopf::zugZiel);
+    if (zugZiel < 0 || zugZiel == 3 || zugZiel > 4)
+        return ausserhalb("cible de déplacement", zugZiel, "0 à 2 ou 4");
+    return {};
+}
+
+std::string astPruefen(const std::uint8_t* s)
+{
+    const std::pair<int, const char*> zahlen[] = {{ast::daempfung, "amortissement"},
+                                                  {ast::kraft, "vigueur"},
+                                                  {ast::winkel, "angle"},
+                                                  {ast::basisRichtung, "direction de base"},
+                                                  {ast::gliedLaenge, "longueur d'entre-nœud"},
+                                                  {ast::kruemmung, "courbure"},
+                                                  {ast::dicke, "épaisseur"}};
+    for (const auto& [pos, name] : zahlen)
+        if (!std::isfinite(doubleLesen(s, pos)))
+            return std::string(name) + " n'est pas un nombre fini";
+    const int laenge = intLesen(s, ast::laenge);
+    if (laenge < 0 || laenge > knotenFelder - 1)
+        return ausserhalb("longueur", laenge, "0 à 30");
+    const int vorSchnitt = intLesen(s, ast::laengeVorSchnitt);
+    if (vorSchnitt < 0 || vorSchnitt > knotenFelder - 1)
+        return ausserhalb("longueur avant la taille", vorSchnitt, "0 à 30");
+    const int augen = intLesen(s, ast::augen);
+    if (augen < 0 || augen > augenFelderMax - 1)
+        return ausserhalb("nombre d'yeux", augen, "0 à 17");
+    for (int i = 0; i < augenFelderMax; ++i) {
+        const int knoten = intLesen(s, ast::augenKnoten + 4 * i);
+        if (knoten < 0 || knoten > knotenFelder - 1)
+            return ausserhalb("nœud de l'œil " + std::to_string(i + 1), knoten, "0 à 30");
+        const int seite = intLesen(s, ast::augenSeite + 4 * i);
+        if (seite < -2 || seite > 2)
+            return ausserhalb("côté de l'œil " + std::to_string(i + 1), seite, "-2 à 2");
+    }
+    return {};
+}
+
+// Walks the branch records the way the reader will, without building anything.
+class baumPruefung {
+public:
+    explicit baumPruefung(const bytes& daten) : daten(daten) {}
+
+    // A branch at this level of the tree; the stock is level 1.
+    bool pruefen(int tiefe)
+    {
+        const std::size_t pos = satzGroesse * (1 + gelesen);
+        if (pos == daten.size())
+            return true; // the file ends here; the branch keeps its constructor state
+        const std::size_t rest = daten.size() - pos;
+        ++gelesen;
+        if (rest < satzGroesse) {
+            fehler = "la branche n° " + std::to_string(gelesen) + " est coupée avant sa fin";
+            return false;
+        }
+        const std::uint8_t* s = daten.data() + pos;
+        if (std::string problem = astPruefen(s); !problem.empty()) {
+            fehler = "branche n° " + std::to_string(gelesen) + ", " + problem;
+            return false;
+        }
+        const std::size_t nummer = gelesen;
+        for (int i = 0; i < augenFelderMax; ++i) {
+            if (!boolLesen(s, ast::triebe + i))
+                continue;
+            if (tiefe >= tiefeMax) {
+                fehler = "la branche n° " + std::to_string(nummer) +
+                         " porte un rameau au-delà de " + std::to_string(tiefeMax) + " niveaux";
+                return false;
+            }
+            if (!pruefen(tiefe + 1))
+                return false;
+        }
+        return true;
+    }
+
+    std::string fehler;
+
+private:
+    const bytes& daten;
+    std::size_t gelesen = 0;
+};
+
+// The records are known to be sound; every branch read is made with 17 buds.
+void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, const bytes& daten,
+                std::size_t& pos)
+{
+    if (pos >= daten.size())
+        return;
+    std::memcpy(satz.data(), daten.data() + pos, satzGroesse);
+    pos += satzGroesse;
+    const std::uint8_t* s = satz.data();
+    z.geschnitten = boolLesen(s, ast::geschnitten);
+    z.stamm = boolLesen(s, ast::stamm);
+    z.lebendig = boolLesen(s, ast::lebendig);
+    z.daempfung = doubleLesen(s, ast::daempfung);
+    z.kraft = doubleLesen(s, ast::kraft);
+    z.winkel = doubleLesen(s, ast::winkel);
+    z.basisRichtung = doubleLesen(s, ast::basisRichtung);
+    z.gliedLaenge = doubleLesen(s, ast::gliedLaenge);
+    z.kruemmung = doubleLesen(s, ast::kruemmung);
+    z.dicke = doubleLesen(s, ast::dicke);
+    z.laenge = intLesen(s, ast::laenge);
+    z.laengeVorSchnitt = intLesen(s, ast::laengeVorSchnitt);
+    z.augen = intLesen(s, ast::augen);
+    z.generation = intLesen(s, ast::generation);
+    z.alter = intLesen(s, ast::alter);
+    z.farbe = intLesen(s, ast::farbe);
+    // The shoots' records overwrite the buffer, so the flags are kept aside.
+    std::array<bool, augenFelderMax> triebFlags{};
+    for (int i = 0; i < z.augenFelder; ++i) {
+        z.augenSeite[i] = intLesen(s, ast::augenSeite + 4 * i);
+        z.augenKnoten[i] = intLesen(s, ast::augenKnoten + 4 * i);
+        triebFlags[i] = boolLesen(s, ast::triebe + i);
+    }
+    z.formen();
+    for (int i = 0; i < z.augenFelder; ++i) {
+        if (!triebFlags[i])
+            continue;
+        z.triebe[i] = zweig::Create(zufallsFolge, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
+        zweigLesen(satz, zufallsFolge, *z.triebe[i], daten, pos);
+    }
+}
+
+} // namespace
+
+std::string fensterZustand::speichern(const std::string& pfad)
+{
+    // The old file stays whole until the new one is complete: write beside it, then rename.
+    const std::size_t schnitt = pfad.find_last_of('/');
+    const std::string ordner = schnitt == std::string::npos ? "" : pfad.substr(0, schnitt + 1);
+    static unsigned zaehler = 0;
+    std::string tempName;
+    int fd = -1;
+    for (int versuch = 0; versuch < 100 && fd < 0; ++versuch) {
+        tempName = ordner + ".kav-" + std::to_string(::getpid()) + "-" + std::to_string(zaehler++) +
+                   ".tmp";
+        fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return speicherFehler(pfad, systemFehler(errno, true));
+    dateiHalter datei(fd);
+    tempLoescher loescher(tempName);
+
+    bytes aus;
+    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(stock ? stock->zweigAnzahl() : 0)));
+    doubleSchreiben(satz, kopf::massstab, massstab);
+    doubleSchreiben(satz, kopf::versatzX, versatzX);
+    doubleSchreiben(satz, kopf::versatzY, versatzY);
+    doubleSchreiben(satz, kopf::mitteX, mitteX);
+    doubleSchreiben(satz, kopf::mitteY, mitteY);
+    intSchreiben(satz, kopf::monat, monat);
+    intSchreiben(satz, kopf::zugZiel, zugZiel);
+    for (int k = 0; k < 3; ++k)
+        doubleSchreiben(satz, kopf::draht + 8 * k, draht[k]);
+    aus.insert(aus.end(), satz.begin(), satz.end());
+    if (stock)
+        zweigSchreiben(satz, *stock, aus);
+
+    if (const int fehler = allesSchreiben(datei.get(), aus); fehler != 0)
+        return speicherFehler(pfad, systemFehler(fehler, true));
+    if (::fsync(datei.get()) != 0 && errno != EINVAL)
+        return speicherFehler(pfad, systemFehler(errno, true));
+    if (!datei.schliessen())
+        return speicherFehler(pfad, systemFehler(errno, true));
+    if (::rename(tempName.c_str(), pfad.c_str()) != 0)
+        return speicherFehler(pfad, systemFehler(errno, true));
+    loescher.behalten();
+    return {};
+}
+
+std::string fensterZustand::laden(const std::string& pfad)
+{
+    // Everything is read and checked before the window's state is touched.
+    bytes daten;
+    if (const int fehler = alles(pfad, daten); fehler != 0)
+        return ladeFehler(pfad, systemFehler(fehler, false));
+    if (daten.empty())
+        return ladeFehler(pfad, "le fichier est vide");
+    if (daten.size() < satzGroesse)
+        return ladeFehler(pfad, "le fichier est trop court pour un en-tête de " +
+                                    std::to_string(satzGroesse) + " octets");
+    if (std::string problem = kopfPruefen(daten.data()); !problem.empty())
+        return ladeFehler(pfad, "en-tête, " + problem);
+    baumPruefung pruefung(daten);
+    if (!pruefung.pruefen(1))
+        return ladeFehler(pfad, pruefung.fehler);
+
+    stock.reset();
+    neuerStock();
+    aktiv = stock.get();
+    treffer = stock.get();
+    gedrueckt = 0;
+    modus = 0;
+    massstab = 1.0;
+    randLinks = 95;
+    randOben = 16;
+    versatzX = (randLinks - fensterBreite) / 2.0;
+    versatzY = (randOben - fensterHoehe) / 2.0;
+    mitteX = -versatzX;
+    mitteY = -versatzY;
+    paintBoxGroesse();
+    monat = 5;
+
+    std::memcpy(satz.data(), daten.data(), satzGroesse);
+    const std::uint8_t* s = satz.data();
+    massstab = doubleLesen(s, kopf::massstab);
+    versatzX = doubleLesen(s, kopf::versatzX);
+    versatzY = doubleLesen(s, kopf::versatzY);
+    mitteX = doubleLesen(s, kopf::mitteX);
+    mitteY = doubleLesen(s, kopf::mitteY);
+    monat = intLesen(s, kopf::monat);
+    zugZiel = intLesen(s, kopf::zugZiel);
+    for (int k = 0; k < 3; ++k)
+        draht[k] = doubleLesen(s, kopf::draht + 8 * k);
+
+    std::size_t pos = satzGroesse;
+    zweigLesen(satz, zufallsFolge, *stock, daten, pos);
+    bildZeichnen();
+    return {};
 }
 
 } // namespace taille

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <limits>
 
 #include "model/zweig.h"
 
@@ -18,7 +19,9 @@ void zweig::altern(int monat)
     } else if (lebendig && laenge > 1 && !(dicke > 9.0) && monat > 4 && monat < 11) {
         dicke = dicke + 0.3;
     }
-    alter = alter + 1;
+    // A vine file may hold any age; counting past the largest would be undefined.
+    if (alter < std::numeric_limits<int>::max())
+        alter = alter + 1;
     faerben();
 }
 

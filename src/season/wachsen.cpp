@@ -1,18 +1,172 @@
+#include <algorithm>
+#include <limits>
+#include <new>
+
 #include "app/fensterZustand.h"
+#include "season/kraft.h"
 
 namespace taille {
 
-void fensterZustand::zweigWachsen(zweig&, int)
+namespace {
+
+constexpr int austriebMonat = 4;
+
+// What one more branch costs at most: the object and the allocator's bookkeeping.
+constexpr std::uint64_t bytesJeZweig = sizeof(zweig) + 64;
+
+const char* const meldungZuGross = "La vigne est trop grande pour pousser encore : taillez-la.";
+const char* const meldungSpeicher =
+    "M\xC3\xA9moire insuffisante : la saison n'a pas pu \xC3\xAAtre achev\xC3\xA9"
+    "e. Taillez la vigne.";
+
+struct zaehlung {
+    std::uint64_t zweige = 0;
+    std::uint64_t knospen = 0; // buds that could break in the coming step
+};
+
+void zaehlen(const zweig& z, zaehlung& summe)
 {
+    summe.zweige += 1;
+    // A branch whose age after this step's ageing is 11 to 20 may break every bud below its tip.
+    if (z.alter + 1 >= 11 && z.alter + 1 <= 20) {
+        const int knospen = std::min(z.augen, z.augenFelder);
+        for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j)
+            summe.knospen += 1;
+    }
+    for (const auto& trieb : z.triebe)
+        if (trieb)
+            zaehlen(*trieb, summe);
+}
+
+} // namespace
+
+double knospenKraft(const zweig& z, int j, double& hi, double lo, int monat, double augeMaxY,
+                    double augeMinY)
+{
+    const int n = z.augenKnoten[j];
+    const double y = z.knotenY[n];
+    double l;
+    if (monat < 4 || monat > 10) {
+        l = 0.0;
+    } else {
+        if (hi == lo)
+            hi = lo + 1;
+        const double u = (hi - lo) / (z.laenge * z.gliedLaenge);
+        if (j == 0)
+            l = 1.5;
+        else if (n <= 0 || !(z.knotenY[n] - z.knotenY[n - 1] > 0))
+            l = 1.5; // the branch does not run downward into the bud's node
+        else if (u <= 0.2)
+            l = 1.5;
+        else {
+            const double h = (hi - y) / (hi - lo);
+            l = (1 - 0.25 * u) * 4 * (u * (h - 0.8) + 0.4);
+        }
+    }
+    if (augeMaxY - augeMinY > 200)
+        l = l * 0.8 * (augeMaxY - y) / (augeMaxY - augeMinY);
+    return l;
+}
+
+bool fensterZustand::austriebPasst()
+{
+    zaehlung summe;
+    zaehlen(*stock, summe);
+    if (sicherung) {
+        zaehlung kopie;
+        zaehlen(*sicherung, kopie);
+        summe.zweige += kopie.zweige;
+    }
+    const std::uint64_t schlimmstenfalls = summe.zweige + summe.knospen + 1;
+    return schlimmstenfalls <= speicherGrenze / bytesJeZweig;
+}
+
+void fensterZustand::zweigWachsen(zweig& z, int monatWert)
+{
+    z.altern(monatWert);
+    if (z.alter < 8)
+        z.ausrichten(zufallsFolge, pi);
+    z.formen();
+    const bool austrieb = z.alter >= 11 && z.alter <= 20 && monatWert == austriebMonat;
+    double hi = -10000.0;
+    double lo = 10000.0;
+    const int s = zufallsFolge.naechste() > 0.5 ? 1 : 0;
+    const int knospen = std::min(z.augen, z.augenFelder);
+    for (int i = 0; i < knospen; ++i) {
+        const int knoten = z.augenKnoten[i];
+        if (knoten >= z.laenge)
+            break;
+        const double y = z.knotenY[knoten];
+        if (y > hi)
+            hi = y;
+        if (y < lo)
+            lo = y;
+    }
+    for (int j = 0; j < knospen; ++j) {
+        const int n = z.augenKnoten[j];
+        if (n >= z.laenge)
+            break;
+        const double l = knospenKraft(z, j, hi, lo, monatWert, augeMaxY, augeMinY);
+        const double k = l < 0.3 ? 0.0 : l + 0.4;
+
+        if (z.triebe[j]) {
+            z.triebe[j]->kraft = k;
+            zweigWachsen(*z.triebe[j], monatWert);
+        } else if (austrieb && k > 0 && (!z.stamm || j >= z.augen - 11)) {
+            const int t = (s + j) % 2;
+            auto trieb =
+                zweig::Create(zufallsFolge, 30, (0.5 - t) * (3 * pi), 4.0, 0.1, 17, 1.0, false);
+            trieb->kraft = k;
+            trieb->generation =
+                z.generation < std::numeric_limits<int>::max() ? z.generation + 1 : z.generation;
+            trieb->laenge = 4;
+            trieb->ausrichten(zufallsFolge, pi);
+            trieb->formen();
+            z.triebe[j] = std::move(trieb);
+        }
+    }
 }
 
 std::string fensterZustand::wachsenSchritt()
 {
-    return {};
+    if (monat == austriebMonat && !austriebPasst())
+        return meldungZuGross;
+    std::string meldung;
+    try {
+        if (!stock->lebendig && monat == austriebMonat) {
+            const int knospen = std::min(stock->augen, stock->augenFelder);
+            for (int i = 0; i < knospen && stock->augenKnoten[i] < stock->laenge; ++i) {
+                if (stock->triebe[i])
+                    continue;
+                auto rute = zweig::Create(zufallsFolge, 30, (0.5 - (i / 2)) * (3 * pi), 4.0, 0.1,
+                                          17, 1.0, false);
+                rute->kraft = 1.5;
+                rute->generation = 0;
+                rute->laenge = 4;
+                rute->ausrichten(zufallsFolge, pi);
+                rute->formen();
+                stock->triebe[i] = std::move(rute);
+                break;
+            }
+        }
+        stockPruefen();
+        zweigWachsen(*stock, monat);
+        monat = monat % 12 + 1;
+    } catch (const std::bad_alloc&) {
+        // The tree stays whole: a shoot enters it only once it is complete.
+        meldung = meldungSpeicher;
+    }
+    bildZeichnen();
+    return meldung;
 }
 
 std::string fensterZustand::wachsenClick()
 {
+    // A refused step changes nothing, not even the tool.
+    if (monat == austriebMonat && !austriebPasst())
+        return meldungZuGross;
+    modus = 3;
+    cursorNummer = cursorWachsen;
     return wachsenSchritt();
 }
 

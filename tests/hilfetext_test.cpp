@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "help/hilfeText.h"
+
+namespace taille {
+namespace {
+
+namespace fs = std::filesystem;
+using zeilen = std::vector<std::string>;
+
+struct textFall {
+    const char* fall;
+    std::string bytes;
+    zeilen erwartet;
+};
+
+TEST(hilfeText, linesFollowTheOldRunTimesTextFileRules)
+{
+    const textFall faelle[] = {
+        {"empty", "", {}},
+        {"CRLF lines", "un\r\ndeux\r\n", {"un", "deux"}},
+        {"a final line without CR counts", "un\r\ndeux", {"un", "deux"}},
+        {"nothing follows a final CR", "un\r", {"un"}},
+        {"a lone CR ends a line", "un\rdeux", {"un", "deux"}},
+        {"LF alone ends nothing", "un\ndeux\ntrois", {"un\ndeux\ntrois"}},
+        {"only the first LF after CR is skipped", "un\r\n\ndeux", {"un", "\ndeux"}},
+        {"empty lines", "\r\n\r\n", {"", ""}},
+        {"Ctrl-Z ends the text", "un\r\ndeux\x1A\r\ntrois\r\n", {"un", "deux"}},
+        {"Ctrl-Z first", std::string("\x1A") + "un\r\n", {}},
+        {"Ctrl-Z right after CR", "un\r\x1A\ndeux", {"un"}},
+        {"bytes stay Windows-1252", "\xE9t\xE9 \x80\r\n", {"\xE9t\xE9 \x80"}},
+        {"a zero byte is text", std::string("a\0b", 3), {std::string("a\0b", 3)}},
+    };
+    for (const auto& fall : faelle) {
+        SCOPED_TRACE(fall.fall);
+        EXPECT_EQ(hilfeZeilen(fall.bytes), fall.erwartet);
+    }
+}
+
+TEST(hilfeText, aLineMayBeOfAnyLength)
+{
+    const std::string lang(300000, 'x');
+    EXPECT_EQ(hilfeZeilen(lang + "\r\nfin"), (zeilen{lang, "fin"}));
+}
+
+class hilfeDatei : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string muster = (fs::temp_directory_path() / "hilfetext-XXXXXX").string();
+        ASSERT_NE(mkdtemp(muster.data()), nullptr);
+        ordner = muster;
+    }
+    void TearDown() override { fs::remove_all(ordner); }
+
+    fs::path ordner;
+};
+
+TEST_F(hilfeDatei, aMissingFileGivesNoLinesAndNoMessage)
+{
+    const hilfeText text = hilfeDateiLesen((ordner / "hilfe.doc").string());
+    EXPECT_TRUE(text.zeilen.empty());
+    EXPECT_EQ(text.fehler, "");
+}
+
+TEST_F(hilfeDatei, anEmptyFileGivesNoLines)
+{
+    std::ofstream(ordner / "hilfe.doc").close();
+    const hilfeText text = hilfeDateiLesen((ordner / "hilfe.doc").string());
+    EXPECT_TRUE(text.zeilen.empty());
+    EXPECT_EQ(text.fehler, "");
+}
+
+TEST_F(hilfeDatei, aFileIsReadByTheTextRules)
+{
+    std::ofstream(ordner / "hilfe.doc", std::ios::binary) << "Taille\r\n\r\nLa vigne\x1Aplus rien";
+    const hilfeText text = hilfeDateiLesen((ordner / "hilfe.doc").string());
+    EXPECT_EQ(text.zeilen, (zeilen{"Taille", "", "La vigne"}));
+    EXPECT_EQ(text.fehler, "");
+}
+
+TEST_F(hilfeDatei, aFileThatCannotBeReadGivesAMessageNamingIt)
+{
+    const std::string pfad = (ordner / "hilfe.doc").string();
+    fs::create_directory(pfad);
+    const hilfeText text = hilfeDateiLesen(pfad);
+    EXPECT_TRUE(text.zeilen.empty());
+    EXPECT_NE(text.fehler.find(pfad), std::string::npos) << text.fehler;
+}
+
+} // namespace
+} // namespace taille
