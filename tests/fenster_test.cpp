@@ -7,6 +7,7 @@
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -46,6 +47,14 @@ template <typename T> void beiDialog(std::function<void(T*)> handeln)
         }
     });
     timer->start(10);
+}
+
+// What the user types into the dialog's file name box.
+void tippen(QFileDialog* dialog, const QString& name)
+{
+    auto* feld = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(feld, nullptr);
+    feld->setText(name);
 }
 
 QString ohneKuerzel(QString text)
@@ -246,7 +255,9 @@ TEST_F(Hauptfenster, opensAt196By103With705By512IncludingTheMenuBar)
     TForm1 fenster;
     zeigen(fenster);
     EXPECT_EQ(fenster.windowTitle(), QStringLiteral("demonstration de taille           "));
-    EXPECT_EQ(fenster.geometry(), QRect(196, 103, 705, 512));
+    // Without a window manager there is no frame; the offscreen platform draws a thin one.
+    EXPECT_EQ(fenster.frameGeometry().topLeft(), QPoint(196, 103));
+    EXPECT_EQ(fenster.size(), QSize(705, 512));
     EXPECT_EQ(fenster.centralWidget()->geometry(),
               QRect(0, fenster.menuBar()->height(), 705, 512 - fenster.menuBar()->height()));
 }
@@ -360,6 +371,7 @@ TEST_F(Hauptfenster, showsTheModeAndCursorOfEachToolButton)
         {"biegen", "courbe", "hand.cur"},
         {"schneiden", "couper   ", ""},
     };
+    QStringList fehlend;
     for (const fall& f : tafel) {
         SCOPED_TRACE(f.knopf);
         TForm1 fenster;
@@ -370,12 +382,16 @@ TEST_F(Hauptfenster, showsTheModeAndCursorOfEachToolButton)
             continue;
         }
         const QString pfad = datenOrdner + QLatin1Char('/') + QLatin1String(f.cursorDatei);
-        if (!QFile::exists(pfad))
-            GTEST_SKIP() << f.cursorDatei << " is not there yet";
+        if (!QFile::exists(pfad)) {
+            fehlend << QLatin1String(f.cursorDatei);
+            continue;
+        }
         const std::optional<QCursor> erwartet = cursorLaden(pfad);
         ASSERT_TRUE(erwartet.has_value());
         EXPECT_TRUE(gleicherCursor(fenster.PaintBox1->cursor(), *erwartet));
     }
+    if (!fehlend.isEmpty())
+        GTEST_SKIP() << "not there yet: " << fehlend.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(Hauptfenster, withoutCursorFilesEveryToolShowsTheArrow)
@@ -479,11 +495,11 @@ TEST_F(Hauptfenster, savesAndOpensThroughTheFileNamesItIsGiven)
 TEST_F(Hauptfenster, aCancelledDialogChangesNothing)
 {
     dateiFenster fenster;
-    fenster.biegen->click();
+    fenster.wachsen->click();
     fenster.laden1->trigger();
     fenster.speichern1->trigger();
     EXPECT_EQ(fenster.dialoge, 2);
-    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("courbe"));
+    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("pousser"));
 }
 
 TEST_F(Hauptfenster, aFileThatCannotBeOpenedIsReportedInAWarning)
@@ -515,7 +531,7 @@ TEST_F(Hauptfenster, theSaveDialogOffersVineFilesAndAddsTheirExtension)
         gewaehlt = d->selectedNameFilter();
         nichtNativ = d->testOption(QFileDialog::DontUseNativeDialog);
         d->setDirectory(ordner.path());
-        d->selectFile(QStringLiteral("rebe"));
+        tippen(d, QStringLiteral("rebe"));
         static_cast<QDialog*>(d)->accept();
     });
     const QString datei = fenster.dateiZumSpeichern();
@@ -540,11 +556,11 @@ TEST_F(Hauptfenster, theOpenDialogAcceptsOnlyAFileThatExists)
         filter = d->nameFilters();
         d->setDirectory(ordner.path());
         // A bare name gets no extension: "rebe" is not there, and the dialog says so.
-        d->selectFile(QStringLiteral("rebe"));
+        tippen(d, QStringLiteral("rebe"));
         beiDialog<QMessageBox>([](QMessageBox* box) { box->close(); });
         static_cast<QDialog*>(d)->accept();
         blieb = d->isVisible();
-        d->selectFile(QStringLiteral("rebe.kav"));
+        tippen(d, QStringLiteral("rebe.kav"));
         static_cast<QDialog*>(d)->accept();
     });
     const QString datei = fenster.dateiZumOeffnen();
@@ -619,6 +635,19 @@ TEST_F(Hilfefenster, showsTheHelpFileOfTheWorkingDirectoryDecodedFromWindows1252
               QStringLiteral("Taille d'été €\nœil « ouvert »\n\nfin"));
 }
 
+TEST_F(Hilfefenster, aHelpFileThatCannotBeReadIsReportedAndLeavesTheBoxEmpty)
+{
+    ASSERT_TRUE(QDir(leer.path()).mkdir(QStringLiteral("hilfe.doc")));
+    QString meldung;
+    beiDialog<QMessageBox>([&](QMessageBox* box) {
+        meldung = box->text();
+        box->close();
+    });
+    THilfform hilfe;
+    EXPECT_TRUE(meldung.contains(QStringLiteral("hilfe.doc"))) << meldung.toStdString();
+    EXPECT_EQ(hilfe.Textfeld->toPlainText(), QString());
+}
+
 TEST_F(Hilfefenster, okHidesTheWindowAndKeepsTheText)
 {
     hilfeSchreiben("Bonjour\r\n");
@@ -629,6 +658,32 @@ TEST_F(Hilfefenster, okHidesTheWindowAndKeepsTheText)
     EXPECT_EQ(hilfe.Textfeld->toPlainText(), QStringLiteral("Bonjour"));
 }
 
+namespace {
+
+// A message box that no test waits for would block the run: report it and close it.
+void unerwarteteDialogeSchliessen()
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto gesehen = std::make_shared<std::pair<QWidget*, int>>(nullptr, 0);
+    QObject::connect(timer, &QTimer::timeout, [gesehen] {
+        QWidget* fenster = QApplication::activeModalWidget();
+        if (fenster != gesehen->first) {
+            *gesehen = {fenster, 0};
+            return;
+        }
+        if (!fenster || ++gesehen->second < 20)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(fenster);
+        ADD_FAILURE() << "unexpected dialog: "
+                      << (box ? box->text() : fenster->windowTitle()).toStdString();
+        fenster->close();
+        *gesehen = {nullptr, 0};
+    });
+    timer->start(100);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     // Test discovery starts this program without the test environment.
@@ -636,5 +691,6 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication anwendung(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    unerwarteteDialogeSchliessen();
     return RUN_ALL_TESTS();
 }

@@ -50,24 +50,13 @@ void THilfform::FormCreate()
     const QString pfad = datenDatei(QStringLiteral("hilfe.doc"));
     if (pfad.isEmpty())
         return;
-    QFile datei(pfad);
-    QByteArray bytes;
-    QString fehler;
-    if (!datei.open(QIODevice::ReadOnly)) {
-        fehler = datei.errorString();
-    } else {
-        bytes = datei.readAll();
-        if (datei.error() != QFileDevice::NoError)
-            fehler = datei.errorString();
-    }
+    const hilfeText text = hilfeDateiLesen(QFile::encodeName(pfad).toStdString());
     QStringList zeilen;
-    for (const std::string& zeile : hilfeZeilen(bytes.toStdString()))
+    for (const std::string& zeile : text.zeilen)
         zeilen << QString::fromStdString(cp1252NachUtf8(zeile));
     Textfeld->setPlainText(zeilen.join(QLatin1Char('\n')));
-    if (!fehler.isEmpty())
-        QMessageBox::warning(
-            this, QStringLiteral("Hilfe"),
-            QStringLiteral("Le fichier d'aide « %1 » n'a pas pu être lu : %2").arg(pfad, fehler));
+    if (!text.fehler.empty())
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(text.fehler));
 }
 
 void THilfform::resizeEvent(QResizeEvent* event)
