@@ -15,6 +15,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QToolButton>
 #include <QTranslator>
 #include <cmath>
@@ -151,6 +153,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 
 TForm1::~TForm1()
 {
+    // The child widgets outlive these members; nothing may reach the core any more.
+    centralWidget()->removeEventFilter(this);
+    erstellt = false;
     kern.setzeLeinwand(nullptr);
 }
 
@@ -191,9 +196,17 @@ void TForm1::steuerelementeAnlegen()
     connect(Neu, &QPushButton::clicked, this, &TForm1::NeuClick);
     connect(rueck, &QPushButton::clicked, this, &TForm1::rueckClick);
 
-    auto gruppe = [flaeche](const char* name, const QString& text, int oben, int hoehe) {
+    // The boxes keep their captions on the frame line, so the controls laid out inside them
+    // stay clear of it; Fusion would put the caption above the frame.
+    QStyle* rahmenStil = QStyleFactory::create(QStringLiteral("Windows"));
+    if (rahmenStil)
+        rahmenStil->setParent(this);
+    auto gruppe = [flaeche, rahmenStil](const char* name, const QString& text, int oben,
+                                        int hoehe) {
         auto* g = new QGroupBox(text, flaeche);
         g->setObjectName(QLatin1String(name));
+        if (rahmenStil)
+            g->setStyle(rahmenStil);
         g->setGeometry(8, oben, 73, hoehe);
         return g;
     };
