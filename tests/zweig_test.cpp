@@ -320,3 +320,16 @@ TEST(zweig, alternOfTheOldestPossibleBranchDoesNotOverflowItsAge)
     EXPECT_EQ(b.alter, std::numeric_limits<int>::max());
     EXPECT_EQ(b.farbe, 5267320);
 }
+
+TEST(zweig, ausrichtenOfAnAbsurdlyTurnedBranchEnds)
+{
+    for (double basis : {1e300, -1e300, 1e12}) {
+        zufall z;
+        zweig b;
+        b.laenge = 6;
+        b.daempfung = 20.0;
+        b.basisRichtung = basis;
+        b.ausrichten(z, pi);
+        EXPECT_TRUE(std::isfinite(b.kruemmung)) << basis;
+    }
+}

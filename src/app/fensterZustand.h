@@ -139,6 +139,10 @@ private:
     void zweigEntfernen(std::unique_ptr<zweig>& trieb);
     bool austriebPasst();
     void paintBoxGroesse();
+    void schneidenDruck(int x, int y);
+    void schneidenZeiger(int x, int y);
+    void biegenDruck(int x, int y);
+    void biegenZug(int x, int y);
 
     int paintBreite = 0;
     int paintHoehe = 0;

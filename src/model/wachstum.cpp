@@ -1,6 +1,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/winkel.h"
 #include "model/zweig.h"
 
 namespace taille {
@@ -31,10 +32,7 @@ void zweig::ausrichten(zufall& zufallsFolge, double ziel)
     for (int i = 0; i < laenge; ++i)
         summe += static_cast<double>(laenge) / (i * daempfung + laenge);
     double b = -basisRichtung - winkel;
-    while (b > 2 * pi)
-        b = b - 2 * pi;
-    while (b < -2 * pi)
-        b = b + 2 * pi;
+    b = umlaeufeAbziehen(b);
     if (b > pi)
         b = 2 * pi - b;
     const double r = zufallsFolge.naechste();

@@ -1,1 +1,65 @@
-// placeholder
+#include "qt/cursorDatei.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QImageReader>
+#include <QPixmap>
+
+namespace taille {
+
+namespace {
+
+// ICONDIR (6 bytes) and the first ICONDIRENTRY (16 bytes), which holds the hotspot.
+constexpr qint64 kopfLaenge = 22;
+
+quint32 lesen(const QByteArray& b, int stelle, int breite)
+{
+    quint32 wert = 0;
+    for (int i = breite - 1; i >= 0; --i) {
+        wert = (wert << 8) | static_cast<quint8>(b[stelle + i]);
+    }
+    return wert;
+}
+
+} // namespace
+
+std::optional<QCursor> cursorLaden(const QString& pfad)
+{
+    // A cursor needs a pixmap, and a pixmap needs the GUI application.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return std::nullopt;
+    }
+
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        return std::nullopt;
+    }
+    const QByteArray kopf = datei.read(kopfLaenge);
+    datei.close();
+    if (kopf.size() < kopfLaenge) {
+        return std::nullopt;
+    }
+
+    QImageReader leser(pfad, "cur");
+    const QImage bild = leser.read();
+    if (bild.isNull()) {
+        return std::nullopt;
+    }
+
+    // Only a cursor file (type 2) keeps its hotspot there; an icon file has planes and depth.
+    int x = bild.width() / 2;
+    int y = bild.height() / 2;
+    if (lesen(kopf, 2, 2) == 2) {
+        const int hx = static_cast<int>(lesen(kopf, 10, 2));
+        const int hy = static_cast<int>(lesen(kopf, 12, 2));
+        if (hx < bild.width() && hy < bild.height()) {
+            x = hx;
+            y = hy;
+        }
+    }
+    return QCursor(QPixmap::fromImage(bild), x, y);
+}
+
+} // namespace taille

@@ -1,9 +1,82 @@
+#include <array>
+
 #include "app/fensterZustand.h"
+#include "model/winkel.h"
 
 namespace taille {
 
+namespace {
+
+// Secateurs by the sector of the turned direction, a quarter of π wide each.
+constexpr std::array<int, 8> schnittCursor{32, 33, 34, 31, 32, 33, 35, 31};
+
+} // namespace
+
+void fensterZustand::schneidenDruck(int x, int y)
+{
+    const punkt welt = weltPunkt(x, y);
+    klickX = welt.x;
+    klickY = welt.y;
+    angeklickt(*stock, klickX, klickY, 10000);
+    // New, open and undo point treffer at the stock but keep the old node. When the
+    // press found nothing closer, that node may lie beyond the new stock's tip, and
+    // "cutting" there would lengthen it.
+    if (trefferKnoten < 0 || trefferKnoten >= treffer->laenge)
+        return;
+
+    aktiv->faerben();
+    aktiv = treffer;
+    stock->kopieren(zufallsFolge, sicherung);
+    sicherungMonat = monat;
+
+    zweig& z = *aktiv;
+    const int k = trefferKnoten;
+    int bleibend = 0;
+    for (int i = 0; i < k && bleibend < z.augenFelder; ++i)
+        if (i == z.augenKnoten[bleibend])
+            ++bleibend;
+    for (int j = bleibend; j < z.augenFelder; ++j)
+        z.triebe[j].reset();
+    z.augen = bleibend;
+    if (!z.geschnitten)
+        z.laengeVorSchnitt = z.laenge;
+    z.laenge = k;
+    z.geschnitten = true;
+    z.formen();
+    bildZeichnen();
+    gedrueckt = 1;
+}
+
+void fensterZustand::schneidenZeiger(int x, int y)
+{
+    const punkt welt = weltPunkt(x, y);
+    klickX = welt.x;
+    klickY = welt.y;
+    angeklickt(*stock, klickX, klickY, 1000);
+    const double d = treffer->basisRichtung + treffer->knotenWinkel[trefferKnoten];
+    double a = 174.35839227423352 - d + 0.39269908169872414;
+    a = umlaeufeAbziehen(a);
+    // Below 0 only past 55.5π + π/8, after extreme bending; that and exactly 2π keep the cursor.
+    if (!(a >= 0.0 && a < 2 * pi))
+        return;
+    for (int sektor = 7; sektor >= 0; --sektor) {
+        if (a >= sektor * pi / 4) {
+            cursorNummer = schnittCursor[sektor];
+            return;
+        }
+    }
+}
+
 void fensterZustand::rueckClick()
 {
+    if (!sicherung)
+        return;
+    sicherung->kopieren(zufallsFolge, stock);
+    monat = sicherungMonat;
+    sicherung.reset();
+    aktiv = stock.get();
+    treffer = stock.get();
+    bildZeichnen();
 }
 
 } // namespace taille

@@ -1,33 +1,91 @@
+#include <algorithm>
+#include <cmath>
+
 #include "app/fensterZustand.h"
 
 namespace taille {
 
 void fensterZustand::schneidenClick()
 {
+    modus = 2;
+    aktiv->faerben();
 }
+
 void fensterZustand::biegenClick()
 {
+    modus = 1;
+    cursorNummer = cursorHand;
+    gedrueckt = 0;
+    aktiv->faerben();
 }
 
-std::string fensterZustand::paintBox1MouseDown(int, int)
+std::string fensterZustand::paintBox1MouseDown(int x, int y)
 {
+    switch (modus) {
+    case 1:
+        biegenDruck(x, y);
+        break;
+    case 2:
+        schneidenDruck(x, y);
+        break;
+    case 3:
+        return wachsenSchritt();
+    default:
+        break;
+    }
     return {};
 }
 
-void fensterZustand::paintBox1MouseMove(int, int)
+void fensterZustand::paintBox1MouseMove(int x, int y)
 {
+    if (modus == 1)
+        biegenZug(x, y);
+    else if (modus == 2)
+        schneidenZeiger(x, y);
 }
+
 void fensterZustand::paintBox1MouseUp(int, int)
 {
+    if (modus != 1 || gedrueckt != 1)
+        return;
+    gedrueckt = 0;
+    zugZiel = 4;
+    aktiv->faerben();
+    bildZeichnen();
 }
 
-punkt fensterZustand::weltPunkt(int, int) const
+punkt fensterZustand::weltPunkt(int x, int y) const
 {
-    return {};
+    punkt p;
+    p.x = abschneiden((x - mitteX) / massstab - versatzX);
+    p.y = abschneiden((y - mitteY) / massstab - versatzY);
+    return p;
 }
 
-double fensterZustand::angeklickt(zweig&, int, int, double radius)
+double fensterZustand::angeklickt(zweig& z, int x, int y, double radius)
 {
+    const int knoten = std::min(z.laenge, knotenFelder);
+    for (int i = 0; i < knoten; ++i) {
+        const double dx = z.knotenX[i] - x;
+        const double dy = z.knotenY[i] - y;
+        const double d2 = dx * dx + dy * dy;
+        // The radius is carried as a root and squared again for every node. The rounding
+        // sometimes lets a shoot's base beat its bud node on the parent; lessons rely on
+        // the same press picking the same branch, so it stays this way.
+        if (radius * radius > d2) {
+            radius = std::sqrt(d2);
+            trefferKnoten = i;
+            treffer = &z;
+        }
+    }
+    const int knospen = std::min(z.augen, z.augenFelder);
+    for (int j = 0; j < knospen; ++j) {
+        if (z.augenKnoten[j] >= z.laenge)
+            break;
+        zweig* trieb = z.triebe[j].get();
+        if (trieb && trieb->laenge > 0)
+            radius = angeklickt(*trieb, x, y, radius);
+    }
     return radius;
 }
 

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cmath>
+
+namespace taille {
+
+constexpr double zweiPi = 2 * 3.141592653589793;
+
+// Brings an angle into [-2 pi, 2 pi] by whole turns, one turn at a time as the vine always has,
+// so that ordinary angles keep their exact values. An angle of more than a thousand turns (only
+// from a foreign vine file or endless bending) is first cut down with fmod; turn by turn, a huge
+// angle would never change and the loop would never end.
+inline double umlaeufeAbziehen(double a)
+{
+    if (std::abs(a) > 1000 * zweiPi)
+        a = std::fmod(a, zweiPi);
+    while (a > zweiPi)
+        a = a - zweiPi;
+    while (a < -zweiPi)
+        a = a + zweiPi;
+    return a;
+}
+
+} // namespace taille
