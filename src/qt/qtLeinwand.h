@@ -2,8 +2,11 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPoint>
+#include <QPolygon>
 #include <QString>
 #include <string>
+#include <vector>
 
 #include "draw/leinwand.h"
 
@@ -31,8 +34,26 @@ public:
     std::string alsPngSpeichern(const std::string& pfad) const;
 
 private:
+    bool malerBereit();
+    // Width 0 is the one-pixel pen, -1 no pen at all.
+    void stiftSetzen(int farbe, int breite);
+    void pinselSetzen(int farbe);
+    void duenneLinie(int x1, int y1, int x2, int y2);
+    void dickeLinie(int x1, int y1, int x2, int y2, int breite);
+    // Half-open box in image pixels, clipped here.
+    void flaeche(long long links, long long oben, long long rechts, long long unten, QRgb farbe);
+    void zeilenStueck(long long von, long long bis, long long y, QRgb farbe);
+
     QImage bildPuffer;
     QPainter maler;
+    std::vector<QPoint> linienPunkte;
+    QPolygon eckPunkte;
+    // What the painter holds now, so that it is told only of changes.
+    bool malerStiftBekannt = false;
+    int malerStiftFarbe = 0;
+    int malerStiftBreite = 0;
+    bool malerPinselBekannt = false;
+    int malerPinselFarbe = 0;
 };
 
-}  // namespace taille
+} // namespace taille
