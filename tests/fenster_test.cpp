@@ -637,7 +637,9 @@ TEST_F(Hilfefenster, showsTheHelpFileOfTheWorkingDirectoryDecodedFromWindows1252
 
 TEST_F(Hilfefenster, aHelpFileThatCannotBeReadIsReportedAndLeavesTheBoxEmpty)
 {
-    ASSERT_TRUE(QDir(leer.path()).mkdir(QStringLiteral("hilfe.doc")));
+    // A file that is there but fails when read: the first page of memory is never mapped.
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/proc/self/mem"), leer.filePath(QStringLiteral("hilfe.doc"))));
     QString meldung;
     beiDialog<QMessageBox>([&](QMessageBox* box) {
         meldung = box->text();
