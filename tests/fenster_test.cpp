@@ -311,6 +311,17 @@ TEST_F(Hauptfenster, resizesThePaintBoxWithTheWindow)
               QRect(88, 8, klient.width() - 95, klient.height() - 16));
 }
 
+TEST_F(Hauptfenster, aWindowTooSmallForThePaintBoxLeavesItEmpty)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    fenster.resize(60, 40);
+    QApplication::processEvents();
+    fenster.PaintBox1->repaint();
+    EXPECT_TRUE(fenster.PaintBox1->size().isEmpty());
+    EXPECT_GT(fenster.zustand().massstab, 0.0);
+}
+
 TEST_F(Hauptfenster, showsThePictureInsideItsFrame)
 {
     TForm1 fenster;
