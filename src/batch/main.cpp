@@ -1,4 +1,14 @@
-int main()
+#include <QByteArray>
+#include <QtGlobal>
+#include <iostream>
+
+#include "batch/skript.h"
+
+int main(int argc, char** argv)
 {
-    return 0;
+    // Nothing here needs a display; should Qt reach for a platform, it must not look for one.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const std::vector<std::string> argumente(argv + 1, argv + argc);
+    return taille::batchProgramm(argumente, std::cin, std::cout, std::cerr);
 }

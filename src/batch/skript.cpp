@@ -1,1 +1,449 @@
-// placeholder
+#include "batch/skript.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <istream>
+#include <ostream>
+#include <span>
+
+#include "qt/qtLeinwand.h"
+
+namespace taille {
+
+namespace {
+
+enum class argumentForm { keine, anzahl, punkt, groesse, datei, richtung, zoom };
+
+struct befehlsForm {
+    std::string_view name;
+    befehlArt art;
+    argumentForm form;
+    std::string_view gebrauch;
+};
+
+constexpr befehlsForm befehlsFormen[] = {
+    {"grow", befehlArt::wachsen, argumentForm::anzahl, "grow [N]"},
+    {"cut-tool", befehlArt::schneiden, argumentForm::keine, "cut-tool"},
+    {"bend-tool", befehlArt::biegen, argumentForm::keine, "bend-tool"},
+    {"press", befehlArt::druecken, argumentForm::punkt, "press X Y"},
+    {"move", befehlArt::bewegen, argumentForm::punkt, "move X Y"},
+    {"release", befehlArt::loslassen, argumentForm::punkt, "release X Y"},
+    {"undo", befehlArt::rueck, argumentForm::keine, "undo"},
+    {"new", befehlArt::neu, argumentForm::keine, "new"},
+    {"pan", befehlArt::hoch, argumentForm::richtung, "pan up|down|left|right"},
+    {"zoom", befehlArt::gross, argumentForm::zoom, "zoom in|out"},
+    {"resize", befehlArt::groesse, argumentForm::groesse, "resize W H"},
+    {"save", befehlArt::speichern, argumentForm::datei, "save FILE"},
+    {"open", befehlArt::laden, argumentForm::datei, "open FILE"},
+    {"png", befehlArt::png, argumentForm::datei, "png FILE"},
+    {"trace", befehlArt::protokoll, argumentForm::datei, "trace FILE"},
+};
+
+struct wortBedeutung {
+    std::string_view wort;
+    befehlArt art;
+};
+
+constexpr wortBedeutung richtungen[] = {
+    {"up", befehlArt::hoch},
+    {"down", befehlArt::runter},
+    {"left", befehlArt::links},
+    {"right", befehlArt::rechts},
+};
+
+constexpr wortBedeutung zoomStufen[] = {
+    {"in", befehlArt::gross},
+    {"out", befehlArt::klein},
+};
+
+std::vector<std::string_view> woerter(std::string_view text)
+{
+    std::vector<std::string_view> liste;
+    std::size_t k = 0;
+    while (k < text.size()) {
+        const std::size_t anfang = text.find_first_not_of(" \t", k);
+        if (anfang == std::string_view::npos)
+            break;
+        std::size_t ende = text.find_first_of(" \t", anfang);
+        if (ende == std::string_view::npos)
+            ende = text.size();
+        liste.push_back(text.substr(anfang, ende - anfang));
+        k = ende;
+    }
+    return liste;
+}
+
+std::string inAnfuehrung(std::string_view wort)
+{
+    std::string aus = "\"";
+    aus += wort;
+    aus += '"';
+    return aus;
+}
+
+// Empty text when the whole word is a decimal integer that fits an int.
+std::string ganzzahlLesen(std::string_view wort, int& wert)
+{
+    const char* const ende = wort.data() + wort.size();
+    const auto [rest, fehler] = std::from_chars(wort.data(), ende, wert);
+    if (rest != ende || fehler == std::errc::invalid_argument)
+        return "not an integer: " + inAnfuehrung(wort);
+    if (fehler == std::errc::result_out_of_range)
+        return "integer out of range: " + inAnfuehrung(wort);
+    return {};
+}
+
+std::string wortSuchen(std::span<const wortBedeutung> tafel, std::string_view wort,
+                       std::string_view gebrauch, befehlArt& art)
+{
+    for (const wortBedeutung& eintrag : tafel) {
+        if (eintrag.wort == wort) {
+            art = eintrag.art;
+            return {};
+        }
+    }
+    std::string fehler = "unknown word " + inAnfuehrung(wort) + ": ";
+    fehler += gebrauch;
+    return fehler;
+}
+
+void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
+{
+    ziel.stiftFarbe = quelle.stiftFarbe;
+    ziel.stiftBreite = quelle.stiftBreite;
+    ziel.pinselFarbe = quelle.pinselFarbe;
+    ziel.pinselKlar = quelle.pinselKlar;
+}
+
+void melden(std::ostream& meldungen, const std::string& text)
+{
+    meldungen << text << '\n';
+}
+
+// WIDTHxHEIGHT, each from 0 to clientMax.
+bool clientLesen(std::string_view text, int& breite, int& hoehe)
+{
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos)
+        return false;
+    const auto teilLesen = [](std::string_view teil, int& wert) {
+        const char* const ende = teil.data() + teil.size();
+        const auto [rest, fehler] = std::from_chars(teil.data(), ende, wert);
+        return !teil.empty() && teil.front() != '-' && rest == ende && fehler == std::errc{} &&
+               wert <= clientMax;
+    };
+    return teilLesen(text.substr(0, x), breite) && teilLesen(text.substr(x + 1), hoehe);
+}
+
+} // namespace
+
+skriptZeile zeileLesen(std::string_view text)
+{
+    const std::vector<std::string_view> w = woerter(text);
+    if (w.empty() || w.front().front() == '#')
+        return {};
+
+    const befehlsForm* form = nullptr;
+    for (const befehlsForm& f : befehlsFormen) {
+        if (f.name == w.front()) {
+            form = &f;
+            break;
+        }
+    }
+    skriptZeile zeile;
+    if (!form) {
+        zeile.fehler = "unknown command " + inAnfuehrung(w.front());
+        return zeile;
+    }
+
+    std::size_t mindestens = 1;
+    std::size_t hoechstens = 1;
+    switch (form->form) {
+    case argumentForm::keine:
+        break;
+    case argumentForm::anzahl:
+        hoechstens = 2;
+        break;
+    case argumentForm::punkt:
+    case argumentForm::groesse:
+        mindestens = hoechstens = 3;
+        break;
+    case argumentForm::datei:
+    case argumentForm::richtung:
+    case argumentForm::zoom:
+        mindestens = hoechstens = 2;
+        break;
+    }
+    if (w.size() < mindestens) {
+        zeile.fehler = "missing argument: ";
+        zeile.fehler += form->gebrauch;
+        return zeile;
+    }
+    if (w.size() > hoechstens) {
+        zeile.fehler = "extra argument " + inAnfuehrung(w[hoechstens]) + ": ";
+        zeile.fehler += form->gebrauch;
+        return zeile;
+    }
+
+    befehl b;
+    b.art = form->art;
+    switch (form->form) {
+    case argumentForm::keine:
+        break;
+    case argumentForm::anzahl:
+        b.a = 1;
+        if (w.size() == 2) {
+            zeile.fehler = ganzzahlLesen(w[1], b.a);
+            if (zeile.fehler.empty() && b.a < 1)
+                zeile.fehler = "grow needs N of at least 1: " + inAnfuehrung(w[1]);
+        }
+        break;
+    case argumentForm::punkt:
+        zeile.fehler = ganzzahlLesen(w[1], b.a);
+        if (zeile.fehler.empty())
+            zeile.fehler = ganzzahlLesen(w[2], b.b);
+        break;
+    case argumentForm::groesse:
+        zeile.fehler = ganzzahlLesen(w[1], b.a);
+        if (zeile.fehler.empty())
+            zeile.fehler = ganzzahlLesen(w[2], b.b);
+        if (zeile.fehler.empty() && (b.a < 0 || b.a > clientMax || b.b < 0 || b.b > clientMax))
+            zeile.fehler = "resize needs W and H from 0 to " + std::to_string(clientMax);
+        break;
+    case argumentForm::datei:
+        b.datei = w[1];
+        break;
+    case argumentForm::richtung:
+        zeile.fehler = wortSuchen(richtungen, w[1], form->gebrauch, b.art);
+        break;
+    case argumentForm::zoom:
+        zeile.fehler = wortSuchen(zoomStufen, w[1], form->gebrauch, b.art);
+        break;
+    }
+    if (zeile.fehler.empty())
+        zeile.aktion = std::move(b);
+    return zeile;
+}
+
+skriptLauf::skriptLauf(int clientBreite, int clientHoehe)
+{
+    paintBoxLeinwand.aufzeichnen = false;
+    zustand.setzeLeinwand(&paintBoxLeinwand);
+    zustand.formCreate(clientBreite, clientHoehe);
+    zustand.paintBox1Paint();
+}
+
+bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
+{
+    std::string meldung;
+    switch (b.art) {
+    case befehlArt::wachsen: {
+        bool gut = true;
+        for (int k = 0; k < b.a; ++k) {
+            meldung = zustand.wachsenClick();
+            if (!meldung.empty()) {
+                melden(meldungen, meldung);
+                gut = false;
+            }
+        }
+        return gut;
+    }
+    case befehlArt::schneiden:
+        zustand.schneidenClick();
+        break;
+    case befehlArt::biegen:
+        zustand.biegenClick();
+        break;
+    case befehlArt::druecken:
+        meldung = zustand.paintBox1MouseDown(b.a, b.b);
+        break;
+    case befehlArt::bewegen:
+        zustand.paintBox1MouseMove(b.a, b.b);
+        break;
+    case befehlArt::loslassen:
+        zustand.paintBox1MouseUp(b.a, b.b);
+        break;
+    case befehlArt::rueck:
+        // The button is disabled while there is nothing to take back.
+        if (zustand.rueckAktiv())
+            zustand.rueckClick();
+        break;
+    case befehlArt::neu:
+        zustand.neuClick();
+        break;
+    case befehlArt::hoch:
+        zustand.hochClick();
+        break;
+    case befehlArt::runter:
+        zustand.runterClick();
+        break;
+    case befehlArt::links:
+        zustand.linksClick();
+        break;
+    case befehlArt::rechts:
+        zustand.rechtsClick();
+        break;
+    case befehlArt::gross:
+        zustand.grossClick();
+        break;
+    case befehlArt::klein:
+        zustand.kleinClick();
+        break;
+    case befehlArt::groesse:
+        zustand.formResize(b.a, b.b);
+        zustand.paintBox1Paint();
+        break;
+    case befehlArt::speichern:
+        meldung = zustand.speichern(b.datei);
+        break;
+    case befehlArt::laden:
+        meldung = zustand.laden(b.datei);
+        break;
+    case befehlArt::png:
+        meldung = pngSchreiben(b.datei);
+        break;
+    case befehlArt::protokoll:
+        meldung = protokollSchreiben(b.datei);
+        break;
+    }
+    if (meldung.empty())
+        return true;
+    melden(meldungen, meldung);
+    return false;
+}
+
+std::string skriptLauf::pngSchreiben(const std::string& pfad)
+{
+    // The picture starts from the pen and brush the paint box's canvas holds now, and leaves
+    // its own behind for the next picture, as a picture on the screen would.
+    qtLeinwand bild;
+    stiftUndPinsel(bild, paintBoxLeinwand);
+    zustand.setzeLeinwand(&bild);
+    zustand.bildZeichnen();
+    zustand.setzeLeinwand(&paintBoxLeinwand);
+    stiftUndPinsel(paintBoxLeinwand, bild);
+    return bild.alsPngSpeichern(pfad);
+}
+
+std::string skriptLauf::protokollSchreiben(const std::string& pfad)
+{
+    paintBoxLeinwand.text.clear();
+    paintBoxLeinwand.aufzeichnen = true;
+    zustand.bildZeichnen();
+    paintBoxLeinwand.aufzeichnen = false;
+    const std::string text = std::move(paintBoxLeinwand.text);
+    paintBoxLeinwand.text.clear();
+
+    std::ofstream datei(pfad, std::ios::binary | std::ios::trunc);
+    if (datei)
+        datei.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (datei)
+        datei.close();
+    if (!datei)
+        return "Impossible d'écrire la trace « " + pfad + " ».";
+    return {};
+}
+
+int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldungen)
+{
+    int status = 0;
+    long long nummer = 0;
+    std::string text;
+    while (std::getline(skript, text)) {
+        ++nummer;
+        const skriptZeile zeile = zeileLesen(text);
+        if (!zeile.fehler.empty()) {
+            meldungen << "line " << nummer << ": " << zeile.fehler << '\n';
+            return 2;
+        }
+        if (zeile.aktion && !lauf.ausfuehren(*zeile.aktion, meldungen))
+            status = 1;
+    }
+    if (skript.bad()) {
+        meldungen << "taille-batch: reading the script failed after line " << nummer << "\n";
+        return 2;
+    }
+    return status;
+}
+
+const char* const batchGebrauch =
+    R"(Usage: taille-batch [--client WIDTHxHEIGHT] [SCRIPT]
+
+Starts as the main window of "Démonstration de taille" starts, with a client area of
+WIDTH x HEIGHT pixels (default 697x466; the paint box gets WIDTH - 95 x HEIGHT - 16), then
+performs the lines of SCRIPT, or of standard input when no SCRIPT is given, in order.
+Blank lines and lines starting with # are skipped; words are separated by blanks.
+
+  grow [N]          press "pousser" N times (N at least 1, default 1)
+  cut-tool          press " tailler "
+  bend-tool         press "courbe"
+  press X Y         press a mouse button at paint-box pixel (X, Y)
+  move X Y          move the pointer to paint-box pixel (X, Y)
+  release X Y       release the mouse button at (X, Y)
+  undo              press "  retour  " (nothing happens while it is disabled)
+  new               press "New"
+  pan up|down|left|right
+                    the navigation buttons
+  zoom in|out       "+" and "-"
+  resize W H        the client area becomes W x H, as a window resize
+  save FILE         save the vine to FILE, used as given (no ".kav" is appended)
+  open FILE         open the vine file FILE
+  png FILE          write the picture of the paint box as a PNG image
+  trace FILE        draw the picture once onto the recording canvas and write its
+                    operations to FILE, one line each
+
+X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
+32767; a FILE is one word. The paint box is painted once after start-up and after every
+resize, as a window is when it is shown.
+
+Exit status: 0 when everything went well; 1 when a file operation failed (its message is
+written to standard error and the run goes on); 2 when a line cannot be understood (the run
+stops before it with "line N: ..."), or the command line or the script file is wrong.
+)";
+
+int batchProgramm(const std::vector<std::string>& argumente, std::istream& eingabe,
+                  std::ostream& ausgabe, std::ostream& meldungen)
+{
+    const auto falsch = [&meldungen](const std::string& was) {
+        meldungen << "taille-batch: " << was << "\nTry 'taille-batch --help'.\n";
+        return 2;
+    };
+
+    int breite = startClientBreite;
+    int hoehe = startClientHoehe;
+    std::optional<std::string> skriptPfad;
+    for (std::size_t k = 0; k < argumente.size(); ++k) {
+        const std::string& argument = argumente[k];
+        if (argument == "--help") {
+            ausgabe << batchGebrauch;
+            return 0;
+        }
+        if (argument == "--client") {
+            if (k + 1 == argumente.size())
+                return falsch("--client needs WIDTHxHEIGHT");
+            if (!clientLesen(argumente[++k], breite, hoehe))
+                return falsch("--client needs WIDTHxHEIGHT, each from 0 to " +
+                              std::to_string(clientMax) + ": " + inAnfuehrung(argumente[k]));
+            continue;
+        }
+        if (!argument.empty() && argument.front() == '-')
+            return falsch("unknown option " + inAnfuehrung(argument));
+        if (skriptPfad)
+            return falsch("only one SCRIPT can be given: " + inAnfuehrung(argument));
+        skriptPfad = argument;
+    }
+
+    std::ifstream skriptDatei;
+    if (skriptPfad) {
+        skriptDatei.open(*skriptPfad);
+        if (!skriptDatei)
+            return falsch("cannot open the script " + inAnfuehrung(*skriptPfad) + ": " +
+                          std::strerror(errno));
+    }
+    skriptLauf lauf(breite, hoehe);
+    return skriptAbarbeiten(skriptPfad ? skriptDatei : eingabe, lauf, meldungen);
+}
+
+} // namespace taille

@@ -1,0 +1,586 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+
+#include "batch/skript.h"
+
+using namespace taille;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string dateiLesen(const fs::path& pfad)
+{
+    std::ifstream datei(pfad, std::ios::binary);
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    return inhalt.str();
+}
+
+void dateiSchreiben(const fs::path& pfad, const std::string& inhalt)
+{
+    std::ofstream datei(pfad, std::ios::binary);
+    datei << inhalt;
+}
+
+// A fresh folder of this test's own, so that tests can run side by side.
+fs::path testOrdner()
+{
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    for (char& c : name)
+        if (c == '/')
+            c = '.';
+    const fs::path ordner = fs::temp_directory_path() / "taille-batch-tests" / name;
+    fs::remove_all(ordner);
+    fs::create_directories(ordner);
+    return ordner;
+}
+
+struct laufErgebnis {
+    int status = -1;
+    std::string meldungen;
+};
+
+laufErgebnis skriptLaufen(skriptLauf& lauf, const std::string& skript)
+{
+    std::istringstream ein(skript);
+    std::ostringstream meldungen;
+    laufErgebnis ergebnis;
+    ergebnis.status = skriptAbarbeiten(ein, lauf, meldungen);
+    ergebnis.meldungen = meldungen.str();
+    return ergebnis;
+}
+
+laufErgebnis programmLaufen(const std::vector<std::string>& argumente, const std::string& ein = "",
+                            std::string* ausgabe = nullptr)
+{
+    std::istringstream eingabe(ein);
+    std::ostringstream aus;
+    std::ostringstream meldungen;
+    laufErgebnis ergebnis;
+    ergebnis.status = batchProgramm(argumente, eingabe, aus, meldungen);
+    ergebnis.meldungen = meldungen.str();
+    if (ausgabe)
+        *ausgabe = aus.str();
+    return ergebnis;
+}
+
+// Runs the real program in ordner with the script given as its argument (or on standard input).
+laufErgebnis batchStarten(const fs::path& ordner, const std::string& skript,
+                          const std::string& optionen = "", bool vonEingabe = false)
+{
+    dateiSchreiben(ordner / "skript.txt", skript);
+    const std::string befehl = "cd '" + ordner.string() + "' && '" TAILLE_BATCH "' " + optionen +
+                               (vonEingabe ? " < skript.txt" : " skript.txt") +
+                               " > ausgabe.txt 2> meldungen.txt";
+    const int wartestatus = std::system(befehl.c_str());
+    laufErgebnis ergebnis;
+    if (WIFEXITED(wartestatus))
+        ergebnis.status = WEXITSTATUS(wartestatus);
+    ergebnis.meldungen = dateiLesen(ordner / "meldungen.txt");
+    return ergebnis;
+}
+
+// Empty when both files are equal, else the first byte where they part.
+std::string erstesAbweichenBinaer(const std::string& erwartet, const std::string& ist)
+{
+    const auto [a, b] = std::mismatch(erwartet.begin(), erwartet.end(), ist.begin(), ist.end());
+    if (a == erwartet.end() && b == ist.end())
+        return "";
+    return "byte " + std::to_string(a - erwartet.begin()) + " of " +
+           std::to_string(erwartet.size()) + " expected, " + std::to_string(ist.size()) +
+           " written";
+}
+
+// Empty when both texts are equal, else the first line where they part.
+std::string erstesAbweichen(const std::string& erwartet, const std::string& ist)
+{
+    std::istringstream a(erwartet);
+    std::istringstream b(ist);
+    std::string zeileA;
+    std::string zeileB;
+    for (int nummer = 1;; ++nummer) {
+        const bool hatA = static_cast<bool>(std::getline(a, zeileA));
+        const bool hatB = static_cast<bool>(std::getline(b, zeileB));
+        if (!hatA && !hatB)
+            return erwartet == ist ? "" : "the texts differ in their line ends";
+        if (hatA != hatB || zeileA != zeileB)
+            return "line " + std::to_string(nummer) + ": expected \"" + (hatA ? zeileA : "<end>") +
+                   "\", got \"" + (hatB ? zeileB : "<end>") + "\"";
+    }
+}
+
+// Parameter names from the text of a case: letters and digits, the rest as '_'.
+std::string fallName(std::size_t nummer, std::string_view text)
+{
+    std::string name = "n" + std::to_string(nummer) + "_";
+    for (const char c : text)
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+} // namespace
+
+// ---- The reader ----
+
+struct gelesenFall {
+    const char* zeile;
+    befehlArt art;
+    int a;
+    int b;
+    const char* datei;
+};
+
+void PrintTo(const gelesenFall& fall, std::ostream* aus)
+{
+    *aus << '"' << fall.zeile << '"';
+}
+
+class gelesen : public ::testing::TestWithParam<gelesenFall> {};
+
+TEST_P(gelesen, lineGivesItsCommandWithItsArguments)
+{
+    const gelesenFall& fall = GetParam();
+    const skriptZeile zeile = zeileLesen(fall.zeile);
+    EXPECT_EQ(zeile.fehler, "");
+    ASSERT_TRUE(zeile.aktion.has_value());
+    EXPECT_EQ(zeile.aktion->art, fall.art);
+    EXPECT_EQ(zeile.aktion->a, fall.a);
+    EXPECT_EQ(zeile.aktion->b, fall.b);
+    EXPECT_EQ(zeile.aktion->datei, fall.datei);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    reader, gelesen,
+    ::testing::Values(gelesenFall{"grow", befehlArt::wachsen, 1, 0, ""},
+                      gelesenFall{"grow 24", befehlArt::wachsen, 24, 0, ""},
+                      gelesenFall{"grow 007", befehlArt::wachsen, 7, 0, ""},
+                      gelesenFall{"cut-tool", befehlArt::schneiden, 0, 0, ""},
+                      gelesenFall{"bend-tool", befehlArt::biegen, 0, 0, ""},
+                      gelesenFall{"press -12 -2147483648", befehlArt::druecken, -12, -2147483648,
+                                  ""},
+                      gelesenFall{"\t move  2147483647\t3 ", befehlArt::bewegen, 2147483647, 3, ""},
+                      gelesenFall{"release 0 -0", befehlArt::loslassen, 0, 0, ""},
+                      gelesenFall{"undo", befehlArt::rueck, 0, 0, ""},
+                      gelesenFall{"new", befehlArt::neu, 0, 0, ""},
+                      gelesenFall{"pan up", befehlArt::hoch, 0, 0, ""},
+                      gelesenFall{"pan down", befehlArt::runter, 0, 0, ""},
+                      gelesenFall{"pan left", befehlArt::links, 0, 0, ""},
+                      gelesenFall{"pan right", befehlArt::rechts, 0, 0, ""},
+                      gelesenFall{"zoom in", befehlArt::gross, 0, 0, ""},
+                      gelesenFall{"zoom out", befehlArt::klein, 0, 0, ""},
+                      gelesenFall{"resize 800 600", befehlArt::groesse, 800, 600, ""},
+                      gelesenFall{"resize 0 32767", befehlArt::groesse, 0, 32767, ""},
+                      gelesenFall{"save vigne.kav", befehlArt::speichern, 0, 0, "vigne.kav"},
+                      gelesenFall{"open ../a/b#c.kav", befehlArt::laden, 0, 0, "../a/b#c.kav"},
+                      gelesenFall{"png bild.png", befehlArt::png, 0, 0, "bild.png"},
+                      gelesenFall{"trace bild.trace", befehlArt::protokoll, 0, 0, "bild.trace"}),
+    [](const auto& info) { return fallName(info.index, info.param.zeile); });
+
+TEST(reader, blankAndCommentLinesAreSkipped)
+{
+    for (const char* zeile : {"", "   ", "\t \t", "#", "# grow 3", "  \t# indented comment"}) {
+        const skriptZeile gelesen = zeileLesen(zeile);
+        EXPECT_FALSE(gelesen.aktion.has_value()) << zeile;
+        EXPECT_EQ(gelesen.fehler, "") << zeile;
+    }
+}
+
+struct abgelehntFall {
+    const char* zeile;
+    const char* fehler;
+};
+
+void PrintTo(const abgelehntFall& fall, std::ostream* aus)
+{
+    *aus << '"' << fall.zeile << '"';
+}
+
+class abgelehnt : public ::testing::TestWithParam<abgelehntFall> {};
+
+TEST_P(abgelehnt, lineIsRefusedWithWhatIsWrong)
+{
+    const skriptZeile zeile = zeileLesen(GetParam().zeile);
+    EXPECT_FALSE(zeile.aktion.has_value());
+    EXPECT_EQ(zeile.fehler, GetParam().fehler);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    reader, abgelehnt,
+    ::testing::Values(
+        abgelehntFall{"jump", "unknown command \"jump\""},
+        abgelehntFall{"Grow", "unknown command \"Grow\""},
+        abgelehntFall{"grow#", "unknown command \"grow#\""},
+        abgelehntFall{"grow 12x", "not an integer: \"12x\""},
+        abgelehntFall{"grow 1.5", "not an integer: \"1.5\""},
+        abgelehntFall{"grow +2", "not an integer: \"+2\""},
+        abgelehntFall{"grow 0", "grow needs N of at least 1: \"0\""},
+        abgelehntFall{"grow -3", "grow needs N of at least 1: \"-3\""},
+        abgelehntFall{"grow 2147483648", "integer out of range: \"2147483648\""},
+        abgelehntFall{"grow 1 2", "extra argument \"2\": grow [N]"},
+        abgelehntFall{"press 4", "missing argument: press X Y"},
+        abgelehntFall{"press", "missing argument: press X Y"},
+        abgelehntFall{"move 1 2 3", "extra argument \"3\": move X Y"},
+        abgelehntFall{"release - 2", "not an integer: \"-\""},
+        abgelehntFall{"release 2 -2147483649", "integer out of range: \"-2147483649\""},
+        abgelehntFall{"press 99999999999x 0", "not an integer: \"99999999999x\""},
+        abgelehntFall{"undo now", "extra argument \"now\": undo"},
+        abgelehntFall{"cut-tool # cut", "extra argument \"#\": cut-tool"},
+        abgelehntFall{"pan", "missing argument: pan up|down|left|right"},
+        abgelehntFall{"pan sideways", "unknown word \"sideways\": pan up|down|left|right"},
+        abgelehntFall{"pan up up", "extra argument \"up\": pan up|down|left|right"},
+        abgelehntFall{"zoom In", "unknown word \"In\": zoom in|out"},
+        abgelehntFall{"resize 800", "missing argument: resize W H"},
+        abgelehntFall{"resize -1 466", "resize needs W and H from 0 to 32767"},
+        abgelehntFall{"resize 697 32768", "resize needs W and H from 0 to 32767"},
+        abgelehntFall{"save", "missing argument: save FILE"},
+        abgelehntFall{"open a b", "extra argument \"b\": open FILE"},
+        abgelehntFall{"trace", "missing argument: trace FILE"}),
+    [](const auto& info) { return fallName(info.index, info.param.zeile); });
+
+// ---- Running a script ----
+
+TEST(skriptLauf, startsAsTheWindowDoesAndPaintsOnce)
+{
+    skriptLauf lauf(697, 466);
+    EXPECT_EQ(lauf.zustand.paintBoxBreite(), 602);
+    EXPECT_EQ(lauf.zustand.paintBoxHoehe(), 450);
+    EXPECT_EQ(&lauf.zustand.aktuelleLeinwand(), &lauf.paintBoxLeinwand);
+    // The paint laid the stock out from its base and left the frame's pen and clear brush.
+    EXPECT_EQ(lauf.zustand.stock->knotenX[0], 295.0);
+    EXPECT_EQ(lauf.zustand.stock->knotenY[0], 440.0);
+    EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
+    EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
+    EXPECT_FALSE(lauf.paintBoxLeinwand.aufzeichnen);
+    EXPECT_EQ(lauf.paintBoxLeinwand.text, "");
+}
+
+TEST(skriptLauf, badLineStopsTheRunWithItsNumberCountingSkippedLines)
+{
+    skriptLauf lauf(697, 466);
+    const laufErgebnis ergebnis =
+        skriptLaufen(lauf, "zoom in\n\n# two lines skipped\nzoom in again\nzoom in\n");
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_EQ(ergebnis.meldungen, "line 4: extra argument \"again\": zoom in|out\n");
+    // The first line ran; nothing of the bad line nor after it did.
+    EXPECT_DOUBLE_EQ(lauf.zustand.massstab, 1.2);
+}
+
+TEST(skriptLauf, failedFileOperationReportsAndTheRunGoesOnToStatusOne)
+{
+    const fs::path ordner = testOrdner();
+    skriptLauf lauf(697, 466);
+    const std::string fehlt = (ordner / "fehlt.kav").string();
+    const std::string keinOrdner = (ordner / "kein" / "bild.trace").string();
+    const laufErgebnis ergebnis =
+        skriptLaufen(lauf, "open " + fehlt + "\ntrace " + keinOrdner + "\nzoom in\n");
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_DOUBLE_EQ(lauf.zustand.massstab, 1.2);
+    // One message line for each failure, the trace's naming its file.
+    const auto zeilenEnde = ergebnis.meldungen.find('\n');
+    ASSERT_NE(zeilenEnde, std::string::npos);
+    EXPECT_NE(ergebnis.meldungen.find(keinOrdner, zeilenEnde), std::string::npos);
+    EXPECT_EQ(std::count(ergebnis.meldungen.begin(), ergebnis.meldungen.end(), '\n'), 2);
+}
+
+TEST(skriptLauf, eachRefusedPressOfGrowIsReportedAndTheRestAreStillPressed)
+{
+    skriptLauf lauf(697, 466);
+    lauf.zustand.speicherGrenze = 0; // no bud break fits
+    // From step 5 the eleventh press reaches step 4; the twelfth and thirteenth are refused there.
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "grow 13\n");
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_EQ(lauf.zustand.monat, 4);
+    const std::string meldung = "La vigne est trop grande pour pousser encore : taillez-la.\n";
+    EXPECT_EQ(ergebnis.meldungen, meldung + meldung);
+}
+
+TEST(skriptLauf, resizePaintsTheNewPaintBoxOnce)
+{
+    skriptLauf lauf(697, 466);
+    lauf.zustand.stock->knotenY[0] = 0.0;
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "resize 897 916\n");
+    EXPECT_EQ(ergebnis.status, 0);
+    EXPECT_EQ(lauf.zustand.paintBoxBreite(), 802);
+    EXPECT_EQ(lauf.zustand.paintBoxHoehe(), 900);
+    EXPECT_EQ(lauf.zustand.stock->knotenY[0], 440.0);
+}
+
+TEST(skriptLauf, pngLeavesItsPenAndBrushOnThePaintBoxCanvas)
+{
+    const fs::path ordner = testOrdner();
+    skriptLauf lauf(697, 466);
+    lauf.paintBoxLeinwand.stiftFarbe = 1;
+    lauf.paintBoxLeinwand.stiftBreite = 9;
+    lauf.paintBoxLeinwand.pinselKlar = false;
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "png " + (ordner / "a.png").string() + "\n");
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    // The picture ends with the frame: its pen, a clear brush.
+    EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
+    EXPECT_EQ(lauf.paintBoxLeinwand.stiftBreite, 1);
+    EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
+    EXPECT_EQ(&lauf.zustand.aktuelleLeinwand(), &lauf.paintBoxLeinwand);
+}
+
+TEST(skriptLauf, traceRecordsOnlyItsOwnPicture)
+{
+    const fs::path ordner = testOrdner();
+    skriptLauf lauf(697, 466);
+    const laufErgebnis ergebnis =
+        skriptLaufen(lauf, "trace " + (ordner / "a.trace").string() + "\npan up\ntrace " +
+                               (ordner / "b.trace").string() + "\nzoom in\n");
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    const std::string a = dateiLesen(ordner / "a.trace");
+    const std::string b = dateiLesen(ordner / "b.trace");
+    EXPECT_EQ(a.rfind("fill ", 0), 0u);
+    EXPECT_EQ(a.find("fill ", 1), std::string::npos);
+    EXPECT_EQ(b.rfind("fill ", 0), 0u);
+    EXPECT_EQ(b.find("fill ", 1), std::string::npos);
+    EXPECT_NE(a, b);
+    EXPECT_FALSE(lauf.paintBoxLeinwand.aufzeichnen);
+    EXPECT_EQ(lauf.paintBoxLeinwand.text, "");
+}
+
+// ---- The command line ----
+
+TEST(commandLine, helpPrintsTheUsageAndSucceeds)
+{
+    std::string ausgabe;
+    const laufErgebnis ergebnis = programmLaufen({"--help"}, "", &ausgabe);
+    EXPECT_EQ(ergebnis.status, 0);
+    EXPECT_EQ(ausgabe, batchGebrauch);
+    EXPECT_EQ(ausgabe.rfind("Usage: taille-batch [--client WIDTHxHEIGHT] [SCRIPT]\n", 0), 0u);
+    for (const char* befehl :
+         {"grow [N]", "cut-tool", "bend-tool", "press X Y", "move X Y", "release X Y", "undo",
+          "new", "pan up|down|left|right", "zoom in|out", "resize W H", "save FILE", "open FILE",
+          "png FILE", "trace FILE", "N at least 1"})
+        EXPECT_NE(ausgabe.find(befehl), std::string::npos) << befehl;
+}
+
+struct aufrufFall {
+    std::vector<std::string> argumente;
+    const char* meldung;
+};
+
+std::string aufrufText(const aufrufFall& fall)
+{
+    std::string text;
+    for (const std::string& argument : fall.argumente)
+        text += (text.empty() ? "" : " ") + argument;
+    return text;
+}
+
+void PrintTo(const aufrufFall& fall, std::ostream* aus)
+{
+    *aus << '"' << aufrufText(fall) << '"';
+}
+
+class falscherAufruf : public ::testing::TestWithParam<aufrufFall> {};
+
+TEST_P(falscherAufruf, commandLineIsRefusedWithStatusTwo)
+{
+    const laufErgebnis ergebnis = programmLaufen(GetParam().argumente, "grow\n");
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_EQ(ergebnis.meldungen, std::string("taille-batch: ") + GetParam().meldung +
+                                      "\nTry 'taille-batch --help'.\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    commandLine, falscherAufruf,
+    ::testing::Values(aufrufFall{{"-v"}, "unknown option \"-v\""},
+                      aufrufFall{{"--client=800x600"}, "unknown option \"--client=800x600\""},
+                      aufrufFall{{"a.txt", "b.txt"}, "only one SCRIPT can be given: \"b.txt\""},
+                      aufrufFall{{"--client"}, "--client needs WIDTHxHEIGHT"},
+                      aufrufFall{{"--client", "800"},
+                                 "--client needs WIDTHxHEIGHT, each from 0 to 32767: \"800\""},
+                      aufrufFall{{"--client", "800x"},
+                                 "--client needs WIDTHxHEIGHT, each from 0 to 32767: "
+                                 "\"800x\""},
+                      aufrufFall{{"--client", "-800x600"},
+                                 "--client needs WIDTHxHEIGHT, each from 0 to "
+                                 "32767: \"-800x600\""},
+                      aufrufFall{{"--client", "800x600x2"},
+                                 "--client needs WIDTHxHEIGHT, each from 0 to "
+                                 "32767: \"800x600x2\""},
+                      aufrufFall{{"--client", "40000x600"},
+                                 "--client needs WIDTHxHEIGHT, each from 0 to "
+                                 "32767: \"40000x600\""},
+                      aufrufFall{{"--client", "800X600"},
+                                 "--client needs WIDTHxHEIGHT, each from 0 to "
+                                 "32767: \"800X600\""}),
+    [](const auto& info) { return fallName(info.index, aufrufText(info.param)); });
+
+TEST(commandLine, missingScriptFileIsReportedWithStatusTwo)
+{
+    const fs::path fehlt = testOrdner() / "fehlt.txt";
+    const laufErgebnis ergebnis = programmLaufen({fehlt.string()});
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_EQ(ergebnis.meldungen.rfind(
+                  "taille-batch: cannot open the script \"" + fehlt.string() + "\": ", 0),
+              0u);
+}
+
+TEST(commandLine, scriptThatCannotBeReadStopsWithStatusTwo)
+{
+    const laufErgebnis ergebnis = programmLaufen({testOrdner().string()});
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_EQ(ergebnis.meldungen, "taille-batch: reading the script failed after line 0\n");
+}
+
+TEST(commandLine, clientOptionSizesThePaintBox)
+{
+    const fs::path bild = testOrdner() / "bild.trace";
+    const laufErgebnis ergebnis =
+        programmLaufen({"--client", "200x100"}, "trace " + bild.string() + "\n");
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    const std::string text = dateiLesen(bild);
+    EXPECT_EQ(text.rfind("fill 1 1 104 83 brush=15134970\n", 0), 0u);
+    EXPECT_NE(text.find("\nrect 0 0 105 84 pen=1336400/1 brush=clear\n"), std::string::npos);
+}
+
+// ---- The real program ----
+
+TEST(program, readsTheScriptFromStandardInputWhenNoneIsGiven)
+{
+    const fs::path ordner = testOrdner();
+    const laufErgebnis ergebnis = batchStarten(ordner, "zoom in\ntrace b.trace\n", "", true);
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    EXPECT_TRUE(fs::exists(ordner / "b.trace"));
+}
+
+TEST(program, badLineStopsTheRunWithStatusTwo)
+{
+    const fs::path ordner = testOrdner();
+    const laufErgebnis ergebnis =
+        batchStarten(ordner, "trace a.trace\n# comment\n\nprune 3 4\ntrace b.trace\n");
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_EQ(ergebnis.meldungen, "line 4: unknown command \"prune\"\n");
+    EXPECT_TRUE(fs::exists(ordner / "a.trace"));
+    EXPECT_FALSE(fs::exists(ordner / "b.trace"));
+}
+
+TEST(program, pngIsThePaintBoxPicture)
+{
+    const fs::path ordner = testOrdner();
+    const laufErgebnis ergebnis = batchStarten(ordner, "png bild.png\n");
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    const QImage bild(QString::fromStdString((ordner / "bild.png").string()));
+    ASSERT_FALSE(bild.isNull());
+    EXPECT_EQ(bild.width(), 602);
+    EXPECT_EQ(bild.height(), 450);
+    // The frame (1336400), the background (15134970) and the wire at y 4 (6579300).
+    EXPECT_EQ(bild.pixel(0, 200) & 0xFFFFFF, 0x506414u);
+    EXPECT_EQ(bild.pixel(100, 200) & 0xFFFFFF, 0xFAF0E6u);
+    EXPECT_EQ(bild.pixel(300, 4) & 0xFFFFFF, 0x646464u);
+}
+
+// ---- Whole runs against expected files ----
+
+struct erwarteteDatei {
+    const char* geschrieben; // by the script, in its folder
+    const char* erwartet;    // under tests/batch
+};
+
+struct goldenFall {
+    const char* name;
+    const char* skript;
+    std::vector<erwarteteDatei> dateien;
+    int status = 0;
+};
+
+void PrintTo(const goldenFall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class goldenLauf : public ::testing::TestWithParam<goldenFall> {};
+
+TEST_P(goldenLauf, scriptWritesTheExpectedFiles)
+{
+    const goldenFall& fall = GetParam();
+    const fs::path ordner = testOrdner();
+    const laufErgebnis ergebnis = batchStarten(ordner, fall.skript);
+    EXPECT_EQ(ergebnis.status, fall.status) << ergebnis.meldungen;
+    for (const erwarteteDatei& datei : fall.dateien) {
+        ASSERT_TRUE(fs::exists(ordner / datei.geschrieben)) << datei.geschrieben;
+        const std::string erwartet = dateiLesen(fs::path(TAILLE_ERWARTET) / datei.erwartet);
+        const std::string ist = dateiLesen(ordner / datei.geschrieben);
+        const bool binaer = fs::path(datei.erwartet).extension() == ".kav";
+        EXPECT_EQ(binaer ? erstesAbweichenBinaer(erwartet, ist) : erstesAbweichen(erwartet, ist),
+                  "")
+            << datei.geschrieben << " against " << datei.erwartet;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    program, goldenLauf,
+    ::testing::Values(
+        goldenFall{"startUpPicture", "trace a.trace\n", {{"a.trace", "startUp.trace"}}},
+        goldenFall{"aYearOfGrowth", "grow 12\ntrace a.trace\n", {{"a.trace", "oneYear.trace"}}},
+        goldenFall{"youngStockCutAndUndone",
+                   "cut-tool\npress 295 434\ntrace a.trace\nundo\ntrace b.trace\n",
+                   {{"a.trace", "youngStockCutAtNodeTwo.trace"}, {"b.trace", "startUp.trace"}}},
+        // The press lies nearest to node 2 of the third shoot: it keeps one segment and a bud.
+        goldenFall{"grownVineCutAndUndone",
+                   "grow 12\ncut-tool\npress 296 318\ntrace a.trace\nundo\ntrace b.trace\n",
+                   {{"a.trace", "oneYearThirdShootCut.trace"}, {"b.trace", "oneYear.trace"}}},
+        goldenFall{"stockBentWhileHeldAndReleased",
+                   "bend-tool\npress 295 434\nmove 195 404\ntrace a.trace\nrelease 195 404\n"
+                   "trace b.trace\n",
+                   {{"a.trace", "bendingStock.trace"}, {"b.trace", "bentStock.trace"}}},
+        goldenFall{"middleWireDraggedDown",
+                   "bend-tool\npress 10 4\nmove 10 100\nrelease 10 100\ntrace a.trace\n",
+                   {{"a.trace", "wireDragged.trace"}}},
+        goldenFall{"newAfterAYearShowsTheStartUpPicture",
+                   "grow 12\nnew\ntrace a.trace\n",
+                   {{"a.trace", "startUp.trace"}}},
+        goldenFall{"resizeToTwiceTheHeight",
+                   "resize 797 916\ntrace a.trace\n",
+                   {{"a.trace", "resizedToTwiceTheHeight.trace"}}},
+        goldenFall{"panUpThenZoomIn",
+                   "pan up\nzoom in\ntrace a.trace\n",
+                   {{"a.trace", "panUpZoomIn.trace"}}},
+        // The first save after start-up has zeros where the header has no field; later
+        // headers repeat the record last handled, so from then on open and save keep the bytes.
+        goldenFall{"youngStockSavedOpenedAndSavedAgain",
+                   "save a.kav\nopen a.kav\nsave b.kav\nopen b.kav\nsave c.kav\ntrace a.trace\n",
+                   {{"a.kav", "youngStockFirstSave.kav"},
+                    {"b.kav", "youngStockLaterSave.kav"},
+                    {"c.kav", "youngStockLaterSave.kav"},
+                    {"a.trace", "startUp.trace"}}},
+        goldenFall{"refusedOpenChangesNothing",
+                   "open fehlt.kav\ntrace a.trace\n",
+                   {{"a.trace", "startUp.trace"}},
+                   1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(program, grownVineComesBackFromItsFileAsItWasDrawn)
+{
+    const fs::path ordner = testOrdner();
+    const laufErgebnis ergebnis =
+        batchStarten(ordner, "grow 12\ntrace vorher.trace\nsave a.kav\nopen a.kav\n"
+                             "trace nachher.trace\nsave b.kav\nopen b.kav\nsave c.kav\n");
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    const std::string vorher = dateiLesen(ordner / "vorher.trace");
+    EXPECT_EQ(erstesAbweichen(vorher, dateiLesen(ordner / "nachher.trace")), "");
+    const std::string a = dateiLesen(ordner / "a.kav");
+    const std::string b = dateiLesen(ordner / "b.kav");
+    EXPECT_EQ(erstesAbweichenBinaer(b, dateiLesen(ordner / "c.kav")), "");
+    // a and b differ only where the header has no field of its own.
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_GT(a.size(), 528u) << "the vine has shoots of its own";
+    EXPECT_EQ(a.size() % 264, 0u);
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const bool headerOhneFeld = k < 8 || (k >= 72 && k < 96) || (k >= 104 && k < 264);
+        if (!headerOhneFeld) {
+            EXPECT_EQ(a[k], b[k]) << "byte " << k;
+        }
+    }
+}
