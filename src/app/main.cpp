@@ -1,4 +1,17 @@
-int main()
+#include <QApplication>
+
+#include "app/tform1.h"
+#include "help/hilfform.h"
+
+int main(int argc, char* argv[])
 {
-    return 0;
+    QApplication anwendung(argc, argv);
+    taille::franzoesischLaden(anwendung);
+    QApplication::setWindowIcon(taille::programmSymbol());
+
+    taille::TForm1 Form1;
+    taille::THilfform Hilfform;
+    Form1.setzeHilfform(&Hilfform);
+    Form1.show();
+    return anwendung.exec();
 }

@@ -1,1 +1,536 @@
-// placeholder
+#include "app/tform1.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QImageReader>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPushButton>
+#include <QStringDecoder>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QToolButton>
+#include <QTranslator>
+#include <cmath>
+
+#include "help/hilfform.h"
+#include "qt/cursorDatei.h"
+#include "qt/datenOrdner.h"
+
+namespace taille {
+
+namespace {
+
+const QString fensterTitel = QStringLiteral("demonstration de taille           ");
+const QString meldungTitel = QStringLiteral("Démonstration de taille");
+const QString kavFilter = QStringLiteral("Kavendateien (*.kav)|*.kav|Alle Dateien (*.*)|*.*");
+
+QFont comicSchrift(int pixel, bool fett)
+{
+    QFont schrift(QStringLiteral("Comic Sans MS"));
+    // Without Comic Sans or its stand-in, a plain sans reads better than a script face.
+    schrift.setStyleHint(QFont::SansSerif);
+    schrift.setPixelSize(pixel);
+    schrift.setBold(fett);
+    return schrift;
+}
+
+// Sets a text colour for the enabled states only: a disabled control stays greyed out.
+void setzeTextFarbe(QWidget* w, QPalette::ColorRole rolle, const QColor& farbe)
+{
+    QPalette palette = w->palette();
+    palette.setColor(QPalette::Active, rolle, farbe);
+    palette.setColor(QPalette::Inactive, rolle, farbe);
+    w->setPalette(palette);
+}
+
+// "Text|pattern|Text|pattern" as Qt wants it. Qt reads the patterns from the parentheses of
+// the text, and here "*.*" would hide every file without a dot, so it becomes "*".
+QStringList qtFilter(const QString& filter)
+{
+    const QStringList teile = filter.split(QLatin1Char('|'));
+    QStringList ergebnis;
+    for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
+        QString text = teile[i];
+        QString muster = teile[i + 1];
+        muster.replace(QLatin1Char(';'), QLatin1Char(' '));
+        if (muster == QLatin1String("*.*"))
+            muster = QStringLiteral("*");
+        const qsizetype klammer = text.indexOf(QLatin1Char('('));
+        if (klammer >= 0)
+            text = text.left(klammer).trimmed();
+        ergebnis << text + QStringLiteral(" (") + muster + QLatin1Char(')');
+    }
+    return ergebnis;
+}
+
+// The core's messages are UTF-8; anything else is taken as the old Windows code page.
+QString alsText(const std::string& bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+    if (!utf8.hasError())
+        return text;
+    return QString::fromStdString(cp1252NachUtf8(bytes));
+}
+
+QString alsText1252(const std::string& bytes)
+{
+    return QString::fromStdString(cp1252NachUtf8(bytes));
+}
+
+std::string alsPfad(const QString& pfad)
+{
+    return QFile::encodeName(pfad).toStdString();
+}
+
+int pixel(double wert)
+{
+    return static_cast<int>(std::floor(wert));
+}
+
+QLocale franzoesisch()
+{
+    return QLocale(QLocale::French, QLocale::France);
+}
+
+} // namespace
+
+TPaintBox::TPaintBox(const qtLeinwand& bild, QWidget* parent) : QWidget(parent), leinwandBild(bild)
+{
+    // Hover matters: the cut tool turns its cursor along the branch under the pointer.
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void TPaintBox::paintEvent(QPaintEvent*)
+{
+    if (veraltet || leinwandBild.bild().size() != size()) {
+        veraltet = false;
+        emit OnPaint();
+    }
+    QPainter maler(this);
+    maler.drawImage(0, 0, leinwandBild.bild());
+}
+
+void TPaintBox::resizeEvent(QResizeEvent*)
+{
+    veraltet = true;
+}
+
+void TPaintBox::mousePressEvent(QMouseEvent* event)
+{
+    emit OnMouseDown(pixel(event->position().x()), pixel(event->position().y()));
+}
+
+void TPaintBox::mouseMoveEvent(QMouseEvent* event)
+{
+    emit OnMouseMove(pixel(event->position().x()), pixel(event->position().y()));
+}
+
+void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    emit OnMouseUp(pixel(event->position().x()), pixel(event->position().y()));
+}
+
+TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
+{
+    setWindowTitle(fensterTitel);
+    steuerelementeAnlegen();
+    menueAnlegen();
+    move(196, 103);
+    resize(705, 512);
+    FormCreate();
+}
+
+TForm1::~TForm1()
+{
+    // The child widgets outlive these members; nothing may reach the core any more.
+    centralWidget()->removeEventFilter(this);
+    erstellt = false;
+    kern.setzeLeinwand(nullptr);
+}
+
+void TForm1::steuerelementeAnlegen()
+{
+    auto* flaeche = new QWidget(this);
+    flaeche->setObjectName(QStringLiteral("klientFlaeche"));
+    flaeche->setFont(comicSchrift(11, false));
+    setCentralWidget(flaeche);
+
+    PaintBox1 = new TPaintBox(leinwand, flaeche);
+    PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setGeometry(88, 8, 593, 441);
+    connect(PaintBox1, &TPaintBox::OnPaint, this, &TForm1::PaintBox1Paint);
+    connect(PaintBox1, &TPaintBox::OnMouseDown, this, &TForm1::PaintBox1MouseDown);
+    connect(PaintBox1, &TPaintBox::OnMouseMove, this, &TForm1::PaintBox1MouseMove);
+    connect(PaintBox1, &TPaintBox::OnMouseUp, this, &TForm1::PaintBox1MouseUp);
+
+    auto knopf = [flaeche](const char* name, const QString& text, int oben, int pixel) {
+        auto* b = new QPushButton(text, flaeche);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(8, oben, 75, 25);
+        b->setFont(comicSchrift(pixel, true));
+        return b;
+    };
+    wachsen = knopf("wachsen", QStringLiteral("pousser"), 16, 12);
+    setzeTextFarbe(wachsen, QPalette::ButtonText, QColor(0, 128, 0));
+    schneiden = knopf("schneiden", QStringLiteral(" tailler "), 48, 12);
+    setzeTextFarbe(schneiden, QPalette::ButtonText, QColor(0, 128, 128));
+    biegen = knopf("biegen", QStringLiteral("courbe"), 80, 12);
+    Neu = knopf("Neu", QStringLiteral("New"), 112, 12);
+    rueck = knopf("rueck", QStringLiteral("  retour  "), 144, 11);
+    setzeTextFarbe(rueck, QPalette::ButtonText, Qt::black);
+    rueck->setEnabled(false);
+    connect(wachsen, &QPushButton::clicked, this, &TForm1::wachsenClick);
+    connect(schneiden, &QPushButton::clicked, this, &TForm1::schneidenClick);
+    connect(biegen, &QPushButton::clicked, this, &TForm1::biegenClick);
+    connect(Neu, &QPushButton::clicked, this, &TForm1::NeuClick);
+    connect(rueck, &QPushButton::clicked, this, &TForm1::rueckClick);
+
+    // The boxes keep their captions on the frame line, so the controls laid out inside them
+    // stay clear of it; Fusion would put the caption above the frame.
+    QStyle* rahmenStil = QStyleFactory::create(QStringLiteral("Windows"));
+    if (rahmenStil)
+        rahmenStil->setParent(this);
+    auto gruppe = [flaeche, rahmenStil](const char* name, const QString& text, int oben,
+                                        int hoehe) {
+        auto* g = new QGroupBox(text, flaeche);
+        g->setObjectName(QLatin1String(name));
+        if (rahmenStil)
+            g->setStyle(rahmenStil);
+        g->setGeometry(8, oben, 73, hoehe);
+        return g;
+    };
+    auto etikett = [](const char* name, QGroupBox* g, const QColor& farbe) {
+        auto* l = new QLabel(g);
+        l->setObjectName(QLatin1String(name));
+        l->setFont(comicSchrift(11, true));
+        setzeTextFarbe(l, QPalette::WindowText, farbe);
+        l->setGeometry(8, 16, 5, 16);
+        return l;
+    };
+    GroupBox1 = gruppe("GroupBox1", QStringLiteral("saison    "), 192, 41);
+    Monatl = etikett("Monatl", GroupBox1, QColor(0, 128, 0));
+    GroupBox2 = gruppe("GroupBox2", QStringLiteral("mode "), 240, 41);
+    BMod = etikett("BMod", GroupBox2, QColor(128, 0, 0));
+
+    auto schnellKnopf = [](const char* name, QGroupBox* g, const QRect& ort, const QString& tipp) {
+        auto* b = new QToolButton(g);
+        b->setObjectName(QLatin1String(name));
+        b->setGeometry(ort);
+        b->setToolTip(tipp);
+        // Speed buttons never took the keyboard focus.
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    GroupBox3 = gruppe("GroupBox3", QStringLiteral("navigation"), 288, 73);
+    hoch = schnellKnopf("hoch", GroupBox3, {24, 16, 17, 17}, QStringLiteral("vers le haut"));
+    runter = schnellKnopf("runter", GroupBox3, {24, 48, 17, 17}, QStringLiteral("vers le bas"));
+    links = schnellKnopf("links", GroupBox3, {8, 32, 17, 17}, QStringLiteral("vers la gauche"));
+    rechts = schnellKnopf("rechts", GroupBox3, {40, 32, 17, 17}, QStringLiteral("vers la droite"));
+    connect(hoch, &QToolButton::clicked, this, &TForm1::hochClick);
+    connect(runter, &QToolButton::clicked, this, &TForm1::runterClick);
+    connect(links, &QToolButton::clicked, this, &TForm1::linksClick);
+    connect(rechts, &QToolButton::clicked, this, &TForm1::rechtsClick);
+
+    GroupBox4 = gruppe("GroupBox4", QStringLiteral("   zoom    "), 368, 65);
+    gross = schnellKnopf("gross", GroupBox4, {8, 24, 23, 22}, QStringLiteral("agrandir"));
+    klein = schnellKnopf("klein", GroupBox4, {40, 24, 23, 22}, QStringLiteral("réduire"));
+    for (QToolButton* b : {gross, klein})
+        b->setFont(comicSchrift(16, false));
+    gross->setText(QStringLiteral("+"));
+    klein->setText(QStringLiteral("-"));
+    connect(gross, &QToolButton::clicked, this, &TForm1::grossClick);
+    connect(klein, &QToolButton::clicked, this, &TForm1::kleinClick);
+
+    setTabOrder(wachsen, schneiden);
+    setTabOrder(schneiden, biegen);
+    setTabOrder(biegen, Neu);
+    setTabOrder(Neu, rueck);
+}
+
+void TForm1::menueAnlegen()
+{
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    Datei1 = MainMenu1->addMenu(QStringLiteral("fich."));
+    Datei1->setObjectName(QStringLiteral("Datei1"));
+    laden1 = Datei1->addAction(QStringLiteral("ouvr."), this, &TForm1::laden1Click);
+    laden1->setObjectName(QStringLiteral("laden1"));
+    speichern1 = Datei1->addAction(QStringLiteral("enreg.   "), this, &TForm1::speichern1Click);
+    speichern1->setObjectName(QStringLiteral("speichern1"));
+    ende1 = Datei1->addAction(QStringLiteral("fin "), this, &TForm1::ende1Click);
+    ende1->setObjectName(QStringLiteral("ende1"));
+
+    Hilfe1 = MainMenu1->addMenu(QStringLiteral("aide "));
+    Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
+    Anleitung1 = Hilfe1->addAction(QStringLiteral("manual   "), this, &TForm1::Anleitung1Click);
+    Anleitung1->setObjectName(QStringLiteral("Anleitung1"));
+}
+
+void TForm1::FormCreate()
+{
+    kern.setzeLeinwand(&leinwand);
+    // The client area is what lies below the menu bar.
+    int menueHoehe = MainMenu1->heightForWidth(width());
+    if (menueHoehe < 0)
+        menueHoehe = MainMenu1->sizeHint().height();
+    kern.formCreate(width(), height() - menueHoehe);
+    cursorLaden();
+    zeigeZustand();
+    centralWidget()->installEventFilter(this);
+    erstellt = true;
+}
+
+void TForm1::cursorLaden()
+{
+    struct eintrag {
+        int nummer;
+        const char* datei;
+    };
+    constexpr eintrag dateien[] = {{31, "Cursor1.cur"}, {32, "Cursor2.cur"}, {33, "Cursor3.cur"},
+                                   {34, "Cursor4.cur"}, {35, "Cursor5.cur"}, {30, "wachs.cur"},
+                                   {29, "hand.cur"}};
+    for (const eintrag& e : dateien) {
+        const QString pfad = datenDatei(QLatin1String(e.datei));
+        if (pfad.isEmpty())
+            continue;
+        if (const std::optional<QCursor> cursor = taille::cursorLaden(pfad))
+            cursorTafel[e.nummer] = *cursor;
+    }
+}
+
+QCursor TForm1::cursorFuer(int nummer) const
+{
+    const auto gefunden = cursorTafel.find(nummer);
+    if (gefunden == cursorTafel.end())
+        return QCursor(Qt::ArrowCursor);
+    return gefunden->second;
+}
+
+void TForm1::zeigeZustand()
+{
+    Monatl->setText(alsText1252(kern.monatLabel()));
+    Monatl->resize(Monatl->sizeHint().width(), 16);
+    BMod->setText(alsText1252(kern.modusLabel()));
+    BMod->resize(BMod->sizeHint().width(), 16);
+    rueck->setEnabled(kern.rueckAktiv());
+    const QSize groesse(std::max(0, kern.paintBoxBreite()), std::max(0, kern.paintBoxHoehe()));
+    if (PaintBox1->size() != groesse)
+        PaintBox1->resize(groesse);
+    if (kern.cursorNummer != gezeigterCursor) {
+        gezeigterCursor = kern.cursorNummer;
+        PaintBox1->setCursor(cursorFuer(gezeigterCursor));
+    }
+    PaintBox1->update();
+}
+
+void TForm1::meldung(const std::string& text)
+{
+    if (!text.empty())
+        QMessageBox::warning(this, meldungTitel, alsText(text));
+}
+
+bool TForm1::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (erstellt && objekt == centralWidget() && event->type() == QEvent::Resize)
+        FormResize();
+    return QMainWindow::eventFilter(objekt, event);
+}
+
+void TForm1::FormResize()
+{
+    kern.formResize(centralWidget()->width(), centralWidget()->height());
+    zeigeZustand();
+}
+
+void TForm1::PaintBox1Paint()
+{
+    kern.paintBox1Paint();
+}
+
+void TForm1::NeuClick()
+{
+    kern.neuClick();
+    zeigeZustand();
+}
+
+void TForm1::hochClick()
+{
+    kern.hochClick();
+    zeigeZustand();
+}
+
+void TForm1::runterClick()
+{
+    kern.runterClick();
+    zeigeZustand();
+}
+
+void TForm1::linksClick()
+{
+    kern.linksClick();
+    zeigeZustand();
+}
+
+void TForm1::rechtsClick()
+{
+    kern.rechtsClick();
+    zeigeZustand();
+}
+
+void TForm1::grossClick()
+{
+    kern.grossClick();
+    zeigeZustand();
+}
+
+void TForm1::kleinClick()
+{
+    kern.kleinClick();
+    zeigeZustand();
+}
+
+void TForm1::Anleitung1Click()
+{
+    if (Hilfform)
+        Hilfform->exec();
+}
+
+void TForm1::wachsenClick()
+{
+    const std::string text = kern.wachsenClick();
+    zeigeZustand();
+    meldung(text);
+}
+
+void TForm1::schneidenClick()
+{
+    kern.schneidenClick();
+    zeigeZustand();
+}
+
+void TForm1::biegenClick()
+{
+    kern.biegenClick();
+    zeigeZustand();
+}
+
+void TForm1::PaintBox1MouseDown(int x, int y)
+{
+    const std::string text = kern.paintBox1MouseDown(x, y);
+    zeigeZustand();
+    meldung(text);
+}
+
+void TForm1::PaintBox1MouseMove(int x, int y)
+{
+    kern.paintBox1MouseMove(x, y);
+    zeigeZustand();
+}
+
+void TForm1::PaintBox1MouseUp(int x, int y)
+{
+    kern.paintBox1MouseUp(x, y);
+    zeigeZustand();
+}
+
+void TForm1::rueckClick()
+{
+    kern.rueckClick();
+    zeigeZustand();
+}
+
+void TForm1::laden1Click()
+{
+    const QString pfad = dateiZumOeffnen();
+    if (pfad.isEmpty())
+        return;
+    const std::string text = kern.laden(alsPfad(pfad));
+    zeigeZustand();
+    meldung(text);
+}
+
+void TForm1::speichern1Click()
+{
+    const QString pfad = dateiZumSpeichern();
+    if (pfad.isEmpty())
+        return;
+    meldung(kern.speichern(alsPfad(pfad)));
+}
+
+void TForm1::ende1Click()
+{
+    close();
+}
+
+QString TForm1::dateiZumSpeichern()
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(franzoesisch());
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QStringList filter = qtFilter(kavFilter);
+    dialog.setNameFilters(filter);
+    dialog.selectNameFilter(filter.first());
+    dialog.setDefaultSuffix(QStringLiteral("kav"));
+    // Like the old dialog, it offers the name chosen last time.
+    if (!letzteGespeicherte.isEmpty())
+        dialog.selectFile(letzteGespeicherte);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    letzteGespeicherte = dialog.selectedFiles().first();
+    return letzteGespeicherte;
+}
+
+QString TForm1::dateiZumOeffnen()
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(franzoesisch());
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    const QStringList filter = qtFilter(kavFilter);
+    dialog.setNameFilters(filter);
+    dialog.selectNameFilter(filter.first());
+    if (!letzteGeoeffnete.isEmpty())
+        dialog.selectFile(letzteGeoeffnete);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    letzteGeoeffnete = dialog.selectedFiles().first();
+    return letzteGeoeffnete;
+}
+
+bool franzoesischLaden(QCoreApplication& anwendung)
+{
+    auto* uebersetzung = new QTranslator(&anwendung);
+    if (!uebersetzung->load(QLocale(QLocale::French), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete uebersetzung;
+        return false;
+    }
+    return QCoreApplication::installTranslator(uebersetzung);
+}
+
+QIcon programmSymbol()
+{
+    if (!QImageReader::supportedImageFormats().contains("svg"))
+        return {};
+    const QString pfad = datenDatei(QStringLiteral("taille.svg"));
+    if (pfad.isEmpty())
+        return {};
+    return QIcon(pfad);
+}
+
+} // namespace taille

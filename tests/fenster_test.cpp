@@ -1,0 +1,709 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <functional>
+#include <memory>
+
+#include "app/tform1.h"
+#include "help/hilfform.h"
+#include "qt/cursorDatei.h"
+
+using namespace taille;
+
+namespace {
+
+const QString datenOrdner = QStringLiteral(TAILLE_DATEN_ORDNER);
+
+// Runs `handeln` once a modal window of type T is up; the test's exec() returns when it closes.
+template <typename T> void beiDialog(std::function<void(T*)> handeln)
+{
+    auto* timer = new QTimer;
+    auto versuche = std::make_shared<int>(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, versuche, handeln] {
+        if (auto* fenster = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            handeln(fenster);
+        } else if (++*versuche > 500) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start(10);
+}
+
+// What the user types into the dialog's file name box.
+void tippen(QFileDialog* dialog, const QString& name)
+{
+    auto* feld = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    ASSERT_NE(feld, nullptr);
+    feld->setText(name);
+}
+
+QString ohneKuerzel(QString text)
+{
+    return text.remove(QLatin1Char('&'));
+}
+
+// Runs a test with the given working directory and goes back afterwards.
+class arbeitsOrdner {
+public:
+    explicit arbeitsOrdner(const QString& ordner) : vorher(QDir::currentPath())
+    {
+        QDir::setCurrent(ordner);
+    }
+    ~arbeitsOrdner() { QDir::setCurrent(vorher); }
+
+private:
+    QString vorher;
+};
+
+bool gleicherCursor(const QCursor& a, const QCursor& b)
+{
+    return a.shape() == b.shape() && a.hotSpot() == b.hotSpot() &&
+           a.pixmap().toImage().convertToFormat(QImage::Format_ARGB32) ==
+               b.pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The window with its file dialogs replaced by names chosen by the test.
+class dateiFenster : public TForm1 {
+public:
+    QString speichernAls;
+    QString oeffnen;
+    int dialoge = 0;
+
+protected:
+    QString dateiZumSpeichern() override
+    {
+        ++dialoge;
+        return speichernAls;
+    }
+    QString dateiZumOeffnen() override
+    {
+        ++dialoge;
+        return oeffnen;
+    }
+};
+
+// The window with its real dialogs, reachable from the tests.
+class dialogFenster : public TForm1 {
+public:
+    using TForm1::dateiZumOeffnen;
+    using TForm1::dateiZumSpeichern;
+};
+
+class Hauptfenster : public ::testing::Test {
+protected:
+    // The cursor files and the help text are found in the working directory.
+    Hauptfenster() : ordner(datenOrdner) {}
+
+    void zeigen(TForm1& fenster)
+    {
+        fenster.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fenster));
+        QApplication::processEvents();
+    }
+
+    arbeitsOrdner ordner;
+};
+
+struct steuerelement {
+    const char* name;
+    const char* eltern;
+    QRect ort;
+    const char* text;
+};
+
+QString beschriftung(QWidget* w)
+{
+    if (auto* b = qobject_cast<QAbstractButton*>(w))
+        return b->text();
+    if (auto* g = qobject_cast<QGroupBox*>(w))
+        return g->title();
+    return {};
+}
+
+} // namespace
+
+TEST_F(Hauptfenster, placesEveryControlWhereTheOldWindowHadIt)
+{
+    const steuerelement tafel[] = {
+        {"wachsen", "klientFlaeche", {8, 16, 75, 25}, "pousser"},
+        {"schneiden", "klientFlaeche", {8, 48, 75, 25}, " tailler "},
+        {"biegen", "klientFlaeche", {8, 80, 75, 25}, "courbe"},
+        {"Neu", "klientFlaeche", {8, 112, 75, 25}, "New"},
+        {"rueck", "klientFlaeche", {8, 144, 75, 25}, "  retour  "},
+        {"GroupBox1", "klientFlaeche", {8, 192, 73, 41}, "saison    "},
+        {"GroupBox2", "klientFlaeche", {8, 240, 73, 41}, "mode "},
+        {"GroupBox3", "klientFlaeche", {8, 288, 73, 73}, "navigation"},
+        {"GroupBox4", "klientFlaeche", {8, 368, 73, 65}, "   zoom    "},
+        {"hoch", "GroupBox3", {24, 16, 17, 17}, ""},
+        {"runter", "GroupBox3", {24, 48, 17, 17}, ""},
+        {"links", "GroupBox3", {8, 32, 17, 17}, ""},
+        {"rechts", "GroupBox3", {40, 32, 17, 17}, ""},
+        {"gross", "GroupBox4", {8, 24, 23, 22}, "+"},
+        {"klein", "GroupBox4", {40, 24, 23, 22}, "-"},
+    };
+    TForm1 fenster;
+    zeigen(fenster);
+    for (const steuerelement& s : tafel) {
+        SCOPED_TRACE(s.name);
+        auto* w = fenster.findChild<QWidget*>(QLatin1String(s.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->parentWidget()->objectName(), QLatin1String(s.eltern));
+        EXPECT_EQ(w->geometry(), s.ort);
+        EXPECT_EQ(beschriftung(w), QString::fromUtf8(s.text));
+        EXPECT_TRUE(w->isVisible());
+    }
+}
+
+TEST_F(Hauptfenster, givesTheButtonsAndLabelsTheirFontsAndColours)
+{
+    struct schrift {
+        const char* name;
+        int pixel;
+        bool fett;
+        QPalette::ColorRole rolle;
+        QColor farbe; // invalid: the system's text colour
+    };
+    const schrift tafel[] = {
+        {"wachsen", 12, true, QPalette::ButtonText, QColor(0, 128, 0)},
+        {"schneiden", 12, true, QPalette::ButtonText, QColor(0, 128, 128)},
+        {"biegen", 12, true, QPalette::ButtonText, {}},
+        {"Neu", 12, true, QPalette::ButtonText, {}},
+        {"rueck", 11, true, QPalette::ButtonText, QColor(0, 0, 0)},
+        {"Monatl", 11, true, QPalette::WindowText, QColor(0, 128, 0)},
+        {"BMod", 11, true, QPalette::WindowText, QColor(128, 0, 0)},
+        {"GroupBox1", 11, false, QPalette::WindowText, {}},
+        {"GroupBox3", 11, false, QPalette::WindowText, {}},
+        {"gross", 16, false, QPalette::ButtonText, {}},
+        {"klein", 16, false, QPalette::ButtonText, {}},
+    };
+    TForm1 fenster;
+    for (const schrift& s : tafel) {
+        SCOPED_TRACE(s.name);
+        auto* w = fenster.findChild<QWidget*>(QLatin1String(s.name));
+        ASSERT_NE(w, nullptr);
+        EXPECT_EQ(w->font().family(), QStringLiteral("Comic Sans MS"));
+        EXPECT_EQ(w->font().pixelSize(), s.pixel);
+        EXPECT_EQ(w->font().bold(), s.fett);
+        const QColor erwartet =
+            s.farbe.isValid() ? s.farbe : QApplication::palette().color(QPalette::Active, s.rolle);
+        EXPECT_EQ(w->palette().color(QPalette::Active, s.rolle), erwartet);
+    }
+}
+
+TEST_F(Hauptfenster, greysOutTheUndoButtonLikeAnyDisabledButton)
+{
+    TForm1 fenster;
+    ASSERT_FALSE(fenster.rueck->isEnabled());
+    EXPECT_NE(fenster.rueck->palette().color(QPalette::Disabled, QPalette::ButtonText),
+              QColor(0, 0, 0));
+}
+
+TEST_F(Hauptfenster, explainsTheBlankNavigationAndZoomButtonsInFrench)
+{
+    const std::pair<const char*, const char*> tafel[] = {
+        {"hoch", "vers le haut"},     {"runter", "vers le bas"}, {"links", "vers la gauche"},
+        {"rechts", "vers la droite"}, {"gross", "agrandir"},     {"klein", "réduire"},
+    };
+    TForm1 fenster;
+    for (const auto& [name, tipp] : tafel) {
+        auto* knopf = fenster.findChild<QToolButton*>(QLatin1String(name));
+        ASSERT_NE(knopf, nullptr) << name;
+        EXPECT_EQ(knopf->toolTip(), QString::fromUtf8(tipp)) << name;
+        EXPECT_EQ(knopf->focusPolicy(), Qt::NoFocus) << name;
+    }
+}
+
+TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptions)
+{
+    TForm1 fenster;
+    auto texte = [](const QList<QAction*>& aktionen) {
+        QStringList t;
+        for (const QAction* a : aktionen)
+            t << a->text();
+        return t;
+    };
+    EXPECT_EQ(texte(fenster.menuBar()->actions()),
+              QStringList({QStringLiteral("fich."), QStringLiteral("aide ")}));
+    EXPECT_EQ(texte(fenster.Datei1->actions()),
+              QStringList(
+                  {QStringLiteral("ouvr."), QStringLiteral("enreg.   "), QStringLiteral("fin ")}));
+    EXPECT_EQ(texte(fenster.Hilfe1->actions()), QStringList({QStringLiteral("manual   ")}));
+}
+
+TEST_F(Hauptfenster, opensAt196By103With705By512IncludingTheMenuBar)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    EXPECT_EQ(fenster.windowTitle(), QStringLiteral("demonstration de taille           "));
+    // Without a window manager there is no frame; the offscreen platform draws a thin one.
+    EXPECT_EQ(fenster.frameGeometry().topLeft(), QPoint(196, 103));
+    EXPECT_EQ(fenster.size(), QSize(705, 512));
+    EXPECT_EQ(fenster.centralWidget()->geometry(),
+              QRect(0, fenster.menuBar()->height(), 705, 512 - fenster.menuBar()->height()));
+}
+
+TEST_F(Hauptfenster, handsTheAreaBelowTheMenuBarToTheCoreAsClientArea)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    const QSize klient = fenster.centralWidget()->size();
+    EXPECT_EQ(fenster.zustand().startBreite, klient.width());
+    EXPECT_EQ(fenster.zustand().startHoehe, klient.height());
+    // No resize has changed the start-up view: it is still the identity.
+    EXPECT_EQ(fenster.zustand().massstab, 1.0);
+    EXPECT_EQ(fenster.PaintBox1->geometry(),
+              QRect(88, 8, klient.width() - 95, klient.height() - 16));
+}
+
+TEST_F(Hauptfenster, startsInSpringWithNoToolAndNothingToUndo)
+{
+    TForm1 fenster;
+    EXPECT_EQ(fenster.Monatl->text(), QStringLiteral("print.  "));
+    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("aucun "));
+    EXPECT_FALSE(fenster.rueck->isEnabled());
+    EXPECT_EQ(fenster.Monatl->pos(), QPoint(8, 16));
+    EXPECT_EQ(fenster.BMod->pos(), QPoint(8, 16));
+}
+
+TEST_F(Hauptfenster, letsTheLabelsGrowWithTheirTexts)
+{
+    TForm1 fenster;
+    fenster.zustand().monat = 8;
+    fenster.wachsen->click();
+    for (QLabel* l : {fenster.Monatl, fenster.BMod}) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        EXPECT_EQ(l->height(), 16);
+    }
+}
+
+TEST_F(Hauptfenster, resizesThePaintBoxWithTheWindow)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    fenster.resize(805, 612);
+    QApplication::processEvents();
+    const QSize klient = fenster.centralWidget()->size();
+    ASSERT_EQ(klient.width(), 805);
+    EXPECT_EQ(fenster.zustand().fensterBreite, 805);
+    EXPECT_EQ(fenster.zustand().fensterHoehe, klient.height());
+    EXPECT_EQ(fenster.PaintBox1->geometry(),
+              QRect(88, 8, klient.width() - 95, klient.height() - 16));
+}
+
+TEST_F(Hauptfenster, aWindowTooSmallForThePaintBoxLeavesItEmpty)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    fenster.resize(60, 40);
+    QApplication::processEvents();
+    fenster.PaintBox1->repaint();
+    EXPECT_TRUE(fenster.PaintBox1->size().isEmpty());
+    EXPECT_GT(fenster.zustand().massstab, 0.0);
+}
+
+TEST_F(Hauptfenster, showsThePictureInsideItsFrame)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    const QImage bild = fenster.PaintBox1->grab().toImage();
+    ASSERT_EQ(bild.size(), fenster.PaintBox1->size());
+    // Colours are red + 256 green + 65536 blue.
+    EXPECT_EQ(bild.pixelColor(0, 0), QColor(0x50, 0x64, 0x14));
+    EXPECT_EQ(bild.pixelColor(bild.width() - 1, bild.height() - 1), QColor(0x50, 0x64, 0x14));
+    EXPECT_EQ(bild.pixelColor(450, 200), QColor(0xFA, 0xF0, 0xE6));
+}
+
+TEST_F(Hauptfenster, movesAndZoomsThePictureWithItsButtons)
+{
+    struct fall {
+        const char* knopf;
+        double dx;
+        double dy;
+        double faktor;
+    };
+    const fall tafel[] = {
+        {"hoch", 0, 10, 1},    {"runter", 0, -10, 1}, {"links", 10, 0, 1},
+        {"rechts", -10, 0, 1}, {"gross", 0, 0, 1.2},  {"klein", 0, 0, 1 / 1.2},
+    };
+    for (const fall& f : tafel) {
+        SCOPED_TRACE(f.knopf);
+        TForm1 fenster;
+        const fensterZustand& z = fenster.zustand();
+        const double x = z.versatzX;
+        const double y = z.versatzY;
+        fenster.findChild<QToolButton*>(QLatin1String(f.knopf))->click();
+        EXPECT_DOUBLE_EQ(z.versatzX, x + f.dx);
+        EXPECT_DOUBLE_EQ(z.versatzY, y + f.dy);
+        EXPECT_DOUBLE_EQ(z.massstab, f.faktor);
+    }
+}
+
+TEST_F(Hauptfenster, newBringsBackTheStartUpView)
+{
+    TForm1 fenster;
+    fenster.gross->click();
+    fenster.links->click();
+    fenster.Neu->click();
+    EXPECT_DOUBLE_EQ(fenster.zustand().massstab, 1.0);
+    EXPECT_DOUBLE_EQ(fenster.zustand().versatzX, -fenster.zustand().mitteX);
+    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("aucun "));
+}
+
+TEST_F(Hauptfenster, showsTheModeAndCursorOfEachToolButton)
+{
+    struct fall {
+        const char* knopf;
+        const char* modus;
+        const char* cursorDatei; // empty: the cursor stays the arrow
+    };
+    const fall tafel[] = {
+        {"wachsen", "pousser", "wachs.cur"},
+        {"biegen", "courbe", "hand.cur"},
+        {"schneiden", "couper   ", ""},
+    };
+    QStringList fehlend;
+    for (const fall& f : tafel) {
+        SCOPED_TRACE(f.knopf);
+        TForm1 fenster;
+        fenster.findChild<QPushButton*>(QLatin1String(f.knopf))->click();
+        EXPECT_EQ(fenster.BMod->text(), QLatin1String(f.modus));
+        if (*f.cursorDatei == '\0') {
+            EXPECT_EQ(fenster.PaintBox1->cursor().shape(), Qt::ArrowCursor);
+            continue;
+        }
+        const QString pfad = datenOrdner + QLatin1Char('/') + QLatin1String(f.cursorDatei);
+        if (!QFile::exists(pfad)) {
+            fehlend << QLatin1String(f.cursorDatei);
+            continue;
+        }
+        const std::optional<QCursor> erwartet = cursorLaden(pfad);
+        ASSERT_TRUE(erwartet.has_value());
+        EXPECT_TRUE(gleicherCursor(fenster.PaintBox1->cursor(), *erwartet));
+    }
+    if (!fehlend.isEmpty())
+        GTEST_SKIP() << "not there yet: " << fehlend.join(QStringLiteral(", ")).toStdString();
+}
+
+TEST_F(Hauptfenster, withoutCursorFilesEveryToolShowsTheArrow)
+{
+    QTemporaryDir leer;
+    arbeitsOrdner dort(leer.path());
+    TForm1 fenster;
+    for (QPushButton* knopf : {fenster.wachsen, fenster.biegen, fenster.schneiden}) {
+        knopf->click();
+        EXPECT_EQ(fenster.PaintBox1->cursor().shape(), Qt::ArrowCursor);
+    }
+}
+
+TEST_F(Hauptfenster, aCutWithTheRightButtonEnablesUndo)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    fenster.schneiden->click();
+    // The young stock stands on paint-box pixel (295, 440) and grows upward.
+    QTest::mousePress(fenster.PaintBox1, Qt::RightButton, Qt::NoModifier, QPoint(295, 434));
+    QTest::mouseRelease(fenster.PaintBox1, Qt::RightButton, Qt::NoModifier, QPoint(295, 434));
+    EXPECT_TRUE(fenster.rueck->isEnabled());
+    // The copy serves once.
+    fenster.rueck->click();
+    EXPECT_FALSE(fenster.rueck->isEnabled());
+}
+
+TEST_F(Hauptfenster, hoveringInCutModeReachesTheCoreInPaintBoxPixels)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    fenster.schneiden->click();
+    QMouseEvent bewegung(QEvent::MouseMove, QPointF(123, 234), QPointF(123, 234), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(fenster.PaintBox1, &bewegung);
+    // At start-up a paint-box pixel is the same world point.
+    EXPECT_EQ(fenster.zustand().klickX, 123);
+    EXPECT_EQ(fenster.zustand().klickY, 234);
+}
+
+TEST_F(Hauptfenster, inCutModeTheUpwardStockShowsTheUpwardSecateurs)
+{
+    const QString pfad = datenOrdner + QStringLiteral("/Cursor4.cur");
+    if (!QFile::exists(pfad))
+        GTEST_SKIP() << "Cursor4.cur is not there yet";
+    TForm1 fenster;
+    zeigen(fenster);
+    fenster.schneiden->click();
+    QMouseEvent bewegung(QEvent::MouseMove, QPointF(296, 436), QPointF(296, 436), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(fenster.PaintBox1, &bewegung);
+    const std::optional<QCursor> erwartet = cursorLaden(pfad);
+    ASSERT_TRUE(erwartet.has_value());
+    EXPECT_TRUE(gleicherCursor(fenster.PaintBox1->cursor(), *erwartet));
+}
+
+TEST_F(Hauptfenster, finClosesTheWindow)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    fenster.ende1->trigger();
+    EXPECT_FALSE(fenster.isVisible());
+}
+
+TEST_F(Hauptfenster, manualShowsTheHelpWindowModally)
+{
+    TForm1 fenster;
+    THilfform hilfe;
+    fenster.setzeHilfform(&hilfe);
+    bool modal = false;
+    beiDialog<THilfform>([&](THilfform* h) {
+        modal = h == &hilfe;
+        h->Button1->click();
+    });
+    fenster.Anleitung1->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_FALSE(hilfe.isVisible());
+}
+
+TEST_F(Hauptfenster, savesAndOpensThroughTheFileNamesItIsGiven)
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("rebe.kav"));
+    dateiFenster fenster;
+    fenster.speichernAls = pfad;
+    fenster.oeffnen = pfad;
+    fenster.zustand().monat = 9;
+    fenster.speichern1->trigger();
+    ASSERT_TRUE(QFile::exists(pfad));
+    EXPECT_EQ(QFile(pfad).size(), 528);
+
+    fenster.Neu->click();
+    fenster.biegen->click();
+    ASSERT_EQ(fenster.Monatl->text(), QStringLiteral("print.  "));
+    fenster.laden1->trigger();
+    EXPECT_EQ(fenster.Monatl->text(), QStringLiteral(" été  "));
+    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("aucun "));
+    EXPECT_EQ(fenster.dialoge, 2);
+}
+
+TEST_F(Hauptfenster, aCancelledDialogChangesNothing)
+{
+    dateiFenster fenster;
+    fenster.wachsen->click();
+    fenster.laden1->trigger();
+    fenster.speichern1->trigger();
+    EXPECT_EQ(fenster.dialoge, 2);
+    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("pousser"));
+}
+
+TEST_F(Hauptfenster, aFileThatCannotBeOpenedIsReportedInAWarning)
+{
+    QTemporaryDir ordner;
+    dateiFenster fenster;
+    fenster.oeffnen = ordner.filePath(QStringLiteral("fehlt.kav"));
+    QString meldung;
+    QMessageBox::Icon symbol = QMessageBox::NoIcon;
+    beiDialog<QMessageBox>([&](QMessageBox* box) {
+        meldung = box->text();
+        symbol = box->icon();
+        box->close();
+    });
+    fenster.laden1->trigger();
+    EXPECT_TRUE(meldung.contains(QStringLiteral("fehlt.kav"))) << meldung.toStdString();
+    EXPECT_EQ(symbol, QMessageBox::Warning);
+}
+
+TEST_F(Hauptfenster, theSaveDialogOffersVineFilesAndAddsTheirExtension)
+{
+    QTemporaryDir ordner;
+    dialogFenster fenster;
+    QStringList filter;
+    QString gewaehlt;
+    bool nichtNativ = false;
+    beiDialog<QFileDialog>([&](QFileDialog* d) {
+        filter = d->nameFilters();
+        gewaehlt = d->selectedNameFilter();
+        nichtNativ = d->testOption(QFileDialog::DontUseNativeDialog);
+        d->setDirectory(ordner.path());
+        tippen(d, QStringLiteral("rebe"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    const QString datei = fenster.dateiZumSpeichern();
+    EXPECT_EQ(filter, QStringList({QStringLiteral("Kavendateien (*.kav)"),
+                                   QStringLiteral("Alle Dateien (*)")}));
+    EXPECT_EQ(gewaehlt, filter.value(0));
+    EXPECT_TRUE(nichtNativ);
+    EXPECT_EQ(datei, ordner.filePath(QStringLiteral("rebe.kav")));
+}
+
+TEST_F(Hauptfenster, theOpenDialogAcceptsOnlyAFileThatExists)
+{
+    QTemporaryDir ordner;
+    {
+        QFile datei(ordner.filePath(QStringLiteral("rebe.kav")));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    }
+    dialogFenster fenster;
+    bool blieb = false;
+    QStringList filter;
+    beiDialog<QFileDialog>([&](QFileDialog* d) {
+        filter = d->nameFilters();
+        d->setDirectory(ordner.path());
+        // A bare name gets no extension: "rebe" is not there, and the dialog says so.
+        tippen(d, QStringLiteral("rebe"));
+        beiDialog<QMessageBox>([](QMessageBox* box) { box->close(); });
+        static_cast<QDialog*>(d)->accept();
+        blieb = d->isVisible();
+        tippen(d, QStringLiteral("rebe.kav"));
+        static_cast<QDialog*>(d)->accept();
+    });
+    const QString datei = fenster.dateiZumOeffnen();
+    EXPECT_TRUE(blieb);
+    EXPECT_EQ(filter.value(0), QStringLiteral("Kavendateien (*.kav)"));
+    EXPECT_EQ(datei, ordner.filePath(QStringLiteral("rebe.kav")));
+}
+
+TEST(Uebersetzung, qtsOwnButtonsSpeakFrench)
+{
+    if (!franzoesischLaden(*QCoreApplication::instance()))
+        GTEST_SKIP() << "Qt's French translations are not installed";
+    QMessageBox box;
+    box.setStandardButtons(QMessageBox::Cancel);
+    EXPECT_EQ(ohneKuerzel(box.button(QMessageBox::Cancel)->text()), QStringLiteral("Annuler"));
+}
+
+class Hilfefenster : public ::testing::Test {
+protected:
+    Hilfefenster() : ordner(leer.path()) {}
+
+    void hilfeSchreiben(const QByteArray& bytes)
+    {
+        QFile datei(leer.filePath(QStringLiteral("hilfe.doc")));
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(bytes);
+    }
+
+    QTemporaryDir leer;
+    arbeitsOrdner ordner;
+};
+
+TEST_F(Hilfefenster, isSetUpAsTheOldHelpWindow)
+{
+    THilfform hilfe;
+    EXPECT_EQ(hilfe.windowTitle(), QStringLiteral("Hilfe"));
+    EXPECT_EQ(hilfe.pos(), QPoint(192, 107));
+    EXPECT_EQ(hilfe.size(), QSize(371, 309));
+    EXPECT_EQ(hilfe.palette().color(QPalette::Window),
+              QApplication::palette().color(QPalette::ToolTipBase));
+    EXPECT_EQ(hilfe.Button1->text(), QStringLiteral("Ok"));
+    EXPECT_EQ(hilfe.Button1->geometry(), QRect(8, 8, 75, 25));
+    EXPECT_EQ(hilfe.Textfeld->pos(), QPoint(8, 40));
+    EXPECT_TRUE(hilfe.Textfeld->isReadOnly());
+    EXPECT_EQ(hilfe.Textfeld->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(hilfe.Textfeld->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(hilfe.Textfeld->font().pixelSize(), 13);
+}
+
+TEST_F(Hilfefenster, keepsItsTextBoxTwentyNarrowerAndFiftyLowerThanTheWindow)
+{
+    THilfform hilfe;
+    hilfe.show();
+    hilfe.resize(300, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(hilfe.Textfeld->size(), QSize(280, 150));
+}
+
+TEST_F(Hilfefenster, withoutAHelpFileTheBoxIsEmpty)
+{
+    THilfform hilfe;
+    EXPECT_EQ(hilfe.Textfeld->toPlainText(), QString());
+}
+
+TEST_F(Hilfefenster, showsTheHelpFileOfTheWorkingDirectoryDecodedFromWindows1252)
+{
+    hilfeSchreiben("Taille d'\xE9t\xE9 \x80\r\n\x9C"
+                   "il \xAB ouvert \xBB\r\n\r\nfin\x1A"
+                   "cach\xE9");
+    THilfform hilfe;
+    EXPECT_EQ(hilfe.Textfeld->toPlainText(),
+              QStringLiteral("Taille d'été €\nœil « ouvert »\n\nfin"));
+}
+
+TEST_F(Hilfefenster, aHelpFileThatCannotBeReadIsReportedAndLeavesTheBoxEmpty)
+{
+    // A file that is there but fails when read: the first page of memory is never mapped.
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral("/proc/self/mem"), leer.filePath(QStringLiteral("hilfe.doc"))));
+    QString meldung;
+    beiDialog<QMessageBox>([&](QMessageBox* box) {
+        meldung = box->text();
+        box->close();
+    });
+    THilfform hilfe;
+    EXPECT_TRUE(meldung.contains(QStringLiteral("hilfe.doc"))) << meldung.toStdString();
+    EXPECT_EQ(hilfe.Textfeld->toPlainText(), QString());
+}
+
+TEST_F(Hilfefenster, okHidesTheWindowAndKeepsTheText)
+{
+    hilfeSchreiben("Bonjour\r\n");
+    THilfform hilfe;
+    hilfe.show();
+    hilfe.Button1->click();
+    EXPECT_FALSE(hilfe.isVisible());
+    EXPECT_EQ(hilfe.Textfeld->toPlainText(), QStringLiteral("Bonjour"));
+}
+
+namespace {
+
+// A message box that no test waits for would block the run: report it and close it.
+void unerwarteteDialogeSchliessen()
+{
+    auto* timer = new QTimer(QCoreApplication::instance());
+    auto gesehen = std::make_shared<std::pair<QWidget*, int>>(nullptr, 0);
+    QObject::connect(timer, &QTimer::timeout, [gesehen] {
+        QWidget* fenster = QApplication::activeModalWidget();
+        if (fenster != gesehen->first) {
+            *gesehen = {fenster, 0};
+            return;
+        }
+        if (!fenster || ++gesehen->second < 20)
+            return;
+        auto* box = qobject_cast<QMessageBox*>(fenster);
+        ADD_FAILURE() << "unexpected dialog: "
+                      << (box ? box->text() : fenster->windowTitle()).toStdString();
+        fenster->close();
+        *gesehen = {nullptr, 0};
+    });
+    timer->start(100);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Test discovery starts this program without the test environment.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication anwendung(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    unerwarteteDialogeSchliessen();
+    return RUN_ALL_TESTS();
+}
