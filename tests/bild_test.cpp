@@ -146,3 +146,57 @@ TEST_F(bildFixture, budWalkNeverRunsPastTheBudSlots)
         ellipsen += op.rfind("ellipse", 0) == 0;
     EXPECT_EQ(ellipsen, augenFelderMax);
 }
+
+namespace {
+
+void lageSammeln(const zweig& z, std::vector<double>& lage)
+{
+    lage.push_back(z.basisRichtung);
+    for (int i = 0; i < z.laenge; ++i) {
+        lage.push_back(z.knotenX[i]);
+        lage.push_back(z.knotenY[i]);
+    }
+    for (const auto& t : z.triebe)
+        if (t)
+            lageSammeln(*t, lage);
+}
+
+void lageLoeschen(zweig& z)
+{
+    z.basisRichtung = -1;
+    z.knotenX.fill(-1);
+    z.knotenY.fill(-1);
+    for (auto& t : z.triebe)
+        if (t)
+            lageLoeschen(*t);
+}
+
+} // namespace
+
+TEST(bildLayout, layoutWithoutCanvasPlacesEveryBranchAsTheDrawnPictureDoes)
+{
+    fensterZustand f;
+    f.formCreate(697, 466);
+    f.bildZeichnen();
+    for (int s = 0; s < 30; ++s)
+        f.wachsenSchritt();
+    // A shoot on a bud beyond its parent's tip is not reached by either walk.
+    f.stock->triebe[7]->laenge = 9;
+    f.bildZeichnen();
+
+    lageLoeschen(*f.stock);
+    f.bildZeichnen();
+    std::vector<double> ohneLeinwand;
+    lageSammeln(*f.stock, ohneLeinwand);
+
+    lageLoeschen(*f.stock);
+    protokollLeinwand protokoll;
+    f.setzeLeinwand(&protokoll);
+    f.bildZeichnen();
+    std::vector<double> gezeichnet;
+    lageSammeln(*f.stock, gezeichnet);
+
+    ASSERT_GT(gezeichnet.size(), 1000u);
+    EXPECT_EQ(ohneLeinwand, gezeichnet);
+    EXPECT_FALSE(protokoll.text.empty());
+}

@@ -137,6 +137,7 @@ public:
 private:
     void neuerStock();
     void zweigEntfernen(std::unique_ptr<zweig>& trieb);
+    void zweigLegen(zweig& z, double richtung, double x, double y);
     bool austriebPasst();
     void paintBoxGroesse();
     void schneidenDruck(int x, int y);

@@ -26,6 +26,13 @@ int fensterZustand::bildschirmY(double y) const
 
 void fensterZustand::bildZeichnen()
 {
+    // Nobody sees a picture without a canvas: only lay the vine out, which is what the
+    // season step and the tools read afterwards.
+    if (zeichenFlaeche == &leer) {
+        if (stock)
+            zweigLegen(*stock, 0.0, 295.0, 440.0);
+        return;
+    }
     leinwand& l = *zeichenFlaeche;
     const int breite = paintBreite;
     const int hoehe = paintHoehe;
@@ -52,6 +59,23 @@ void fensterZustand::drahtZeichnen()
         const int sy = bildschirmY(draht[k]);
         l.linie(1, sy, paintBreite - 2, sy);
         l.rechteck(1, sy, 17, abschneiden(static_cast<double>(sy) + 6));
+    }
+}
+
+// The walk of zweigZeichnen without its drawing: the same branches reach the same places.
+void fensterZustand::zweigLegen(zweig& z, double richtung, double x, double y)
+{
+    z.knotenLegen(richtung, x, y);
+    z.basisRichtung = richtung;
+    int i = 0;
+    const int n = std::min(z.laenge, knotenFelder - 1);
+    for (int j = 0; j < n && i < z.augenFelder; ++j) {
+        if (j == z.augenKnoten[i]) {
+            if (z.triebe[i])
+                zweigLegen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j],
+                           z.knotenY[j]);
+            i = i + 1;
+        }
     }
 }
 
