@@ -449,6 +449,22 @@ TEST_F(Linie, MatchesTheReferenceInEveryOctant)
     }
 }
 
+TEST_F(Linie, MatchesTheReferenceForEveryShortLineAcrossTheImageEdges)
+{
+    // Every line between two points of a ring around a small image, so that every way of
+    // entering and leaving it, ties included, is met.
+    for (int x1 = -4; x1 <= 11; ++x1)
+        for (int y1 = -4; y1 <= 11; ++y1)
+            for (int x2 = -4; x2 <= 11; ++x2)
+                for (int y2 = -4; y2 <= 11; ++y2) {
+                    anlegen(8, 8);
+                    l.linie(x1, y1, x2, y2);
+                    const pixelMenge erwartet = referenzLinie(x1, y1, x2, y2, 8, 8);
+                    if (pixelIn(rot) != erwartet)
+                        ADD_FAILURE() << x1 << ' ' << y1 << ' ' << x2 << ' ' << y2;
+                }
+}
+
 TEST_F(Linie, AndItsReverseShareAllPixelsButTheirEndPoints)
 {
     std::mt19937 zufall(7);
@@ -589,16 +605,43 @@ TEST_F(Polygon, FillsByPixelCentresAndItsOutlineCoversEveryCorner)
         rand.merge(referenzLinie(p.x, p.y, q.x, q.y));
     }
     EXPECT_EQ(pixelIn(rot), rand);
-    // Every brush pixel has its centre inside the triangle.
+    // A corner names a pixel, as a line's end does: every brush pixel lies inside.
     for (const auto& [x, y] : pixelIn(blau)) {
-        const double cx = x + 0.5, cy = y + 0.5;
         for (int k = 0; k < 3; ++k) {
             const punkt& p = dreieck[k];
             const punkt& q = dreieck[(k + 1) % 3];
-            EXPECT_GE((q.x - p.x) * (cy - p.y) - (q.y - p.y) * (cx - p.x), 0.0) << x << ' ' << y;
+            EXPECT_GE((q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x), 0) << x << ' ' << y;
         }
     }
     EXPECT_FALSE(pixelIn(blau).empty());
+}
+
+TEST_F(Polygon, LeavesNoGapBetweenItsFillAndItsOutline)
+{
+    std::mt19937 zufall(3);
+    std::uniform_real_distribution<double> winkel(0.0, 6.283185307179586);
+    std::uniform_int_distribution<int> radius(3, 28);
+    for (int k = 0; k < 200; ++k) {
+        // A convex polygon: corners on a circle in order of their angle.
+        std::vector<double> winkelListe(3 + k % 9);
+        for (double& w : winkelListe)
+            w = winkel(zufall);
+        std::sort(winkelListe.begin(), winkelListe.end());
+        const int r = radius(zufall);
+        std::vector<punkt> ecken;
+        for (const double w : winkelListe)
+            ecken.push_back({32 + static_cast<int>(std::lround(r * std::cos(w))),
+                             32 + static_cast<int>(std::lround(r * std::sin(w)))});
+        anlegen(64, 64);
+        l.polygon(ecken.data(), static_cast<int>(ecken.size()));
+        const pixelMenge alle = bemalt();
+        for (int y = 0; y < 64; ++y) {
+            const auto [von, bis] = lauf(alle, y);
+            for (int x = von; x >= 0 && x <= bis; ++x)
+                if (!alle.count({x, y}))
+                    ADD_FAILURE() << "gap at " << x << ' ' << y << " in polygon " << k;
+        }
+    }
 }
 
 TEST_F(Polygon, WithAClearBrushOnlyOutlines)

@@ -402,8 +402,9 @@ void qtLeinwand::ellipse(int links, int oben, int rechts, int unten)
     }
 }
 
-// Filled by pixel centres, then outlined edge by edge with the line rules, so every corner
-// is covered.
+// Filled, then outlined edge by edge with the line rules, so every corner is covered. A corner
+// names a pixel, as a line's end does, so the fill runs through the pixel centres and meets the
+// outline without a gap; a pixel on an edge is the outline's either way.
 void qtLeinwand::polygon(const punkt* punkte, int anzahl)
 {
     if (!punkte || anzahl <= 0 || !malerBereit())
@@ -422,7 +423,7 @@ void qtLeinwand::polygon(const punkt* punkte, int anzahl)
     if (!pinselKlar && anzahl >= 3) {
         eckPunkte.resize(anzahl);
         for (int k = 0; k < anzahl; ++k)
-            eckPunkte[k] = QPoint(punkte[k].x, punkte[k].y);
+            eckPunkte[k] = QPointF(punkte[k].x + 0.5, punkte[k].y + 0.5);
         stiftSetzen(0, -1);
         pinselSetzen(pinselFarbe);
         maler.drawPolygon(eckPunkte.constData(), anzahl, Qt::OddEvenFill);

@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
-#include <QPolygon>
+#include <QPolygonF>
 #include <QString>
 #include <string>
 #include <vector>
@@ -47,7 +47,7 @@ private:
     QImage bildPuffer;
     QPainter maler;
     std::vector<QPoint> linienPunkte;
-    QPolygon eckPunkte;
+    QPolygonF eckPunkte;
     // What the painter holds now, so that it is told only of changes.
     bool malerStiftBekannt = false;
     int malerStiftFarbe = 0;
