@@ -201,6 +201,7 @@ TEST_F(Rechteck, WithAClearBrushLeavesTheInsideAsItWas)
     anlegen(20, 20);
     l.pinselFarbe = gruen;
     l.fuellen(0, 0, 20, 20);
+    l.pinselFarbe = blau;
     l.pinselKlar = true;
     l.rechteck(2, 2, 15, 12);
     const pixelMenge innen = kastenPixel(3, 3, 14, 11);
@@ -725,11 +726,18 @@ TEST_F(Leinwand, PenAndBrushCarryOverAndEveryChangeTakesEffect)
     const punkt dreieck[] = {{0, 10}, {29, 10}, {0, 20}};
     l.pinselFarbe = grau;
     l.polygon(dreieck, 3);
+    l.pinselFarbe = 0;
+    const punkt zweitesDreieck[] = {{29, 11}, {29, 20}, {20, 20}};
+    l.polygon(zweitesDreieck, 3);
     l.linie(0, 22, 30, 22); // after the polygon's fill the pen is back
+    l.stiftFarbe = 0;
+    l.linie(0, 23, 30, 23);
+    l.stiftFarbe = gruen;
     l.rechteck(0, 24, 5, 29);
     l.stiftFarbe = rot;
     l.pinselFarbe = blau;
     l.ellipse(10, 24, 15, 29);
+    l.linie(20, 27, 30, 27);
     l.bildBeenden();
     EXPECT_EQ(farbeBei(15, 0), rot);
     EXPECT_EQ(farbeBei(15, 1), rot);
@@ -737,14 +745,19 @@ TEST_F(Leinwand, PenAndBrushCarryOverAndEveryChangeTakesEffect)
     EXPECT_EQ(farbeBei(15, 3), weiss);
     EXPECT_EQ(farbeBei(15, 4), gruen);
     EXPECT_EQ(farbeBei(15, 6), gruen);
+    EXPECT_EQ(farbeBei(15, 7), weiss);
     EXPECT_EQ(farbeBei(15, 8), gruen);
+    EXPECT_EQ(farbeBei(15, 9), weiss);
     EXPECT_EQ(farbeBei(15, 10), gruen);
     EXPECT_EQ(farbeBei(3, 13), grau);
+    EXPECT_EQ(farbeBei(27, 18), 0);
     EXPECT_EQ(farbeBei(15, 22), gruen);
+    EXPECT_EQ(farbeBei(15, 23), 0);
     EXPECT_EQ(farbeBei(0, 26), gruen);
-    EXPECT_EQ(farbeBei(2, 26), grau);
+    EXPECT_EQ(farbeBei(2, 26), 0);
     EXPECT_EQ(farbeBei(10, 26), rot);
     EXPECT_EQ(farbeBei(12, 26), blau);
+    EXPECT_EQ(farbeBei(25, 27), rot);
 
     // A new picture starts a fresh painter; the canvas must set its pen again.
     l.bildBeginnen(30, 30);

@@ -38,7 +38,8 @@ private:
     // Width 0 is the one-pixel pen, -1 no pen at all.
     void stiftSetzen(int farbe, int breite);
     void pinselSetzen(int farbe);
-    void duenneLinie(int x1, int y1, int x2, int y2);
+    std::size_t liniePunkte(int x1, int y1, int x2, int y2, std::size_t belegt);
+    void punkteZeichnen(std::size_t anzahl);
     void dickeLinie(int x1, int y1, int x2, int y2, int breite);
     // Half-open box in image pixels, clipped here.
     void flaeche(long long links, long long oben, long long rechts, long long unten, QRgb farbe);
