@@ -201,6 +201,7 @@ TEST_F(Rechteck, WithAClearBrushLeavesTheInsideAsItWas)
     anlegen(20, 20);
     l.pinselFarbe = gruen;
     l.fuellen(0, 0, 20, 20);
+    l.pinselFarbe = blau;
     l.pinselKlar = true;
     l.rechteck(2, 2, 15, 12);
     const pixelMenge innen = kastenPixel(3, 3, 14, 11);
@@ -449,6 +450,22 @@ TEST_F(Linie, MatchesTheReferenceInEveryOctant)
     }
 }
 
+TEST_F(Linie, MatchesTheReferenceForEveryShortLineAcrossTheImageEdges)
+{
+    // Every line between two points of a ring around a small image, so that every way of
+    // entering and leaving it, ties included, is met.
+    for (int x1 = -4; x1 <= 11; ++x1)
+        for (int y1 = -4; y1 <= 11; ++y1)
+            for (int x2 = -4; x2 <= 11; ++x2)
+                for (int y2 = -4; y2 <= 11; ++y2) {
+                    anlegen(8, 8);
+                    l.linie(x1, y1, x2, y2);
+                    const pixelMenge erwartet = referenzLinie(x1, y1, x2, y2, 8, 8);
+                    if (pixelIn(rot) != erwartet)
+                        ADD_FAILURE() << x1 << ' ' << y1 << ' ' << x2 << ' ' << y2;
+                }
+}
+
 TEST_F(Linie, AndItsReverseShareAllPixelsButTheirEndPoints)
 {
     std::mt19937 zufall(7);
@@ -589,16 +606,43 @@ TEST_F(Polygon, FillsByPixelCentresAndItsOutlineCoversEveryCorner)
         rand.merge(referenzLinie(p.x, p.y, q.x, q.y));
     }
     EXPECT_EQ(pixelIn(rot), rand);
-    // Every brush pixel has its centre inside the triangle.
+    // A corner names a pixel, as a line's end does: every brush pixel lies inside.
     for (const auto& [x, y] : pixelIn(blau)) {
-        const double cx = x + 0.5, cy = y + 0.5;
         for (int k = 0; k < 3; ++k) {
             const punkt& p = dreieck[k];
             const punkt& q = dreieck[(k + 1) % 3];
-            EXPECT_GE((q.x - p.x) * (cy - p.y) - (q.y - p.y) * (cx - p.x), 0.0) << x << ' ' << y;
+            EXPECT_GE((q.x - p.x) * (y - p.y) - (q.y - p.y) * (x - p.x), 0) << x << ' ' << y;
         }
     }
     EXPECT_FALSE(pixelIn(blau).empty());
+}
+
+TEST_F(Polygon, LeavesNoGapBetweenItsFillAndItsOutline)
+{
+    std::mt19937 zufall(3);
+    std::uniform_real_distribution<double> winkel(0.0, 6.283185307179586);
+    std::uniform_int_distribution<int> radius(3, 28);
+    for (int k = 0; k < 200; ++k) {
+        // A convex polygon: corners on a circle in order of their angle.
+        std::vector<double> winkelListe(3 + k % 9);
+        for (double& w : winkelListe)
+            w = winkel(zufall);
+        std::sort(winkelListe.begin(), winkelListe.end());
+        const int r = radius(zufall);
+        std::vector<punkt> ecken;
+        for (const double w : winkelListe)
+            ecken.push_back({32 + static_cast<int>(std::lround(r * std::cos(w))),
+                             32 + static_cast<int>(std::lround(r * std::sin(w)))});
+        anlegen(64, 64);
+        l.polygon(ecken.data(), static_cast<int>(ecken.size()));
+        const pixelMenge alle = bemalt();
+        for (int y = 0; y < 64; ++y) {
+            const auto [von, bis] = lauf(alle, y);
+            for (int x = von; x >= 0 && x <= bis; ++x)
+                if (!alle.count({x, y}))
+                    ADD_FAILURE() << "gap at " << x << ' ' << y << " in polygon " << k;
+        }
+    }
 }
 
 TEST_F(Polygon, WithAClearBrushOnlyOutlines)
@@ -682,11 +726,18 @@ TEST_F(Leinwand, PenAndBrushCarryOverAndEveryChangeTakesEffect)
     const punkt dreieck[] = {{0, 10}, {29, 10}, {0, 20}};
     l.pinselFarbe = grau;
     l.polygon(dreieck, 3);
+    l.pinselFarbe = 0;
+    const punkt zweitesDreieck[] = {{29, 11}, {29, 20}, {20, 20}};
+    l.polygon(zweitesDreieck, 3);
     l.linie(0, 22, 30, 22); // after the polygon's fill the pen is back
+    l.stiftFarbe = 0;
+    l.linie(0, 23, 30, 23);
+    l.stiftFarbe = gruen;
     l.rechteck(0, 24, 5, 29);
     l.stiftFarbe = rot;
     l.pinselFarbe = blau;
     l.ellipse(10, 24, 15, 29);
+    l.linie(20, 27, 30, 27);
     l.bildBeenden();
     EXPECT_EQ(farbeBei(15, 0), rot);
     EXPECT_EQ(farbeBei(15, 1), rot);
@@ -694,14 +745,19 @@ TEST_F(Leinwand, PenAndBrushCarryOverAndEveryChangeTakesEffect)
     EXPECT_EQ(farbeBei(15, 3), weiss);
     EXPECT_EQ(farbeBei(15, 4), gruen);
     EXPECT_EQ(farbeBei(15, 6), gruen);
+    EXPECT_EQ(farbeBei(15, 7), weiss);
     EXPECT_EQ(farbeBei(15, 8), gruen);
+    EXPECT_EQ(farbeBei(15, 9), weiss);
     EXPECT_EQ(farbeBei(15, 10), gruen);
     EXPECT_EQ(farbeBei(3, 13), grau);
+    EXPECT_EQ(farbeBei(27, 18), 0);
     EXPECT_EQ(farbeBei(15, 22), gruen);
+    EXPECT_EQ(farbeBei(15, 23), 0);
     EXPECT_EQ(farbeBei(0, 26), gruen);
-    EXPECT_EQ(farbeBei(2, 26), grau);
+    EXPECT_EQ(farbeBei(2, 26), 0);
     EXPECT_EQ(farbeBei(10, 26), rot);
     EXPECT_EQ(farbeBei(12, 26), blau);
+    EXPECT_EQ(farbeBei(25, 27), rot);
 
     // A new picture starts a fresh painter; the canvas must set its pen again.
     l.bildBeginnen(30, 30);

@@ -193,20 +193,21 @@ void qtLeinwand::linie(int x1, int y1, int x2, int y2)
     if (!malerBereit())
         return;
     if (stiftBreite <= 1)
-        duenneLinie(x1, y1, x2, y2);
+        punkteZeichnen(liniePunkte(x1, y1, x2, y2, 0));
     else
         dickeLinie(x1, y1, x2, y2, stiftBreite);
 }
 
 // Bresenham without the end point. Step i of n along the major axis lights the pixel nearest the
 // line, a tie going to the larger minor coordinate, so a line and its reverse share their pixels.
-// Only the steps that land inside the image are walked.
-void qtLeinwand::duenneLinie(int x1, int y1, int x2, int y2)
+// Only the steps that land inside the image are walked. The pixels are appended to the point
+// buffer behind the first belegt ones; the new count is returned.
+std::size_t qtLeinwand::liniePunkte(int x1, int y1, int x2, int y2, std::size_t belegt)
 {
     const long long dx = static_cast<long long>(x2) - x1;
     const long long dy = static_cast<long long>(y2) - y1;
     if (dx == 0 && dy == 0)
-        return;
+        return belegt;
     const bool xHaupt = std::llabs(dx) >= std::llabs(dy);
     const long long a1 = xHaupt ? x1 : y1;
     const long long b1 = xHaupt ? y1 : x1;
@@ -247,10 +248,10 @@ void qtLeinwand::duenneLinie(int x1, int y1, int x2, int y2)
             b = std::min(b, abgerundet(n - zweiN * kMin, e));
             v = std::max(v, aufgerundet(n - zweiN * (kMax + 1) + 1, e));
         } else if (kMin > 0 || kMax < 0) {
-            return;
+            return belegt;
         }
         if (v > b)
-            return;
+            return belegt;
         von = static_cast<long long>(v);
         bis = static_cast<long long>(b);
         const gross zaehler = 2 * static_cast<gross>(von) * db + n;
@@ -260,14 +261,14 @@ void qtLeinwand::duenneLinie(int x1, int y1, int x2, int y2)
     }
 
     const auto anzahl = static_cast<std::size_t>(bis - von + 1);
-    if (linienPunkte.size() < anzahl)
-        linienPunkte.resize(anzahl);
+    if (linienPunkte.size() < belegt + anzahl)
+        linienPunkte.resize(belegt + anzahl);
     const long long zweiDb = 2 * db;
     long long a = a1 + sa * von;
     for (std::size_t j = 0; j < anzahl; ++j) {
         const auto ha = static_cast<int>(a);
         const auto nb = static_cast<int>(b1 + q);
-        linienPunkte[j] = xHaupt ? QPoint(ha, nb) : QPoint(nb, ha);
+        linienPunkte[belegt + j] = xHaupt ? QPoint(ha, nb) : QPoint(nb, ha);
         a += sa;
         rest += zweiDb;
         if (rest >= zweiN) {
@@ -278,6 +279,13 @@ void qtLeinwand::duenneLinie(int x1, int y1, int x2, int y2)
             --q;
         }
     }
+    return belegt + anzahl;
+}
+
+void qtLeinwand::punkteZeichnen(std::size_t anzahl)
+{
+    if (anzahl == 0)
+        return;
     stiftSetzen(stiftFarbe, 0);
     maler.drawPoints(linienPunkte.data(), static_cast<int>(anzahl));
 }
@@ -402,8 +410,9 @@ void qtLeinwand::ellipse(int links, int oben, int rechts, int unten)
     }
 }
 
-// Filled by pixel centres, then outlined edge by edge with the line rules, so every corner
-// is covered.
+// Filled, then outlined edge by edge with the line rules, so every corner is covered. A corner
+// names a pixel, as a line's end does, so the fill runs through the pixel centres and meets the
+// outline without a gap; a pixel on an edge is the outline's either way.
 void qtLeinwand::polygon(const punkt* punkte, int anzahl)
 {
     if (!punkte || anzahl <= 0 || !malerBereit())
@@ -422,19 +431,21 @@ void qtLeinwand::polygon(const punkt* punkte, int anzahl)
     if (!pinselKlar && anzahl >= 3) {
         eckPunkte.resize(anzahl);
         for (int k = 0; k < anzahl; ++k)
-            eckPunkte[k] = QPoint(punkte[k].x, punkte[k].y);
+            eckPunkte[k] = QPointF(punkte[k].x + 0.5, punkte[k].y + 0.5);
         stiftSetzen(0, -1);
         pinselSetzen(pinselFarbe);
         maler.drawPolygon(eckPunkte.constData(), anzahl, Qt::OddEvenFill);
     }
+    std::size_t belegt = 0;
     for (int k = 0; k < anzahl; ++k) {
         const punkt& p = punkte[k];
         const punkt& q = punkte[k + 1 < anzahl ? k + 1 : 0];
         if (stiftBreite <= 1)
-            duenneLinie(p.x, p.y, q.x, q.y);
+            belegt = liniePunkte(p.x, p.y, q.x, q.y, belegt);
         else
             dickeLinie(p.x, p.y, q.x, q.y, stiftBreite);
     }
+    punkteZeichnen(belegt);
 }
 
 std::string qtLeinwand::alsPngSpeichern(const std::string& pfad) const

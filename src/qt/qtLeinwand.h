@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPoint>
-#include <QPolygon>
+#include <QPolygonF>
 #include <QString>
 #include <string>
 #include <vector>
@@ -38,7 +38,8 @@ private:
     // Width 0 is the one-pixel pen, -1 no pen at all.
     void stiftSetzen(int farbe, int breite);
     void pinselSetzen(int farbe);
-    void duenneLinie(int x1, int y1, int x2, int y2);
+    std::size_t liniePunkte(int x1, int y1, int x2, int y2, std::size_t belegt);
+    void punkteZeichnen(std::size_t anzahl);
     void dickeLinie(int x1, int y1, int x2, int y2, int breite);
     // Half-open box in image pixels, clipped here.
     void flaeche(long long links, long long oben, long long rechts, long long unten, QRgb farbe);
@@ -47,7 +48,7 @@ private:
     QImage bildPuffer;
     QPainter maler;
     std::vector<QPoint> linienPunkte;
-    QPolygon eckPunkte;
+    QPolygonF eckPunkte;
     // What the painter holds now, so that it is told only of changes.
     bool malerStiftBekannt = false;
     int malerStiftFarbe = 0;
