@@ -1,5 +1,7 @@
 #include "app/tform1.h"
 
+#include <QDebug>
+
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
@@ -303,10 +305,16 @@ void TForm1::cursorLaden()
                                    {29, "hand.cur"}};
     for (const eintrag& e : dateien) {
         const QString pfad = datenDatei(QLatin1String(e.datei));
-        if (pfad.isEmpty())
+        // The program goes on with the arrow; the note on stderr tells an installer why.
+        if (pfad.isEmpty()) {
+            qWarning().noquote()
+                << QStringLiteral("taille : curseur introuvable : %1").arg(QLatin1String(e.datei));
             continue;
+        }
         if (const std::optional<QCursor> cursor = taille::cursorLaden(pfad))
             cursorTafel[e.nummer] = *cursor;
+        else
+            qWarning().noquote() << QStringLiteral("taille : curseur illisible : %1").arg(pfad);
     }
 }
 

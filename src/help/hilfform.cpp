@@ -1,5 +1,7 @@
 #include "help/hilfform.h"
 
+#include <QDebug>
+
 #include <QFile>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -48,8 +50,10 @@ void THilfform::FormCreate()
 {
     Textfeld->clear();
     const QString pfad = datenDatei(QStringLiteral("hilfe.doc"));
-    if (pfad.isEmpty())
+    if (pfad.isEmpty()) {
+        qWarning().noquote() << QStringLiteral("taille : texte d'aide introuvable : hilfe.doc");
         return;
+    }
     const hilfeText text = hilfeDateiLesen(QFile::encodeName(pfad).toStdString());
     QStringList zeilen;
     for (const std::string& zeile : text.zeilen)
