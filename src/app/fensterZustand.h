@@ -140,7 +140,7 @@ private:
     void zweigLegen(zweig& z, double richtung, double x, double y);
     bool austriebPasst();
     void paintBoxGroesse();
-    void schneidenDruck(int x, int y);
+    std::string schneidenDruck(int x, int y);
     void schneidenZeiger(int x, int y);
     void biegenDruck(int x, int y);
     void biegenZug(int x, int y);

@@ -1,4 +1,5 @@
 #include <array>
+#include <new>
 
 #include "app/fensterZustand.h"
 #include "model/winkel.h"
@@ -7,12 +8,15 @@ namespace taille {
 
 namespace {
 
+const char* const meldungKeinSpeicher =
+    "M\xC3\xA9moire insuffisante : la coupe n'a pas eu lieu. Enregistrez la vigne et taillez-la.";
+
 // Secateurs by the sector of the turned direction, a quarter of π wide each.
 constexpr std::array<int, 8> schnittCursor{32, 33, 34, 31, 32, 33, 35, 31};
 
 } // namespace
 
-void fensterZustand::schneidenDruck(int x, int y)
+std::string fensterZustand::schneidenDruck(int x, int y)
 {
     const punkt welt = weltPunkt(x, y);
     klickX = welt.x;
@@ -22,11 +26,20 @@ void fensterZustand::schneidenDruck(int x, int y)
     // press found nothing closer, that node may lie beyond the new stock's tip, and
     // "cutting" there would lengthen it.
     if (trefferKnoten < 0 || trefferKnoten >= treffer->laenge)
-        return;
+        return {};
 
     aktiv->faerben();
     aktiv = treffer;
-    stock->kopieren(zufallsFolge, sicherung);
+    // The old undo copy goes first, as it always has, so the copy needs no more memory than
+    // before; but a copy that fails half-way must never become the undo copy.
+    sicherung.reset();
+    std::unique_ptr<zweig> kopie;
+    try {
+        stock->kopieren(zufallsFolge, kopie);
+    } catch (const std::bad_alloc&) {
+        return meldungKeinSpeicher;
+    }
+    sicherung = std::move(kopie);
     sicherungMonat = monat;
 
     zweig& z = *aktiv;
@@ -45,6 +58,7 @@ void fensterZustand::schneidenDruck(int x, int y)
     z.formen();
     bildZeichnen();
     gedrueckt = 1;
+    return {};
 }
 
 void fensterZustand::schneidenZeiger(int x, int y)
@@ -71,7 +85,14 @@ void fensterZustand::rueckClick()
 {
     if (!sicherung)
         return;
-    sicherung->kopieren(zufallsFolge, stock);
+    aktiv = nullptr;
+    treffer = nullptr;
+    try {
+        sicherung->kopieren(zufallsFolge, stock);
+    } catch (const std::bad_alloc&) {
+        // No room for a copy: the undo copy itself becomes the vine; it is used up anyway.
+        stock = std::move(sicherung);
+    }
     monat = sicherungMonat;
     sicherung.reset();
     aktiv = stock.get();

@@ -26,8 +26,7 @@ std::string fensterZustand::paintBox1MouseDown(int x, int y)
         biegenDruck(x, y);
         break;
     case 2:
-        schneidenDruck(x, y);
-        break;
+        return schneidenDruck(x, y);
     case 3:
         return wachsenSchritt();
     default:

@@ -1,0 +1,141 @@
+// Allocation failures in the middle of a command: the command reports them and the vine stays
+// whole. This binary replaces operator new so a test can make the n-th allocation fail.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <new>
+
+#include "app/fensterZustand.h"
+
+namespace {
+
+long long bisZumFehler = -1; // allocations left before one fails; -1: never
+
+void* holen(std::size_t groesse)
+{
+    if (bisZumFehler == 0) {
+        bisZumFehler = -1;
+        throw std::bad_alloc();
+    }
+    if (bisZumFehler > 0)
+        --bisZumFehler;
+    if (void* p = std::malloc(groesse ? groesse : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+} // namespace
+
+void* operator new(std::size_t groesse)
+{
+    return holen(groesse);
+}
+
+void* operator new[](std::size_t groesse)
+{
+    return holen(groesse);
+}
+
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+using namespace taille;
+
+namespace {
+
+// Every shoot hangs under exactly one bud, and the tools' references point into the tree.
+bool imBaum(const zweig& z, const zweig* gesucht)
+{
+    if (&z == gesucht)
+        return true;
+    for (const auto& t : z.triebe)
+        if (t && imBaum(*t, gesucht))
+            return true;
+    return false;
+}
+
+struct speicherFixture : ::testing::Test {
+    fensterZustand f;
+    void SetUp() override
+    {
+        f.formCreate(697, 466);
+        f.bildZeichnen();
+        for (int s = 0; s < 30; ++s)
+            f.wachsenSchritt();
+    }
+    void TearDown() override { bisZumFehler = -1; }
+
+    void gueltig()
+    {
+        ASSERT_NE(f.stock, nullptr);
+        EXPECT_TRUE(imBaum(*f.stock, f.aktiv));
+        EXPECT_TRUE(imBaum(*f.stock, f.treffer));
+        f.bildZeichnen();
+    }
+};
+
+} // namespace
+
+TEST_F(speicherFixture, seasonStepThatRunsOutOfMemoryReportsItAndLeavesAValidVine)
+{
+    for (long long n : {0, 5, 40}) {
+        bisZumFehler = n;
+        // A bud-break step allocates the most; the one with monat 4 comes within a year.
+        std::string meldung;
+        for (int s = 0; s < 12 && meldung.empty(); ++s)
+            meldung = f.wachsenSchritt();
+        bisZumFehler = -1;
+        EXPECT_NE(meldung.find("moire insuffisante"), std::string::npos) << n;
+        gueltig();
+    }
+}
+
+TEST_F(speicherFixture, cutThatCannotCopyTheVineCutsNothingAndKeepsNoHalfCopy)
+{
+    const long long vorher = f.stock->zweigAnzahl();
+    f.schneidenClick();
+    bisZumFehler = 10; // part of the way through the copy of 52 branches
+    const std::string meldung = f.paintBox1MouseDown(300, 300);
+    bisZumFehler = -1;
+    EXPECT_NE(meldung.find("moire insuffisante"), std::string::npos);
+    EXPECT_EQ(f.stock->zweigAnzahl(), vorher);
+    EXPECT_EQ(f.sicherung, nullptr);
+    EXPECT_FALSE(f.rueckAktiv());
+    gueltig();
+    // With memory back, the same press cuts.
+    EXPECT_EQ(f.paintBox1MouseDown(300, 300), "");
+    EXPECT_TRUE(f.rueckAktiv());
+}
+
+TEST_F(speicherFixture, undoWithoutRoomForACopyStillBringsBackTheVine)
+{
+    f.schneidenClick();
+    const long long vorher = f.stock->zweigAnzahl();
+    ASSERT_EQ(f.paintBox1MouseDown(300, 300), "");
+    const int monat = f.sicherungMonat;
+    bisZumFehler = 3;
+    f.rueckClick();
+    bisZumFehler = -1;
+    EXPECT_EQ(f.stock->zweigAnzahl(), vorher);
+    EXPECT_EQ(f.monat, monat);
+    EXPECT_FALSE(f.rueckAktiv());
+    EXPECT_EQ(f.aktiv, f.stock.get());
+    gueltig();
+}
