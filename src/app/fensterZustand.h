@@ -70,6 +70,8 @@ public:
     // Vine files: empty text on success, else a French message naming the file.
     std::string speichern(const std::string& pfad);
     std::string laden(const std::string& pfad);
+    // The same open from the bytes of a file; name is only for the message.
+    std::string ladenAusDaten(const std::string& name, const std::string& bytes);
 
     // What the window shows.
     const std::string& monatLabel() const
