@@ -2,12 +2,16 @@
 
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -187,10 +191,46 @@ private:
     std::string name;
 };
 
+constexpr std::string_view tempAnfang = ".kav-";
+constexpr std::string_view tempEnde = ".tmp";
+
 std::string tempNameIn(const std::string& ordner)
 {
     static unsigned zaehler = 0;
-    return ordner + ".kav-" + std::to_string(::getpid()) + "-" + std::to_string(zaehler++) + ".tmp";
+    return ordner + std::string(tempAnfang) + std::to_string(::getpid()) + "-" +
+           std::to_string(zaehler++) + std::string(tempEnde);
+}
+
+// The process that made a temporary file of tempNameIn, or 0 for any other name.
+pid_t tempProzess(std::string_view name)
+{
+    if (!name.starts_with(tempAnfang) || !name.ends_with(tempEnde))
+        return 0;
+    name = name.substr(tempAnfang.size(), name.size() - tempAnfang.size() - tempEnde.size());
+    const std::size_t strich = name.find('-');
+    if (strich == std::string_view::npos || strich + 1 == name.size() ||
+        name.find_first_not_of("0123456789", strich + 1) != std::string_view::npos)
+        return 0;
+    pid_t prozess = 0;
+    const char* const ende = name.data() + strich;
+    const auto [rest, fehler] = std::from_chars(name.data(), ende, prozess);
+    return rest == ende && fehler == std::errc{} && prozess > 0 ? prozess : 0;
+}
+
+// No system call names a file and puts it in the target's place at once: a save killed between
+// the two leaves its complete new file under the temporary name, and the fallback leaves a
+// partial one. The next save into the folder removes those whose process has ended.
+void resteEntfernen(const std::string& ordner)
+{
+    DIR* verzeichnis = ::opendir(ordner.empty() ? "." : ordner.c_str());
+    if (!verzeichnis)
+        return;
+    while (const dirent* eintrag = ::readdir(verzeichnis)) {
+        const pid_t prozess = tempProzess(eintrag->d_name);
+        if (prozess != 0 && prozess != ::getpid() && ::kill(prozess, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(verzeichnis), eintrag->d_name, 0);
+    }
+    ::closedir(verzeichnis);
 }
 
 // A named temporary file in the folder, for file systems without unnamed ones; -1 and errno
@@ -305,6 +345,20 @@ std::string ausserhalb(const std::string& feld, int wert, const std::string& ber
     return feld + " " + std::to_string(wert) + " hors des limites (" + bereich + ")";
 }
 
+// Far beyond any vine the program grows or any view it shows. Below it the sums and products
+// of the layout and the growth stay finite, so every number the program writes back is one it
+// can read again.
+constexpr double zahlGrenze = 1e100;
+
+std::string zahlPruefen(double wert, const char* name)
+{
+    if (!std::isfinite(wert))
+        return std::string(name) + " n'est pas un nombre fini";
+    if (std::abs(wert) > zahlGrenze)
+        return std::string(name) + " hors des limites (au plus 1e100 en valeur absolue)";
+    return {};
+}
+
 std::string kopfPruefen(const std::uint8_t* s)
 {
     const std::pair<int, const char*> zahlen[] = {
@@ -313,8 +367,8 @@ std::string kopfPruefen(const std::uint8_t* s)
         {kopf::versatzY, "décalage vertical"},  {kopf::mitteX, "centre horizontal"},
         {kopf::mitteY, "centre vertical"},      {kopf::massstab, "échelle"}};
     for (const auto& [pos, name] : zahlen)
-        if (!std::isfinite(doubleLesen(s, pos)))
-            return std::string(name) + " n'est pas un nombre fini";
+        if (std::string problem = zahlPruefen(doubleLesen(s, pos), name); !problem.empty())
+            return problem;
     if (!(doubleLesen(s, kopf::massstab) > 0.0))
         return "échelle nulle ou négative";
     const int monat = intLesen(s, kopf::monat);
@@ -336,8 +390,11 @@ std::string astPruefen(const std::uint8_t* s)
                                                   {ast::kruemmung, "courbure"},
                                                   {ast::dicke, "épaisseur"}};
     for (const auto& [pos, name] : zahlen)
-        if (!std::isfinite(doubleLesen(s, pos)))
-            return std::string(name) + " n'est pas un nombre fini";
+        if (std::string problem = zahlPruefen(doubleLesen(s, pos), name); !problem.empty())
+            return problem;
+    // The shape divides by node * damping + length, which a negative damping can make zero.
+    if (doubleLesen(s, ast::daempfung) < 0.0)
+        return "amortissement négatif";
     const int laenge = intLesen(s, ast::laenge);
     if (laenge < 0 || laenge > knotenFelder - 1)
         return ausserhalb("longueur", laenge, "0 à 30");
@@ -495,6 +552,7 @@ std::string fensterZustand::speichern(const std::string& pfad)
     if (::rename(tempName.c_str(), pfad.c_str()) != 0)
         return speicherFehler(pfad, systemFehler(errno, true));
     loescher.behalten();
+    resteEntfernen(ordner);
     return {};
 }
 
