@@ -345,15 +345,24 @@ std::string ausserhalb(const std::string& feld, int wert, const std::string& ber
     return feld + " " + std::to_string(wert) + " hors des limites (" + bereich + ")";
 }
 
-// Far beyond any vine the program grows or any view it shows. Below it the sums and products
-// of the layout and the growth stay finite, so every number the program writes back is one it
-// can read again.
-constexpr double zahlGrenze = 1e100;
-
-std::string zahlPruefen(double wert, const char* name)
+std::string endlichPruefen(double wert, const char* name)
 {
     if (!std::isfinite(wert))
         return std::string(name) + " n'est pas un nombre fini";
+    return {};
+}
+
+// Far beyond any branch the program grows. Below it the sums and products of the shape stay
+// finite, so that what the program writes back it can read again.
+constexpr double zahlGrenze = 1e100;
+// The growth rules give a vigour below 3. Up to this bound a young branch lengthens its
+// segments by 0.9 times the vigour in every step without ever leaving zahlGrenze.
+constexpr double kraftGrenze = 1e6;
+
+std::string zahlPruefen(double wert, const char* name)
+{
+    if (std::string problem = endlichPruefen(wert, name); !problem.empty())
+        return problem;
     if (std::abs(wert) > zahlGrenze)
         return std::string(name) + " hors des limites (au plus 1e100 en valeur absolue)";
     return {};
@@ -367,7 +376,7 @@ std::string kopfPruefen(const std::uint8_t* s)
         {kopf::versatzY, "décalage vertical"},  {kopf::mitteX, "centre horizontal"},
         {kopf::mitteY, "centre vertical"},      {kopf::massstab, "échelle"}};
     for (const auto& [pos, name] : zahlen)
-        if (std::string problem = zahlPruefen(doubleLesen(s, pos), name); !problem.empty())
+        if (std::string problem = endlichPruefen(doubleLesen(s, pos), name); !problem.empty())
             return problem;
     if (!(doubleLesen(s, kopf::massstab) > 0.0))
         return "échelle nulle ou négative";
@@ -383,9 +392,7 @@ std::string kopfPruefen(const std::uint8_t* s)
 std::string astPruefen(const std::uint8_t* s)
 {
     const std::pair<int, const char*> zahlen[] = {{ast::daempfung, "amortissement"},
-                                                  {ast::kraft, "vigueur"},
                                                   {ast::winkel, "angle"},
-                                                  {ast::basisRichtung, "direction de base"},
                                                   {ast::gliedLaenge, "longueur d'entre-nœud"},
                                                   {ast::kruemmung, "courbure"},
                                                   {ast::dicke, "épaisseur"}};
@@ -395,6 +402,17 @@ std::string astPruefen(const std::uint8_t* s)
     // The shape divides by node * damping + length, which a negative damping can make zero.
     if (doubleLesen(s, ast::daempfung) < 0.0)
         return "amortissement négatif";
+    // A negative vigour would shorten a growing branch below no length at all.
+    const double kraft = doubleLesen(s, ast::kraft);
+    if (std::string problem = endlichPruefen(kraft, "vigueur"); !problem.empty())
+        return problem;
+    if (kraft < 0.0 || kraft > kraftGrenze)
+        return "vigueur hors des limites (0 à 1e6)";
+    // The layout sums the angles of every branch above; each is bounded, the sum only finite.
+    if (std::string problem =
+            endlichPruefen(doubleLesen(s, ast::basisRichtung), "direction de base");
+        !problem.empty())
+        return problem;
     const int laenge = intLesen(s, ast::laenge);
     if (laenge < 0 || laenge > knotenFelder - 1)
         return ausserhalb("longueur", laenge, "0 à 30");
