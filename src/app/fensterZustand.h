@@ -148,6 +148,7 @@ private:
 
     int paintBreite = 0;
     int paintHoehe = 0;
+    double hoeheVorNull = 0.0; // mitteY before the paint box lost its height
     leerLeinwand leer;
     leinwand* zeichenFlaeche = &leer;
 };
