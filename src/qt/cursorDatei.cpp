@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -28,6 +29,10 @@ quint32 lesen(const QByteArray& b, int stelle, int breite)
 
 std::optional<QCursor> cursorLaden(const QString& pfad)
 {
+    // Opening a FIFO would wait for a writer, at the start of the program; a device may never end.
+    if (!QFileInfo(pfad).isFile()) {
+        return std::nullopt;
+    }
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly)) {
         return std::nullopt;
