@@ -113,6 +113,32 @@ std::string wiederOeffnen(const std::string& pfad)
     return {};
 }
 
+// The bounds of the vine model that every branch keeps, whatever its numbers.
+std::string baumPruefen(const zweig& z, int tiefe)
+{
+    if (z.laenge < 0 || z.laenge >= knotenFelder || z.laengeVorSchnitt < 0 ||
+        z.laengeVorSchnitt >= knotenFelder)
+        return "a branch of length " + std::to_string(z.laenge) + " (before cutting " +
+               std::to_string(z.laengeVorSchnitt) + ")";
+    if (z.augen < 0 || z.augen >= augenFelderMax)
+        return "a branch with " + std::to_string(z.augen) + " buds";
+    for (int i = 0; i < augenFelderMax; ++i) {
+        if (z.augenKnoten[i] < 0 || z.augenKnoten[i] >= knotenFelder)
+            return "a bud at node " + std::to_string(z.augenKnoten[i]);
+        if (z.augenSeite[i] < -2 || z.augenSeite[i] > 2)
+            return "a bud on side " + std::to_string(z.augenSeite[i]);
+    }
+    for (const auto& trieb : z.triebe) {
+        if (!trieb)
+            continue;
+        if (tiefe >= 1000)
+            return "a tree of more than 1000 levels";
+        if (std::string problem = baumPruefen(*trieb, tiefe + 1); !problem.empty())
+            return problem;
+    }
+    return {};
+}
+
 // Names without a folder, so that every file stays inside the input's folder.
 bool nameErlaubt(const std::string& name)
 {
@@ -160,11 +186,14 @@ std::string kavdateiEingabe(std::string_view daten)
     if (std::string problem = wiederOeffnen(pfad); !problem.empty())
         return problem;
 
-    // A foreign vine grows as any other, and is kept as well afterwards.
+    // A foreign vine grows as any other and keeps the shape of a vine. Its numbers may run
+    // beyond what a file may hold: the growth rules multiply an absurd geometry.
     f.wachsenClick();
+    if (std::string problem = baumPruefen(*f.stock, 1); !problem.empty())
+        return "after the season step, " + problem;
     if (std::string meldung = f.speichern(pfad); !meldung.empty())
         return "saving the grown vine failed: " + meldung;
-    return wiederOeffnen(pfad);
+    return {};
 }
 
 std::string skriptEingabe(std::string_view daten)

@@ -10,7 +10,8 @@ namespace taille {
 // Crashes and sanitizer reports speak for themselves.
 
 // Opens the bytes as a vine file, draws the vine onto the recording canvas and the QPainter
-// canvas, saves it, opens what was saved, and grows it by one season step.
+// canvas, saves it and opens what was saved, which must give the same records; then grows it
+// by one season step, which must keep the bounds of the vine model.
 std::string kavdateiEingabe(std::string_view daten);
 
 // Performs the bytes as a batch script. File commands stay inside a folder of their own; the

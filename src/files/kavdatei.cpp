@@ -355,9 +355,6 @@ std::string endlichPruefen(double wert, const char* name)
 // Far beyond any branch the program grows. Below it the sums and products of the shape stay
 // finite, so that what the program writes back it can read again.
 constexpr double zahlGrenze = 1e100;
-// The growth rules give a vigour below 3. Up to this bound a young branch lengthens its
-// segments by 0.9 times the vigour in every step without ever leaving zahlGrenze.
-constexpr double kraftGrenze = 1e6;
 
 std::string zahlPruefen(double wert, const char* name)
 {
@@ -392,6 +389,7 @@ std::string kopfPruefen(const std::uint8_t* s)
 std::string astPruefen(const std::uint8_t* s)
 {
     const std::pair<int, const char*> zahlen[] = {{ast::daempfung, "amortissement"},
+                                                  {ast::kraft, "vigueur"},
                                                   {ast::winkel, "angle"},
                                                   {ast::gliedLaenge, "longueur d'entre-nœud"},
                                                   {ast::kruemmung, "courbure"},
@@ -403,11 +401,8 @@ std::string astPruefen(const std::uint8_t* s)
     if (doubleLesen(s, ast::daempfung) < 0.0)
         return "amortissement négatif";
     // A negative vigour would shorten a growing branch below no length at all.
-    const double kraft = doubleLesen(s, ast::kraft);
-    if (std::string problem = endlichPruefen(kraft, "vigueur"); !problem.empty())
-        return problem;
-    if (kraft < 0.0 || kraft > kraftGrenze)
-        return "vigueur hors des limites (0 à 1e6)";
+    if (doubleLesen(s, ast::kraft) < 0.0)
+        return "vigueur négative";
     // The layout sums the angles of every branch above; each is bounded, the sum only finite.
     if (std::string problem =
             endlichPruefen(doubleLesen(s, ast::basisRichtung), "direction de base");
