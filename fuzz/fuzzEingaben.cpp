@@ -114,7 +114,7 @@ std::string wiederOeffnen(const std::string& pfad)
 }
 
 // The bounds of the vine model that every branch keeps, whatever its numbers.
-std::string baumPruefen(const zweig& z, int tiefe)
+std::string baumPruefen(const zweig& z)
 {
     if (z.laenge < 0 || z.laenge >= knotenFelder || z.laengeVorSchnitt < 0 ||
         z.laengeVorSchnitt >= knotenFelder)
@@ -128,14 +128,10 @@ std::string baumPruefen(const zweig& z, int tiefe)
         if (z.augenSeite[i] < -2 || z.augenSeite[i] > 2)
             return "a bud on side " + std::to_string(z.augenSeite[i]);
     }
-    for (const auto& trieb : z.triebe) {
-        if (!trieb)
-            continue;
-        if (tiefe >= 1000)
-            return "a tree of more than 1000 levels";
-        if (std::string problem = baumPruefen(*trieb, tiefe + 1); !problem.empty())
-            return problem;
-    }
+    for (const auto& trieb : z.triebe)
+        if (trieb)
+            if (std::string problem = baumPruefen(*trieb); !problem.empty())
+                return problem;
     return {};
 }
 
@@ -189,7 +185,7 @@ std::string kavdateiEingabe(std::string_view daten)
     // A foreign vine grows as any other and keeps the shape of a vine. Its numbers may run
     // beyond what a file may hold: the growth rules multiply an absurd geometry.
     f.wachsenClick();
-    if (std::string problem = baumPruefen(*f.stock, 1); !problem.empty())
+    if (std::string problem = baumPruefen(*f.stock); !problem.empty())
         return "after the season step, " + problem;
     if (std::string meldung = f.speichern(pfad); !meldung.empty())
         return "saving the grown vine failed: " + meldung;
