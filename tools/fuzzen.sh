@@ -31,7 +31,7 @@ for ziel in "${ziele[@]}"; do
   else
     status=1
     echo "$ziel: FOUND SOMETHING, see build-fuzz/logs/$ziel.log and build-fuzz/funde/$ziel/"
-    grep -E -B2 -A30 'ERROR|runtime error' "build-fuzz/logs/$ziel.log" | head -60 || tail -40 "build-fuzz/logs/$ziel.log"
+    { grep -E -B2 -A30 'ERROR|runtime error' "build-fuzz/logs/$ziel.log" || tail -40 "build-fuzz/logs/$ziel.log"; } | head -60 || true
   fi
 done
 exit $status
