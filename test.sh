@@ -2,18 +2,29 @@
 # Installs what is missing, builds, and runs the whole test suite headless.
 #   ./test.sh              the suite
 #   ./test.sh --sanitize   the suite again under AddressSanitizer and UndefinedBehaviorSanitizer
+#   ./test.sh --fuzz N     instead of the suite, every fuzz target for N seconds (tools/fuzzen.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
 export QT_QPA_PLATFORM=offscreen
 
 preset=default
-for arg in "$@"; do
-  case "$arg" in
+fuzzen=
+while (($#)); do
+  case "$1" in
     --sanitize) preset=sanitize ;;
-    -h|--help) sed -n '2,4p' "$0"; exit 0 ;;
-    *) echo "unknown option: $arg" >&2; exit 2 ;;
+    --fuzz)
+      if [[ ! ${2:-} =~ ^[0-9]+$ ]]; then echo "--fuzz needs SECONDS" >&2; exit 2; fi
+      fuzzen=$2
+      shift ;;
+    -h|--help) sed -n '2,5p' "$0"; exit 0 ;;
+    *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
+  shift
 done
+
+if [ -n "$fuzzen" ]; then
+  exec tools/fuzzen.sh "$fuzzen"
+fi
 
 TAILLE_PRESET=$preset tools/einrichten.sh
 ctest --preset "$preset" -j"$(nproc)"

@@ -12,6 +12,9 @@
 
 #include "qt/cursorDatei.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace taille {
 namespace {
 
@@ -167,6 +170,21 @@ TEST(cursorLaden, aMissingFileGivesNoCursor)
     ASSERT_TRUE(ordner.isValid());
     EXPECT_FALSE(cursorLaden(ordner.filePath(QStringLiteral("fehlt.cur"))).has_value());
     EXPECT_FALSE(cursorLaden(ordner.path()).has_value()) << "a folder is no cursor file";
+}
+
+// The cursors are loaded at start, where a FIFO would hold the program for ever. Should the
+// open block again, the alarm ends the test.
+TEST(cursorLaden, aFifoOrADeviceGivesNoCursorAtOnce)
+{
+    QTemporaryDir ordner;
+    ASSERT_TRUE(ordner.isValid());
+    const QString rohr = ordner.filePath(QStringLiteral("hand.cur"));
+    ASSERT_EQ(mkfifo(QFile::encodeName(rohr).constData(), 0600), 0);
+    for (const QString& pfad : {rohr, QStringLiteral("/dev/zero")}) {
+        alarm(5);
+        EXPECT_FALSE(cursorLaden(pfad).has_value()) << pfad.toStdString();
+        alarm(0);
+    }
 }
 
 } // namespace

@@ -117,6 +117,23 @@ TEST_F(fensterFixture, paintBoxWithoutHeightKeepsTheScale)
     f.bildZeichnen();
 }
 
+TEST_F(fensterFixture, scaleFollowsTheHeightAgainAfterAPaintBoxWithoutHeight)
+{
+    f.formResize(697, 16);
+    f.formResize(697, 17);
+    EXPECT_DOUBLE_EQ(f.massstab, 0.5 / 225);
+    f.formResize(697, 466);
+    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
+    // Back and forth through no height at all, as a user dragging the window's edge.
+    for (int i = 0; i < 200; ++i) {
+        f.formResize(697, 32767);
+        f.formResize(697, 16);
+        f.formResize(697, 17);
+    }
+    f.formResize(697, 466);
+    EXPECT_NEAR(f.massstab, 1.0, 1e-9);
+}
+
 TEST_F(fensterFixture, newBringsBackTheStartUpViewFittedToTheWindow)
 {
     f.formResize(900, 16 + 300);

@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "help/hilfeText.h"
 
 namespace taille {
@@ -91,6 +94,21 @@ TEST_F(hilfeDatei, aFileThatCannotBeReadGivesAMessageNamingIt)
     const hilfeText text = hilfeDateiLesen(pfad);
     EXPECT_TRUE(text.zeilen.empty());
     EXPECT_NE(text.fehler.find(pfad), std::string::npos) << text.fehler;
+}
+
+// The help text is read at start: a FIFO would hold the program there for ever, a device might
+// never end. Should the read block again, the alarm ends the test.
+TEST_F(hilfeDatei, aFifoOrADeviceGivesAMessageAtOnce)
+{
+    const std::string rohr = (ordner / "hilfe.doc").string();
+    ASSERT_EQ(mkfifo(rohr.c_str(), 0600), 0);
+    for (const std::string& pfad : {rohr, std::string("/dev/zero")}) {
+        alarm(5);
+        const hilfeText text = hilfeDateiLesen(pfad);
+        alarm(0);
+        EXPECT_TRUE(text.zeilen.empty()) << pfad;
+        EXPECT_NE(text.fehler.find("pas un fichier ordinaire"), std::string::npos) << text.fehler;
+    }
 }
 
 } // namespace

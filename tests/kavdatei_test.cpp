@@ -408,6 +408,14 @@ TEST_F(kavDatei, aBadFileIsRefusedWithAMessageAndChangesNothing)
         {"massstab 0", [](bytes& b) { doubleSetzen(b, 0, 56, 0.0); }, "échelle nulle"},
         {"massstab negative", [](bytes& b) { doubleSetzen(b, 0, 56, -1.5); }, "échelle nulle"},
         {"massstab NaN", [nan](bytes& b) { doubleSetzen(b, 0, 56, nan); }, "échelle n'est pas"},
+        // Finite, yet the node angles of the shape would overflow to infinity.
+        {"kruemmung -5e307", [](bytes& b) { doubleSetzen(b, 2, 48, -5e307); }, "courbure hors"},
+        {"gliedLaenge 1e101", [](bytes& b) { doubleSetzen(b, 5, 40, 1e101); }, "nœud hors"},
+        // A growing branch would shorten below no length.
+        {"kraft -3", [](bytes& b) { doubleSetzen(b, 1, 16, -3.0); }, "vigueur négative"},
+        {"kraft 1e101", [](bytes& b) { doubleSetzen(b, 1, 16, 1e101); }, "vigueur hors"},
+        // Node 1 of a branch of length 12 would divide by 1 * -12 + 12.
+        {"daempfung -12", [](bytes& b) { doubleSetzen(b, 2, 8, -12.0); }, "amortissement négatif"},
         {"a shoot announced at level 1001", [](bytes& b) { ketteMachen(b, 1000, true); },
          "1000 niveaux"},
         {"a chain of 1001 records", [](bytes& b) { ketteMachen(b, 1001, false); }, "1000 niveaux"},

@@ -6,6 +6,10 @@ set -euo pipefail
 pakete=(qt6-base-dev libqt6svg6 cmake ninja-build g++ libgtest-dev fonts-comic-neue qt6-translations-l10n
         desktop-file-utils appstream
         ${TAILLE_ZUSATZPAKETE:-})
+# The fuzz targets need clang with libFuzzer and its sanitizer run times.
+if [ "${TAILLE_PRESET:-default}" = fuzz ]; then
+  pakete+=(clang-14 libclang-rt-14-dev)
+fi
 
 fehlend=()
 for p in "${pakete[@]}"; do

@@ -91,13 +91,17 @@ void fensterZustand::formResize(int clientBreite, int clientHoehe)
     randOben = 16;
     fensterHoehe = clientHoehe;
     fensterBreite = clientBreite;
-    const double altMitteY = mitteY;
+    // A paint box without height has no scale to follow: it keeps the last one, and the next
+    // height is compared with the one before. Keeping it and then following from the zero
+    // height would multiply the scale with every pass, up to infinity.
+    const double altMitteY = mitteY != 0.0 ? mitteY : hoeheVorNull;
     mitteX = (fensterBreite - randLinks) / 2.0;
     mitteY = (fensterHoehe - randOben) / 2.0;
-    // A paint box without height has no scale to follow; keep the last one.
     const double faktor = std::abs(mitteY / altMitteY);
     if (std::isfinite(faktor) && faktor > 0.0)
         massstab = massstab * faktor;
+    if (mitteY == 0.0)
+        hoeheVorNull = altMitteY;
     paintBoxGroesse();
 }
 

@@ -70,6 +70,8 @@ public:
     // Vine files: empty text on success, else a French message naming the file.
     std::string speichern(const std::string& pfad);
     std::string laden(const std::string& pfad);
+    // The same open from the bytes of a file; name is only for the message.
+    std::string ladenAusDaten(const std::string& name, const std::string& bytes);
 
     // What the window shows.
     const std::string& monatLabel() const
@@ -147,6 +149,7 @@ private:
 
     int paintBreite = 0;
     int paintHoehe = 0;
+    double hoeheVorNull = 0.0; // mitteY before the paint box lost its height
     leerLeinwand leer;
     leinwand* zeichenFlaeche = &leer;
 };

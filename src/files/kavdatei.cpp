@@ -2,11 +2,16 @@
 
 #include <bit>
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstring>
+#include <span>
+#include <string_view>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +20,11 @@ namespace taille {
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
+using datenSicht = std::span<const std::uint8_t>;
+
+// What alles() returns for a path that is neither a file nor a folder.
+constexpr int keinFehler = 0;
+constexpr int keineDatei = -1;
 
 // Where the fields lie in a zweigSatz. Both record kinds share the buffer, so a writer
 // touches only its own fields and the rest goes out as the buffer held it.
@@ -102,6 +112,8 @@ std::string anfuehrung(const std::string& pfad)
 std::string systemFehler(int nummer, bool schreiben)
 {
     switch (nummer) {
+    case keineDatei:
+        return "ce n'est pas un fichier ordinaire";
     case ENOENT:
         return schreiben ? "le dossier n'existe pas" : "le fichier n'existe pas";
     case EACCES:
@@ -161,10 +173,10 @@ private:
     int fd;
 };
 
-// Removes the temporary file unless the save went through.
+// Removes the temporary file, once it has a name, unless the save went through.
 class tempLoescher {
 public:
-    explicit tempLoescher(std::string name) : name(std::move(name)) {}
+    tempLoescher() = default;
     tempLoescher(const tempLoescher&) = delete;
     tempLoescher& operator=(const tempLoescher&) = delete;
     ~tempLoescher()
@@ -172,23 +184,104 @@ public:
         if (!name.empty())
             ::unlink(name.c_str());
     }
+    void merken(std::string neu) { name = std::move(neu); }
     void behalten() { name.clear(); }
 
 private:
     std::string name;
 };
 
-// Returns the errno of the failure, or 0.
-int alles(const std::string& pfad, bytes& daten)
+constexpr std::string_view tempAnfang = ".kav-";
+constexpr std::string_view tempEnde = ".tmp";
+
+std::string tempNameIn(const std::string& ordner)
 {
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    static unsigned zaehler = 0;
+    return ordner + std::string(tempAnfang) + std::to_string(::getpid()) + "-" +
+           std::to_string(zaehler++) + std::string(tempEnde);
+}
+
+// The process that made a temporary file of tempNameIn, or 0 for any other name.
+pid_t tempProzess(std::string_view name)
+{
+    if (!name.starts_with(tempAnfang) || !name.ends_with(tempEnde))
+        return 0;
+    name = name.substr(tempAnfang.size(), name.size() - tempAnfang.size() - tempEnde.size());
+    const std::size_t strich = name.find('-');
+    if (strich == std::string_view::npos || strich + 1 == name.size() ||
+        name.find_first_not_of("0123456789", strich + 1) != std::string_view::npos)
+        return 0;
+    pid_t prozess = 0;
+    const char* const ende = name.data() + strich;
+    const auto [rest, fehler] = std::from_chars(name.data(), ende, prozess);
+    return rest == ende && fehler == std::errc{} && prozess > 0 ? prozess : 0;
+}
+
+// No system call names a file and puts it in the target's place at once: a save killed between
+// the two leaves its complete new file under the temporary name, and the fallback leaves a
+// partial one. The next save into the folder removes those whose process has ended.
+void resteEntfernen(const std::string& ordner)
+{
+    DIR* verzeichnis = ::opendir(ordner.empty() ? "." : ordner.c_str());
+    if (!verzeichnis)
+        return;
+    while (const dirent* eintrag = ::readdir(verzeichnis)) {
+        const pid_t prozess = tempProzess(eintrag->d_name);
+        if (prozess != 0 && prozess != ::getpid() && ::kill(prozess, 0) != 0 && errno == ESRCH)
+            ::unlinkat(::dirfd(verzeichnis), eintrag->d_name, 0);
+    }
+    ::closedir(verzeichnis);
+}
+
+// A named temporary file in the folder, for file systems without unnamed ones; -1 and errno
+// on failure.
+int tempAnlegen(const std::string& ordner, std::string& name)
+{
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        name = tempNameIn(ordner);
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST)
+            return fd;
+    }
+    return -1;
+}
+
+// Links the unnamed file into its folder under a fresh name. Through /proc when it is there;
+// AT_EMPTY_PATH needs a privilege that not every user has. Returns the errno, or 0.
+int namenGeben(int fd, const std::string& ordner, std::string& name)
+{
+    const std::string quelle = "/proc/self/fd/" + std::to_string(fd);
+    for (int versuch = 0; versuch < 100; ++versuch) {
+        name = tempNameIn(ordner);
+        if (::linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+            return 0;
+        if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
+            return 0;
+        if (errno != EEXIST)
+            return errno;
+    }
+    return EEXIST;
+}
+
+// Returns the errno of the failure, keinFehler, or keineDatei.
+int alles(const std::string& pfad, std::string& daten)
+{
+    // Not blocking: a FIFO without a writer would otherwise hold the open forever.
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errno;
     dateiHalter datei(fd);
     struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+    if (::fstat(fd, &info) != 0)
+        return errno;
+    if (S_ISDIR(info.st_mode))
+        return EISDIR;
+    // A device or a pipe may never end.
+    if (!S_ISREG(info.st_mode))
+        return keineDatei;
+    if (info.st_size > 0)
         daten.reserve(static_cast<std::size_t>(info.st_size));
-    std::uint8_t stueck[1 << 16];
+    char stueck[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, stueck, sizeof stueck);
         if (n < 0) {
@@ -197,8 +290,8 @@ int alles(const std::string& pfad, bytes& daten)
             return errno;
         }
         if (n == 0)
-            return 0;
-        daten.insert(daten.end(), stueck, stueck + n);
+            return keinFehler;
+        daten.append(stueck, static_cast<std::size_t>(n));
     }
 }
 
@@ -252,6 +345,26 @@ std::string ausserhalb(const std::string& feld, int wert, const std::string& ber
     return feld + " " + std::to_string(wert) + " hors des limites (" + bereich + ")";
 }
 
+std::string endlichPruefen(double wert, const char* name)
+{
+    if (!std::isfinite(wert))
+        return std::string(name) + " n'est pas un nombre fini";
+    return {};
+}
+
+// Far beyond any branch the program grows. Below it the sums and products of the shape stay
+// finite, so that what the program writes back it can read again.
+constexpr double zahlGrenze = 1e100;
+
+std::string zahlPruefen(double wert, const char* name)
+{
+    if (std::string problem = endlichPruefen(wert, name); !problem.empty())
+        return problem;
+    if (std::abs(wert) > zahlGrenze)
+        return std::string(name) + " hors des limites (au plus 1e100 en valeur absolue)";
+    return {};
+}
+
 std::string kopfPruefen(const std::uint8_t* s)
 {
     const std::pair<int, const char*> zahlen[] = {
@@ -260,8 +373,8 @@ std::string kopfPruefen(const std::uint8_t* s)
         {kopf::versatzY, "décalage vertical"},  {kopf::mitteX, "centre horizontal"},
         {kopf::mitteY, "centre vertical"},      {kopf::massstab, "échelle"}};
     for (const auto& [pos, name] : zahlen)
-        if (!std::isfinite(doubleLesen(s, pos)))
-            return std::string(name) + " n'est pas un nombre fini";
+        if (std::string problem = endlichPruefen(doubleLesen(s, pos), name); !problem.empty())
+            return problem;
     if (!(doubleLesen(s, kopf::massstab) > 0.0))
         return "échelle nulle ou négative";
     const int monat = intLesen(s, kopf::monat);
@@ -278,13 +391,23 @@ std::string astPruefen(const std::uint8_t* s)
     const std::pair<int, const char*> zahlen[] = {{ast::daempfung, "amortissement"},
                                                   {ast::kraft, "vigueur"},
                                                   {ast::winkel, "angle"},
-                                                  {ast::basisRichtung, "direction de base"},
                                                   {ast::gliedLaenge, "longueur d'entre-nœud"},
                                                   {ast::kruemmung, "courbure"},
                                                   {ast::dicke, "épaisseur"}};
     for (const auto& [pos, name] : zahlen)
-        if (!std::isfinite(doubleLesen(s, pos)))
-            return std::string(name) + " n'est pas un nombre fini";
+        if (std::string problem = zahlPruefen(doubleLesen(s, pos), name); !problem.empty())
+            return problem;
+    // The shape divides by node * damping + length, which a negative damping can make zero.
+    if (doubleLesen(s, ast::daempfung) < 0.0)
+        return "amortissement négatif";
+    // A negative vigour would shorten a growing branch below no length at all.
+    if (doubleLesen(s, ast::kraft) < 0.0)
+        return "vigueur négative";
+    // The layout sums the angles of every branch above; each is bounded, the sum only finite.
+    if (std::string problem =
+            endlichPruefen(doubleLesen(s, ast::basisRichtung), "direction de base");
+        !problem.empty())
+        return problem;
     const int laenge = intLesen(s, ast::laenge);
     if (laenge < 0 || laenge > knotenFelder - 1)
         return ausserhalb("longueur", laenge, "0 à 30");
@@ -308,7 +431,7 @@ std::string astPruefen(const std::uint8_t* s)
 // Walks the branch records the way the reader will, without building anything.
 class baumPruefung {
 public:
-    explicit baumPruefung(const bytes& daten) : daten(daten) {}
+    explicit baumPruefung(datenSicht daten) : daten(daten) {}
 
     // A branch at this level of the tree; the stock is level 1.
     bool pruefen(int tiefe)
@@ -345,13 +468,12 @@ public:
     std::string fehler;
 
 private:
-    const bytes& daten;
+    datenSicht daten;
     std::size_t gelesen = 0;
 };
 
 // The records are known to be sound; every branch read is made with 17 buds.
-void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, const bytes& daten,
-                std::size_t& pos)
+void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, datenSicht daten, std::size_t& pos)
 {
     if (pos >= daten.size())
         return;
@@ -397,20 +519,20 @@ std::string fensterZustand::speichern(const std::string& pfad)
     // The old file stays whole until the new one is complete: write beside it, then rename.
     const std::size_t schnitt = pfad.find_last_of('/');
     const std::string ordner = schnitt == std::string::npos ? "" : pfad.substr(0, schnitt + 1);
-    static unsigned zaehler = 0;
+    tempLoescher loescher;
     std::string tempName;
-    int fd = -1;
-    for (int versuch = 0; versuch < 100 && fd < 0; ++versuch) {
-        tempName = ordner + ".kav-" + std::to_string(::getpid()) + "-" + std::to_string(zaehler++) +
-                   ".tmp";
-        fd = ::open(tempName.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd < 0 && errno != EEXIST)
-            break;
+    // Unnamed until it is complete, the new file vanishes with a save that is killed halfway.
+    bool unbenannt = true;
+    int fd = ::open(ordner.empty() ? "." : ordner.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
+        unbenannt = false;
+        fd = tempAnlegen(ordner, tempName);
+        if (fd >= 0)
+            loescher.merken(tempName);
     }
     if (fd < 0)
         return speicherFehler(pfad, systemFehler(errno, true));
     dateiHalter datei(fd);
-    tempLoescher loescher(tempName);
 
     bytes aus;
     aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(stock ? stock->zweigAnzahl() : 0)));
@@ -431,30 +553,44 @@ std::string fensterZustand::speichern(const std::string& pfad)
         return speicherFehler(pfad, systemFehler(fehler, true));
     if (::fsync(datei.get()) != 0 && errno != EINVAL)
         return speicherFehler(pfad, systemFehler(errno, true));
-    if (!datei.schliessen())
+    if (unbenannt) {
+        // Named and renamed right after each other, so that a kill rarely finds it named. The
+        // file is synced, and closing it afterwards cannot lose anything.
+        if (const int fehler = namenGeben(datei.get(), ordner, tempName); fehler != 0)
+            return speicherFehler(pfad, systemFehler(fehler, true));
+        loescher.merken(tempName);
+    } else if (!datei.schliessen()) {
         return speicherFehler(pfad, systemFehler(errno, true));
+    }
     if (::rename(tempName.c_str(), pfad.c_str()) != 0)
         return speicherFehler(pfad, systemFehler(errno, true));
     loescher.behalten();
+    resteEntfernen(ordner);
     return {};
 }
 
 std::string fensterZustand::laden(const std::string& pfad)
 {
-    // Everything is read and checked before the window's state is touched.
-    bytes daten;
-    if (const int fehler = alles(pfad, daten); fehler != 0)
+    std::string daten;
+    if (const int fehler = alles(pfad, daten); fehler != keinFehler)
         return ladeFehler(pfad, systemFehler(fehler, false));
+    return ladenAusDaten(pfad, daten);
+}
+
+std::string fensterZustand::ladenAusDaten(const std::string& name, const std::string& bytes)
+{
+    // Everything is checked before the window's state is touched.
+    const datenSicht daten(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
     if (daten.empty())
-        return ladeFehler(pfad, "le fichier est vide");
+        return ladeFehler(name, "le fichier est vide");
     if (daten.size() < satzGroesse)
-        return ladeFehler(pfad, "le fichier est trop court pour un en-tête de " +
+        return ladeFehler(name, "le fichier est trop court pour un en-tête de " +
                                     std::to_string(satzGroesse) + " octets");
     if (std::string problem = kopfPruefen(daten.data()); !problem.empty())
-        return ladeFehler(pfad, "en-tête, " + problem);
+        return ladeFehler(name, "en-tête, " + problem);
     baumPruefung pruefung(daten);
     if (!pruefung.pruefen(1))
-        return ladeFehler(pfad, pruefung.fehler);
+        return ladeFehler(name, pruefung.fehler);
 
     stock.reset();
     neuerStock();

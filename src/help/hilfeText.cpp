@@ -15,10 +15,16 @@ constexpr char cr = '\r';
 constexpr char lf = '\n';
 constexpr char ctrlZ = '\x1A';
 
+// What lesefehler is given for something that is neither a file nor a folder.
+constexpr int keineDatei = -1;
+
 std::string lesefehler(const std::string& pfad, int nummer)
 {
     std::string grund;
     switch (nummer) {
+    case keineDatei:
+        grund = "ce n'est pas un fichier ordinaire";
+        break;
     case EACCES:
     case EPERM:
         grund = "accès refusé";
@@ -66,9 +72,16 @@ hilfeText hilfeDateiLesen(const std::string& pfad)
     struct stat info {};
     if (::stat(pfad.c_str(), &info) != 0 && errno == ENOENT)
         return text;
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: a FIFO without a writer would hold the start of the program forever.
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         text.fehler = lesefehler(pfad, errno);
+        return text;
+    }
+    // A device or a pipe may never end.
+    if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISDIR(info.st_mode))) {
+        text.fehler = lesefehler(pfad, keineDatei);
+        ::close(fd);
         return text;
     }
     std::string bytes;

@@ -1,7 +1,9 @@
 #include "qt/cursorDatei.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -27,22 +29,31 @@ quint32 lesen(const QByteArray& b, int stelle, int breite)
 
 std::optional<QCursor> cursorLaden(const QString& pfad)
 {
-    // A cursor needs a pixmap, and a pixmap needs the GUI application.
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+    // Opening a FIFO would wait for a writer, at the start of the program; a device may never end.
+    if (!QFileInfo(pfad).isFile()) {
         return std::nullopt;
     }
-
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly)) {
         return std::nullopt;
     }
-    const QByteArray kopf = datei.read(kopfLaenge);
-    datei.close();
-    if (kopf.size() < kopfLaenge) {
+    return cursorAusDaten(datei.readAll());
+}
+
+std::optional<QCursor> cursorAusDaten(const QByteArray& bytes)
+{
+    // A cursor needs a pixmap, and a pixmap needs the GUI application.
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return std::nullopt;
+    }
+    if (bytes.size() < kopfLaenge) {
         return std::nullopt;
     }
 
-    QImageReader leser(pfad, "cur");
+    QBuffer puffer;
+    puffer.setData(bytes);
+    puffer.open(QIODevice::ReadOnly);
+    QImageReader leser(&puffer, "cur");
     const QImage bild = leser.read();
     if (bild.isNull()) {
         return std::nullopt;
@@ -51,9 +62,9 @@ std::optional<QCursor> cursorLaden(const QString& pfad)
     // Only a cursor file (type 2) keeps its hotspot there; an icon file has planes and depth.
     int x = bild.width() / 2;
     int y = bild.height() / 2;
-    if (lesen(kopf, 2, 2) == 2) {
-        const int hx = static_cast<int>(lesen(kopf, 10, 2));
-        const int hy = static_cast<int>(lesen(kopf, 12, 2));
+    if (lesen(bytes, 2, 2) == 2) {
+        const int hx = static_cast<int>(lesen(bytes, 10, 2));
+        const int hy = static_cast<int>(lesen(bytes, 12, 2));
         if (hx < bild.width() && hy < bild.height()) {
             x = hx;
             y = hy;

@@ -28,7 +28,8 @@ void zaehlen(const zweig& z, zaehlung& summe)
 {
     summe.zweige += 1;
     // A branch whose age after this step's ageing is 11 to 20 may break every bud below its tip.
-    if (z.alter + 1 >= 11 && z.alter + 1 <= 20) {
+    // Asked of the age before it: a file may hold the largest int.
+    if (z.alter >= 10 && z.alter <= 19) {
         const int knospen = std::min(z.augen, z.augenFelder);
         for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j)
             summe.knospen += 1;

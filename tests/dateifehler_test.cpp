@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/fensterZustand.h"
+
+namespace taille {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int clientBreite = 697;
+constexpr int clientHoehe = 466;
+
+std::string dateiLesen(const fs::path& pfad)
+{
+    std::ifstream ein(pfad, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
+}
+
+void dateiSchreiben(const fs::path& pfad, const std::string& daten)
+{
+    std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
+    aus.write(daten.data(), static_cast<std::streamsize>(daten.size()));
+}
+
+std::set<std::string> ordnerInhalt(const fs::path& ordner)
+{
+    std::set<std::string> namen;
+    for (const auto& eintrag : fs::directory_iterator(ordner))
+        namen.insert(eintrag.path().filename().string());
+    return namen;
+}
+
+// A valid vine of anzahl branches, each carrying up to 18 shoots: branch k carries 18 k + 1 to
+// 18 k + 18, so the tree is only a few levels deep. Made from the records of a young stock.
+std::string grosseDatei(long long anzahl, const fs::path& ordner)
+{
+    fensterZustand quelle;
+    quelle.formCreate(clientBreite, clientHoehe);
+    const fs::path vorlage = ordner / "vorlage.kav";
+    EXPECT_EQ(quelle.speichern(vorlage.string()), "");
+    const std::string jung = dateiLesen(vorlage);
+    fs::remove(vorlage);
+    std::string satz = jung.substr(satzGroesse, satzGroesse);
+    satz[72] = 30; // every bud on the branch
+    std::string daten = jung.substr(0, satzGroesse);
+    daten.reserve(satzGroesse * static_cast<std::size_t>(anzahl + 1));
+    const std::function<void(long long)> anhaengen = [&](long long k) {
+        std::string r = satz;
+        for (int i = 0; i < 18; ++i)
+            r[240 + i] = 18 * k + 1 + i < anzahl ? 1 : 0;
+        daten += r;
+        for (int i = 0; i < 18; ++i)
+            if (18 * k + 1 + i < anzahl)
+                anhaengen(18 * k + 1 + i);
+    };
+    anhaengen(0);
+    return daten;
+}
+
+// What a refused open must leave alone: the vine, the view, the season, the buffer, the draws.
+std::string abdruck(fensterZustand& f, const fs::path& ordner)
+{
+    const zweigSatz puffer = f.satz;
+    const fs::path pfad = ordner / "abdruck.kav";
+    const std::string meldung = f.speichern(pfad.string());
+    f.satz = puffer;
+    std::ostringstream aus;
+    aus << meldung << dateiLesen(pfad) << std::string(puffer.begin(), puffer.end()) << '|'
+        << f.zufallsFolge.gezogen << ' ' << f.modus << ' ' << f.rueckAktiv() << ' '
+        << (f.aktiv == f.stock.get()) << ' ' << f.stock.get();
+    fs::remove(pfad);
+    return aus.str();
+}
+
+// Runs the work in a child process and tells what became of it: its text, or that it was
+// still busy after the given seconds.
+std::string imKind(const std::function<std::string()>& arbeit, unsigned sekunden)
+{
+    int rohr[2];
+    if (::pipe(rohr) != 0)
+        return "no pipe";
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        ::close(rohr[0]);
+        ::alarm(sekunden);
+        const std::string text = arbeit();
+        const ssize_t geschrieben = ::write(rohr[1], text.data(), text.size());
+        ::_exit(geschrieben == static_cast<ssize_t>(text.size()) ? 0 : 1);
+    }
+    ::close(rohr[1]);
+    std::string text;
+    char stueck[4096];
+    for (ssize_t n; (n = ::read(rohr[0], stueck, sizeof stueck)) > 0;)
+        text.append(stueck, static_cast<std::size_t>(n));
+    ::close(rohr[0]);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
+        return "still busy after " + std::to_string(sekunden) + " s";
+    return text;
+}
+
+class dateiFehler : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string muster = (fs::temp_directory_path() / "dateifehler-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(muster.data()), nullptr);
+        ordner = muster;
+        f.formCreate(clientBreite, clientHoehe);
+    }
+    void TearDown() override
+    {
+        for (const auto& eintrag : fs::recursive_directory_iterator(ordner))
+            if (eintrag.is_directory())
+                fs::permissions(eintrag.path(), fs::perms::owner_all, fs::perm_options::add);
+        fs::remove_all(ordner);
+    }
+
+    fs::path ordner;
+    fensterZustand f;
+};
+
+TEST_F(dateiFehler, aSaveBelowARegularFileFailsWithAMessageAndCreatesNothing)
+{
+    dateiSchreiben(ordner / "datei", "kein Ordner");
+    const std::set<std::string> vorher = ordnerInhalt(ordner);
+    const std::string ziel = (ordner / "datei" / "vigne.kav").string();
+    const std::string meldung = f.speichern(ziel);
+    EXPECT_NE(meldung.find(ziel), std::string::npos) << meldung;
+    EXPECT_NE(meldung.find("n'est pas un dossier"), std::string::npos) << meldung;
+    EXPECT_EQ(ordnerInhalt(ordner), vorher);
+    EXPECT_EQ(dateiLesen(ordner / "datei"), "kein Ordner");
+}
+
+// Root may write anywhere, so the save runs in a child that gives up root first.
+TEST_F(dateiFehler, aSaveIntoAFolderWithoutWriteAccessFailsAndKeepsTheOldFile)
+{
+    fs::permissions(ordner, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+    const fs::path nurLesen = ordner / "nurLesen";
+    fs::create_directory(nurLesen);
+    const fs::path alt = nurLesen / "alt.kav";
+    ASSERT_EQ(f.speichern(alt.string()), "");
+    const std::string altInhalt = dateiLesen(alt);
+    fs::permissions(nurLesen, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    f.wachsenClick();
+
+    const std::string meldung = imKind(
+        [&] {
+            constexpr uid_t niemand = 65534;
+            if (::geteuid() == 0 && (::setgid(niemand) != 0 || ::setuid(niemand) != 0))
+                return std::string("cannot give up root");
+            return f.speichern(alt.string());
+        },
+        10);
+    EXPECT_NE(meldung.find(alt.string()), std::string::npos) << meldung;
+    EXPECT_NE(meldung.find("accès refusé"), std::string::npos) << meldung;
+    EXPECT_EQ(dateiLesen(alt), altInhalt);
+    EXPECT_EQ(ordnerInhalt(nurLesen), std::set<std::string>{"alt.kav"});
+}
+
+// The child saves a big vine over a small one again and again until it is killed, at a random
+// moment within a few saves. A kill between naming the finished file and renaming it over the
+// target cannot be prevented: the next save into the folder removes what it leaves.
+TEST_F(dateiFehler, aSaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWholeAndNoTemporaryFile)
+{
+    const fs::path ziel = ordner / "vigne.kav";
+    const auto altSpeichern = [&] {
+        fensterZustand alt; // a fresh state always writes the same bytes
+        alt.formCreate(clientBreite, clientHoehe);
+        return alt.speichern(ziel.string());
+    };
+    ASSERT_EQ(altSpeichern(), "");
+    const std::string altInhalt = dateiLesen(ziel);
+
+    fensterZustand neu;
+    neu.formCreate(clientBreite, clientHoehe);
+    ASSERT_EQ(neu.ladenAusDaten("neu.kav", grosseDatei(2000, ordner)), "");
+    const fs::path probe = ordner / "probe" / "neu.kav";
+    fs::create_directory(probe.parent_path());
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(neu.speichern(probe.string()), "");
+    const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - start;
+    // From the second save on, every save of this state writes the same bytes.
+    ASSERT_EQ(neu.speichern(probe.string()), "");
+    const std::string neuInhalt = dateiLesen(probe);
+    fs::remove_all(probe.parent_path());
+    ASSERT_NE(altInhalt, neuInhalt);
+
+    std::random_device quelle;
+    const unsigned keim = quelle();
+    SCOPED_TRACE("seed " + std::to_string(keim) + ", one save " +
+                 std::to_string(dauer.count() * 1000) + " ms");
+    std::mt19937 zufall(keim);
+    std::uniform_int_distribution<long> verzug(0, static_cast<long>(3e6 * dauer.count()) + 100);
+    int altGesehen = 0;
+    int neuGesehen = 0;
+    for (int lauf = 0; lauf < 100; ++lauf) {
+        ASSERT_EQ(altSpeichern(), "");
+        ASSERT_EQ(ordnerInhalt(ordner), std::set<std::string>{"vigne.kav"}) << "run " << lauf;
+        const pid_t kind = ::fork();
+        if (kind == 0)
+            for (;;)
+                neu.speichern(ziel.string());
+        std::this_thread::sleep_for(std::chrono::microseconds(verzug(zufall)));
+        ::kill(kind, SIGKILL);
+        ::waitpid(kind, nullptr, 0);
+
+        const std::string inhalt = dateiLesen(ziel);
+        ASSERT_TRUE(inhalt == altInhalt || inhalt == neuInhalt) << "run " << lauf;
+        (inhalt == altInhalt ? altGesehen : neuGesehen) += 1;
+    }
+    ASSERT_EQ(altSpeichern(), "");
+    EXPECT_EQ(ordnerInhalt(ordner), std::set<std::string>{"vigne.kav"});
+    // Whole means readable: both contents open.
+    for (const std::string* inhalt : {&altInhalt, &neuInhalt}) {
+        fensterZustand leser;
+        leser.formCreate(clientBreite, clientHoehe);
+        EXPECT_EQ(leser.ladenAusDaten("vigne.kav", *inhalt), "");
+    }
+    // Kills came both before the first save was through and after.
+    EXPECT_GT(altGesehen, 0);
+    EXPECT_GT(neuGesehen, 0);
+}
+
+TEST_F(dateiFehler, aFileReplacedOrRemovedBetweenTwoOpensIsTakenAsItIsAtTheOpen)
+{
+    const fs::path pfad = ordner / "vigne.kav";
+    ASSERT_EQ(f.speichern(pfad.string()), "");
+    for (int i = 0; i < 12; ++i)
+        f.wachsenClick();
+    const fs::path anderer = ordner / "anderer.kav";
+    ASSERT_EQ(f.speichern(anderer.string()), "");
+
+    fensterZustand leser;
+    leser.formCreate(clientBreite, clientHoehe);
+    ASSERT_EQ(leser.laden(pfad.string()), "");
+    EXPECT_EQ(leser.stock->zweigAnzahl(), 1);
+    fs::rename(anderer, pfad);
+    ASSERT_EQ(leser.laden(pfad.string()), "");
+    EXPECT_EQ(leser.stock->zweigAnzahl(), f.stock->zweigAnzahl());
+    EXPECT_GT(leser.stock->zweigAnzahl(), 1);
+
+    fs::remove(pfad);
+    const std::string vorher = abdruck(leser, ordner);
+    const std::string meldung = leser.laden(pfad.string());
+    EXPECT_NE(meldung.find("n'existe pas"), std::string::npos) << meldung;
+    EXPECT_EQ(abdruck(leser, ordner), vorher);
+}
+
+struct keineDatei {
+    const char* name;
+    std::function<std::string(const fs::path& ordner)> machen; // returns the path
+};
+
+void PrintTo(const keineDatei& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class keineDateiTest : public dateiFehler, public ::testing::WithParamInterface<keineDatei> {};
+
+// A pipe without a writer would hold the open forever and a device may never end.
+TEST_P(keineDateiTest, isRefusedAtOnceWithAMessageAndChangesNothing)
+{
+    const std::string pfad = GetParam().machen(ordner);
+    const std::string vorher = abdruck(f, ordner);
+    const std::string meldung = imKind([&] { return f.laden(pfad) + "|" + abdruck(f, ordner); }, 5);
+    const std::size_t strich = meldung.find('|');
+    ASSERT_NE(strich, std::string::npos) << meldung;
+    EXPECT_NE(meldung.substr(0, strich).find("pas un fichier ordinaire"), std::string::npos)
+        << meldung.substr(0, strich);
+    EXPECT_EQ(meldung.substr(strich + 1), vorher);
+}
+
+INSTANTIATE_TEST_SUITE_P(alle, keineDateiTest,
+                         ::testing::Values(keineDatei{"fifoWithoutWriter",
+                                                      [](const fs::path& ordner) {
+                                                          const fs::path pfad = ordner / "rohr.kav";
+                                                          EXPECT_EQ(::mkfifo(pfad.c_str(), 0600),
+                                                                    0);
+                                                          return pfad.string();
+                                                      }},
+                                           keineDatei{"endlessDevice",
+                                                      [](const fs::path&) { return "/dev/zero"; }}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another process cuts the file short and writes it again while it is opened, over and over.
+// An open sees one moment of it: the vine as far as it was there, or a refusal.
+TEST_F(dateiFehler, aFileCutShortWhileItIsOpenedOpensAsFarAsItWasReadOrIsRefused)
+{
+    constexpr long long anzahl = 8000;
+    const std::string voll = grosseDatei(anzahl, ordner);
+    const fs::path pfad = ordner / "vigne.kav";
+    dateiSchreiben(pfad, voll);
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        for (std::size_t schnitt = satzGroesse + 100;;
+             schnitt = (schnitt * 7 + satzGroesse + 100) % voll.size()) {
+            const int fd = ::open(pfad.c_str(), O_WRONLY);
+            if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(schnitt)) != 0 ||
+                ::pwrite(fd, voll.data(), voll.size(), 0) != static_cast<ssize_t>(voll.size()))
+                ::_exit(1);
+            ::close(fd);
+            // A moment whole, so that some opens find it so.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    for (int lauf = 0; lauf < 20; ++lauf) {
+        const std::string vorher = abdruck(f, ordner);
+        const std::string meldung = f.laden(pfad.string());
+        if (meldung.empty()) {
+            ASSERT_LE(f.stock->zweigAnzahl(), anzahl);
+        } else {
+            ASSERT_NE(meldung.find(pfad.string()), std::string::npos) << meldung;
+            ASSERT_EQ(abdruck(f, ordner), vorher);
+        }
+    }
+    ::kill(kind, SIGKILL);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the writer stopped early";
+}
+
+// The shortest of a few opens, the one least disturbed by other work on the machine.
+double ladeZeit(const std::string& pfad, long long anzahl, int versuche)
+{
+    double beste = 1e9;
+    for (int versuch = 0; versuch < versuche; ++versuch) {
+        fensterZustand f;
+        f.formCreate(clientBreite, clientHoehe);
+        const auto start = std::chrono::steady_clock::now();
+        const std::string meldung = f.laden(pfad);
+        const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - start;
+        EXPECT_EQ(meldung, "");
+        EXPECT_EQ(f.stock->zweigAnzahl(), anzahl);
+        beste = std::min(beste, dauer.count());
+    }
+    return beste;
+}
+
+TEST_F(dateiFehler, aHundredThousandBranchFileOpensInTimeProportionalToItsSize)
+{
+    const fs::path klein = ordner / "klein.kav";
+    const fs::path gross = ordner / "gross.kav";
+    dateiSchreiben(klein, grosseDatei(10000, ordner));
+    dateiSchreiben(gross, grosseDatei(100000, ordner));
+    const double kleinZeit = ladeZeit(klein.string(), 10000, 3);
+    const double grossZeit = ladeZeit(gross.string(), 100000, 2);
+    EXPECT_LT(grossZeit, 20 * kleinZeit) << kleinZeit << " s against " << grossZeit << " s";
+}
+
+} // namespace
+} // namespace taille
