@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <algorithm>
@@ -29,7 +30,7 @@ void dateiSchreiben(const fs::path& pfad, const std::string& inhalt)
     datei << inhalt;
 }
 
-// A fresh folder of this test's own, so that tests can run side by side.
+// A fresh folder of this test's own, so that tests can run side by side, also two suites at once.
 fs::path testOrdner()
 {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -37,7 +38,8 @@ fs::path testOrdner()
     for (char& c : name)
         if (c == '/')
             c = '.';
-    const fs::path ordner = fs::temp_directory_path() / "taille-batch-tests" / name;
+    const fs::path ordner =
+        fs::temp_directory_path() / ("taille-batch-tests-" + std::to_string(getpid())) / name;
     fs::remove_all(ordner);
     fs::create_directories(ordner);
     return ordner;
