@@ -38,8 +38,17 @@ fs::path testOrdner()
     for (char& c : name)
         if (c == '/')
             c = '.';
-    const fs::path ordner =
-        fs::temp_directory_path() / ("taille-batch-tests-" + std::to_string(getpid())) / name;
+    // Removed again when the test program ends.
+    static const struct prozessOrdner {
+        fs::path pfad =
+            fs::temp_directory_path() / ("taille-batch-tests-" + std::to_string(getpid()));
+        ~prozessOrdner()
+        {
+            std::error_code fehler;
+            fs::remove_all(pfad, fehler);
+        }
+    } wurzel;
+    const fs::path ordner = wurzel.pfad / name;
     fs::remove_all(ordner);
     fs::create_directories(ordner);
     return ordner;
