@@ -5,6 +5,32 @@
 
 namespace taille {
 
+namespace {
+
+int knospenKnoten(int i, int laenge, int augen)
+{
+    if (i < 2)
+        return i + 1;
+    return abschneiden(static_cast<double>(i * (laenge - 1)) / augen + 1.125);
+}
+
+// Every branch of the vine is made with 30 nodes and 17 buds, so their places are worked out once.
+constexpr int ueblicheLaenge = 30;
+constexpr int ueblicheAugen = 17;
+
+const std::array<int, ueblicheAugen>& ueblicheKnoten()
+{
+    static const std::array<int, ueblicheAugen> tafel = [] {
+        std::array<int, ueblicheAugen> knoten{};
+        for (int i = 0; i < ueblicheAugen; ++i)
+            knoten[i] = knospenKnoten(i, ueblicheLaenge, ueblicheAugen);
+        return knoten;
+    }();
+    return tafel;
+}
+
+} // namespace
+
 std::unique_ptr<zweig> zweig::Create(zufall& zufallsFolge, int laenge, double winkel,
                                      double gliedLaenge, double kruemmung, int augen, double dicke,
                                      bool stamm)
@@ -27,13 +53,11 @@ std::unique_ptr<zweig> zweig::Create(zufall& zufallsFolge, int laenge, double wi
     z->augenFelder = std::clamp(augen + 1, 1, augenFelderMax);
     z->alter = 0;
 
+    const bool ueblich = laenge == ueblicheLaenge && augen == ueblicheAugen;
+    const auto& tafel = ueblicheKnoten();
     int marke = 1;
     for (int i = 0; i < augen; ++i) {
-        int knoten;
-        if (i < 2)
-            knoten = i + 1;
-        else
-            knoten = abschneiden(static_cast<double>(i * (laenge - 1)) / augen + 1.125);
+        const int knoten = ueblich ? tafel[i] : knospenKnoten(i, laenge, augen);
         const int seite = (i % 2 == 0 ? 1 : -1) * marke;
         const int h = abschneiden(2.0 * zufallsFolge.naechste());
         if (i < z->augenFelder) {
