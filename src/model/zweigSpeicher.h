@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace taille {
+
+// Where the memory of the branches stands, for tests and measurements.
+struct zweigSpeicherStand {
+    std::uint64_t zweige = 0;         // branches alive
+    std::size_t benutzteBloecke = 0;  // blocks holding branches
+    std::size_t leereBloecke = 0;     // blocks kept empty for the next branches
+    std::uint32_t plaetzeJeBlock = 0; // branches a block holds
+    std::size_t blockGroesse = 0;     // bytes
+
+    static zweigSpeicherStand jetzt();
+};
+
+} // namespace taille
