@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "draw/leinwand.h"
 #include "model/zufall.h"
@@ -62,6 +63,9 @@ public:
     void biegenClick();
     std::string paintBox1MouseDown(int x, int y);
     void paintBox1MouseMove(int x, int y);
+    // Moves that waited while the picture was busy, oldest first: the state afterwards is
+    // exactly that of paintBox1MouseMove for each of them, but at most two of them are done.
+    void paintBox1MouseMoves(const std::vector<punkt>& zuege);
     void paintBox1MouseUp(int x, int y);
     punkt weltPunkt(int x, int y) const;
     double angeklickt(zweig& z, int x, int y, double radius);
@@ -130,6 +134,7 @@ public:
 
     zufall zufallsFolge;
     int cursorNummer = cursorStandard; // the paint box's cursor
+    std::uint64_t bilder = 0;          // pictures and layouts drawn so far, for tests
 
     // Half the machine's memory by default; a bud break whose worst case would not fit is refused.
     std::uint64_t speicherGrenze = 0;
@@ -141,9 +146,11 @@ private:
     bool austriebPasst();
     void paintBoxGroesse();
     void schneidenDruck(int x, int y);
-    void schneidenZeiger(int x, int y);
+    // True when this move alone decided the hit and the cursor, whatever moves came before.
+    bool schneidenZeiger(int x, int y);
     void biegenDruck(int x, int y);
     void biegenZug(int x, int y);
+    bool zugZeichnet(const punkt& zug) const;
 
     int paintBreite = 0;
     int paintHoehe = 0;

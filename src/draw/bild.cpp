@@ -26,6 +26,7 @@ int fensterZustand::bildschirmY(double y) const
 
 void fensterZustand::bildZeichnen()
 {
+    ++bilder;
     // Nobody sees a picture without a canvas: only lay the vine out, which is what the
     // season step and the tools read afterwards.
     if (zeichenFlaeche == &leer) {
