@@ -2,10 +2,13 @@
 // the same work, and prints the ratios.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QPushButton>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "app/fensterZustand.h"
+#include "app/tform1.h"
 #include "qt/qtLeinwand.h"
 
 using namespace taille;
@@ -312,6 +316,42 @@ void biegen(benchmark::State& state)
     zweigeZaehlen(state, v);
 }
 
+void maus(QWidget* w, QEvent::Type art, int x, int y, Qt::MouseButtons tasten)
+{
+    const QPointF ort(x, y);
+    QMouseEvent e(art, ort, w->mapToGlobal(ort),
+                  art == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, tasten, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The same bend move in the main window: the move, its picture and the paint box on screen.
+void fensterBiegen(benchmark::State& state)
+{
+    auto& v = vigne(static_cast<int>(state.range(0)));
+    TForm1 fenster;
+    fenster.show();
+    QApplication::processEvents();
+    fensterZustand& z = fenster.zustand();
+    v.f->stock->kopieren(z.zufallsFolge, z.stock);
+    z.aktiv = z.treffer = z.stock.get();
+    z.monat = v.f->monat;
+    z.zufallsFolge = v.f->zufallsFolge;
+    fenster.biegen->click();
+    maus(fenster.PaintBox1, QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
+    QApplication::processEvents();
+    int x = 300;
+    for (auto _ : state) {
+        x = x == 300 ? 320 : 300;
+        maus(fenster.PaintBox1, QEvent::MouseMove, x, 290, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    maus(fenster.PaintBox1, QEvent::MouseButtonRelease, x, 290, Qt::NoButton);
+    QApplication::processEvents();
+    zweigeZaehlen(state, v);
+    state.counters["breite"] = fenster.PaintBox1->width();
+    state.counters["hoehe"] = fenster.PaintBox1->height();
+}
+
 void kopieren(benchmark::State& state)
 {
     auto& v = vigne(static_cast<int>(state.range(0)));
@@ -384,16 +424,20 @@ BENCHMARK(schrittAustriebBasis)->DenseRange(3, 6)->Unit(benchmark::kMillisecond)
 BENCHMARK(austriebAbgelehnt)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(anlegen)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(biegen)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(fensterBiegen)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(kopieren)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(speichern)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(laden)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
     double speicher[7] = {};
     for (int jahr = 3; jahr <= 6; ++jahr)
         speicher[jahr] = speicherJeZweig(jahr);
+    QApplication anwendung(argc, argv);
     tafelReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -426,6 +470,10 @@ int main(int argc, char** argv)
                 r("speichern"), r("laden"));
     std::printf("baselines 6/5: picture %.2f, summer layout %.2f, spring layout %.2f\n",
                 r("bildBasis"), r("schrittSommerBasis"), r("schrittAustriebBasis"));
+    std::printf("bend move in the window (ms):");
+    for (int jahr = 3; jahr <= 6; ++jahr)
+        std::printf("  year %d %.2f", jahr, t("fensterBiegen", jahr));
+    std::printf("\n");
     std::printf("memory guard of the spring step (ms):");
     for (int jahr = 3; jahr <= 6; ++jahr)
         std::printf("  year %d %.3f", jahr, t("austriebAbgelehnt", jahr));
