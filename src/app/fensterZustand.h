@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -140,7 +141,25 @@ public:
     std::uint64_t speicherGrenze = 0;
 
 private:
+    // Where a walk lays a branch: the direction at its base and its base point.
+    struct lage {
+        double richtung, x, y;
+    };
+
     void neuerStock();
+    void zweigWachsen(zweig& z, int monatWert, const lage* ort);
+    // Calls f(i, j) for every bud i that the picture walk meets, at node j, in order.
+    template <typename F> static void triebeAmAst(const zweig& z, F&& f)
+    {
+        int i = 0;
+        const int n = std::min(z.laenge, knotenFelder - 1);
+        for (int j = 0; j < n && i < z.augenFelder; ++j) {
+            if (j == z.augenKnoten[i]) {
+                f(i, j);
+                i = i + 1;
+            }
+        }
+    }
     void zweigEntfernen(std::unique_ptr<zweig>& trieb);
     void zweigLegen(zweig& z, double richtung, double x, double y);
     bool austriebPasst();

@@ -68,16 +68,10 @@ void fensterZustand::zweigLegen(zweig& z, double richtung, double x, double y)
 {
     z.knotenLegen(richtung, x, y);
     z.basisRichtung = richtung;
-    int i = 0;
-    const int n = std::min(z.laenge, knotenFelder - 1);
-    for (int j = 0; j < n && i < z.augenFelder; ++j) {
-        if (j == z.augenKnoten[i]) {
-            if (z.triebe[i])
-                zweigLegen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j],
-                           z.knotenY[j]);
-            i = i + 1;
-        }
-    }
+    triebeAmAst(z, [&](int i, int j) {
+        if (z.triebe[i])
+            zweigLegen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j], z.knotenY[j]);
+    });
 }
 
 void fensterZustand::zweigZeichnen(zweig& z, double richtung, double x, double y)
