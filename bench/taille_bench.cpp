@@ -267,7 +267,8 @@ void schrittAustriebBasis(benchmark::State& state)
     basis(state, vigne(static_cast<int>(state.range(0))));
 }
 
-// The spring step refused at once: what its memory guard costs, a count of the whole tree.
+// The spring step refused at once: what its memory guard costs near the limit, where it counts
+// the whole tree. Far from it the guard needs no count.
 void austriebAbgelehnt(benchmark::State& state)
 {
     auto& v = vigne(static_cast<int>(state.range(0)) - 1, 11);
@@ -474,7 +475,7 @@ int main(int argc, char** argv)
     for (int jahr = 3; jahr <= 6; ++jahr)
         std::printf("  year %d %.2f", jahr, t("fensterBiegen", jahr));
     std::printf("\n");
-    std::printf("memory guard of the spring step (ms):");
+    std::printf("memory guard counting the tree near the limit (ms):");
     for (int jahr = 3; jahr <= 6; ++jahr)
         std::printf("  year %d %.3f", jahr, t("austriebAbgelehnt", jahr));
     std::printf("\n");

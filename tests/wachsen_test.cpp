@@ -450,3 +450,38 @@ TEST(saisonLayout, aStepNobodySeesLeavesTheVineAsAStepThatIsDrawn)
     }
     EXPECT_GT(gelegt.stock->zweigAnzahl(), 300);
 }
+
+namespace {
+
+// The worst case the memory guard reckons with: every branch of the vine and of its undo copy,
+// one more for each bud that may break, and one.
+std::uint64_t schlimmstenfalls(const zweig& z, bool knospenZaehlen)
+{
+    std::uint64_t anzahl = 1;
+    if (knospenZaehlen && z.alter + 1 >= 11 && z.alter + 1 <= 20)
+        for (int j = 0; j < std::min(z.augen, z.augenFelder) && z.augenKnoten[j] < z.laenge; ++j)
+            ++anzahl;
+    for (const auto& t : z.triebe)
+        if (t)
+            anzahl += schlimmstenfalls(*t, knospenZaehlen);
+    return anzahl;
+}
+
+} // namespace
+
+TEST_F(saisonFixture, budBreakIsRefusedExactlyWhenItsWorstCaseNoLongerFits)
+{
+    for (int s = 0; s < 35; ++s)
+        f.wachsenSchritt();
+    f.stock->kopieren(f.zufallsFolge, f.sicherung);
+    const std::uint64_t bedarf =
+        schlimmstenfalls(*f.stock, true) + schlimmstenfalls(*f.sicherung, false) + 1;
+    ASSERT_GT(bedarf, 3u * static_cast<std::uint64_t>(f.stock->zweigAnzahl())) << "buds to break";
+    constexpr std::uint64_t jeZweig = sizeof(zweig) + 64;
+    f.speicherGrenze = bedarf * jeZweig - 1;
+    EXPECT_NE(f.wachsenClick(), "");
+    EXPECT_EQ(f.monat, 4);
+    f.speicherGrenze = bedarf * jeZweig;
+    EXPECT_EQ(f.wachsenClick(), "");
+    EXPECT_EQ(f.monat, 5);
+}

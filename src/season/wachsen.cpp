@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/fensterZustand.h"
+#include "model/zweigSpeicher.h"
 #include "season/kraft.h"
 
 namespace taille {
@@ -71,6 +72,12 @@ double knospenKraft(const zweig& z, int j, double& hi, double lo, int monat, dou
 
 bool fensterZustand::austriebPasst()
 {
+    const std::uint64_t grenze = speicherGrenze / bytesJeZweig;
+    // Every branch of the program, the vine and its undo copy among them, each breaking all its
+    // buds: when even that fits, counting the tree could only say the same, slowly.
+    const std::uint64_t alle = zweigSpeicherStand::jetzt().zweige;
+    if (grenze > 0 && alle <= (grenze - 1) / (augenFelderMax + 1))
+        return true;
     zaehlung summe;
     zaehlen(*stock, summe);
     if (sicherung) {
@@ -79,7 +86,7 @@ bool fensterZustand::austriebPasst()
         summe.zweige += kopie.zweige;
     }
     const std::uint64_t schlimmstenfalls = summe.zweige + summe.knospen + 1;
-    return schlimmstenfalls <= speicherGrenze / bytesJeZweig;
+    return schlimmstenfalls <= grenze;
 }
 
 void fensterZustand::zweigWachsen(zweig& z, int monatWert)
