@@ -10,6 +10,7 @@
 #include <QPolygon>
 #include <QPushButton>
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -26,6 +27,9 @@
 using namespace taille;
 
 namespace {
+
+// Steps and new branches are timed by hand: their copies are made and freed outside the time.
+using uhr = std::chrono::steady_clock;
 
 constexpr int clientBreite = 697; // paint box 602 x 450
 constexpr int clientHoehe = 466;
@@ -226,13 +230,10 @@ void schritt(benchmark::State& state, int jahr, int extra)
 {
     auto& v = vigne(jahr, extra);
     for (auto _ : state) {
-        state.PauseTiming();
         auto f = kopie(*v.f);
-        state.ResumeTiming();
+        const auto beginn = uhr::now();
         f->wachsenSchritt();
-        state.PauseTiming();
-        f.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(std::chrono::duration<double>(uhr::now() - beginn).count());
     }
     zweigeZaehlen(state, vigne(jahr + (extra == 11 ? 1 : 0), extra == 11 ? 0 : extra + 1));
 }
@@ -290,11 +291,11 @@ void anlegen(benchmark::State& state)
     zweige.reserve(static_cast<std::size_t>(neu));
     zufall z;
     for (auto _ : state) {
+        const auto beginn = uhr::now();
         for (long long k = 0; k < neu; ++k)
             zweige.push_back(zweig::Create(z, 30, 1.5 * pi, 4.0, 0.1, 17, 1.0, false));
-        state.PauseTiming();
+        state.SetIterationTime(std::chrono::duration<double>(uhr::now() - beginn).count());
         zweige.clear();
-        state.ResumeTiming();
     }
     state.counters["zweige"] = static_cast<double>(neu);
 }
@@ -404,8 +405,8 @@ public:
         for (const auto& r : runs) {
             if (r.run_type != Run::RT_Iteration || r.error_occurred)
                 continue;
-            const auto [eintrag, neu] =
-                zeiten.try_emplace(r.run_name.str(), r.GetAdjustedRealTime());
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+            const auto [eintrag, neu] = zeiten.try_emplace(name, r.GetAdjustedRealTime());
             if (!neu)
                 eintrag->second = std::min(eintrag->second, r.GetAdjustedRealTime());
         }
@@ -418,12 +419,12 @@ public:
 
 BENCHMARK(bild)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(bildBasis)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK(schrittSommer)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(schrittSommer)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(schrittSommerBasis)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK(schrittAustrieb)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(schrittAustrieb)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(schrittAustriebBasis)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(austriebAbgelehnt)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK(anlegen)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(anlegen)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(biegen)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(fensterBiegen)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(kopieren)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);

@@ -53,19 +53,26 @@ std::unique_ptr<zweig> zweig::Create(zufall& zufallsFolge, int laenge, double wi
     z->augenFelder = std::clamp(augen + 1, 1, augenFelderMax);
     z->alter = 0;
 
-    const bool ueblich = laenge == ueblicheLaenge && augen == ueblicheAugen;
-    const auto& tafel = ueblicheKnoten();
+    // Written through a plain reference and drawn from a copy, both kept in registers: the
+    // compiler cannot tell that the stores into the bud arrays reach neither.
+    zweig& neu = *z;
+    const int gespeichert = std::min(augen, neu.augenFelder);
+    if (laenge == ueblicheLaenge && augen == ueblicheAugen) {
+        const auto& tafel = ueblicheKnoten();
+        std::copy(tafel.begin(), tafel.begin() + gespeichert, neu.augenKnoten.begin());
+    } else {
+        for (int i = 0; i < gespeichert; ++i)
+            neu.augenKnoten[i] = knospenKnoten(i, laenge, augen);
+    }
+    zufall folge = zufallsFolge;
     int marke = 1;
     for (int i = 0; i < augen; ++i) {
-        const int knoten = ueblich ? tafel[i] : knospenKnoten(i, laenge, augen);
-        const int seite = (i % 2 == 0 ? 1 : -1) * marke;
-        const int h = abschneiden(2.0 * zufallsFolge.naechste());
-        if (i < z->augenFelder) {
-            z->augenKnoten[i] = knoten;
-            z->augenSeite[i] = seite;
-        }
+        const int h = folge.naechste() >= 0.5 ? 1 : 0; // twice the number, cut toward zero
+        if (i < gespeichert)
+            neu.augenSeite[i] = (i % 2 == 0 ? 1 : -1) * marke;
         marke = (marke == 1 && 1 < i + h && i + h < 5) ? 2 : 1;
     }
+    zufallsFolge = folge;
     return z;
 }
 
