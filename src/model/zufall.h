@@ -21,6 +21,7 @@ public:
 
 // Rounds to the nearest integer, halves to the even neighbour; clamped to the int range.
 int runden(double wert);
+// abschneiden for values beyond the int range and NaN.
 int abschneidenBegrenzt(double wert);
 
 // Cuts toward zero; clamped to the int range, NaN gives 0.

@@ -5,7 +5,7 @@
 
 namespace taille {
 
-// Where the memory of the branches stands, for tests and measurements.
+// Where the memory of the branches stands: for the memory guard, tests and measurements.
 struct zweigSpeicherStand {
     std::uint64_t zweige = 0;         // branches alive
     std::size_t benutzteBloecke = 0;  // blocks holding branches

@@ -73,8 +73,8 @@ double knospenKraft(const zweig& z, int j, double& hi, double lo, int monat, dou
 bool fensterZustand::austriebPasst()
 {
     const std::uint64_t grenze = speicherGrenze / bytesJeZweig;
-    // Every branch of the program, the vine and its undo copy among them, each breaking all its
-    // buds: when even that fits, counting the tree could only say the same, slowly.
+    // Every branch in the program, the vine and its undo copy among them, each with a new shoot
+    // on every bud slot, and one more: when even that fits, counting could only say the same.
     const std::uint64_t alle = zweigSpeicherStand::jetzt().zweige;
     if (grenze > 0 && alle <= (grenze - 1) / (augenFelderMax + 1))
         return true;
