@@ -334,6 +334,8 @@ void fensterBiegen(benchmark::State& state)
     fenster.show();
     QApplication::processEvents();
     fensterZustand& z = fenster.zustand();
+    // The paint box of the benchmark's pictures: a window system without frames gives more.
+    z.formCreate(clientBreite, clientHoehe);
     v.f->stock->kopieren(z.zufallsFolge, z.stock);
     z.aktiv = z.treffer = z.stock.get();
     z.monat = v.f->monat;
@@ -476,6 +478,9 @@ int main(int argc, char** argv)
     for (int jahr = 3; jahr <= 6; ++jahr)
         std::printf("  year %d %.2f", jahr, t("fensterBiegen", jahr));
     std::printf("\n");
+    std::printf("memory per further branch, year 5 to 6: %.0f B\n",
+                q(speicher[6] * vigne(6).zweige - speicher[5] * vigne(5).zweige,
+                  vigne(6).zweige - vigne(5).zweige));
     std::printf("memory guard counting the tree near the limit (ms):");
     for (int jahr = 3; jahr <= 6; ++jahr)
         std::printf("  year %d %.3f", jahr, t("austriebAbgelehnt", jahr));
