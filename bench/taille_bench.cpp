@@ -2,26 +2,36 @@
 // the same work, and prints the ratios.
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
 #include <QImage>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPen>
 #include <QPolygon>
+#include <QPushButton>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "app/fensterZustand.h"
+#include "app/tform1.h"
 #include "qt/qtLeinwand.h"
 
 using namespace taille;
 
 namespace {
 
-constexpr int clientBreite = 697;  // paint box 602 x 450
+// Steps and new branches are timed by hand: their copies are made and freed outside the time.
+using uhr = std::chrono::steady_clock;
+
+constexpr int clientBreite = 697; // paint box 602 x 450
 constexpr int clientHoehe = 466;
 
 long residentBytes()
@@ -35,25 +45,55 @@ long residentBytes()
 struct gewachseneVigne {
     std::unique_ptr<fensterZustand> f;
     long long zweige = 0;
-    double bytesJeZweig = 0;
 };
 
-// Vines grown from start, once per year and step count, kept for all benchmarks.
+std::unique_ptr<fensterZustand> wachsenLassen(int schritte)
+{
+    auto f = std::make_unique<fensterZustand>();
+    f->formCreate(clientBreite, clientHoehe);
+    f->paintBox1Paint();
+    for (int s = 0; s < schritte; ++s)
+        f->wachsenSchritt();
+    return f;
+}
+
+// Vines grown from start, 12 steps a year and some more, kept for all benchmarks. The vine of a
+// year has just had its bud break: it starts the summer, and the spring step leads to it.
 gewachseneVigne& vigne(int jahr, int extraSchritte = 0)
 {
     static std::map<std::pair<int, int>, gewachseneVigne> vorrat;
     auto& v = vorrat[{jahr, extraSchritte}];
     if (!v.f) {
-        const long vorher = residentBytes();
-        v.f = std::make_unique<fensterZustand>();
-        v.f->formCreate(clientBreite, clientHoehe);
-        v.f->paintBox1Paint();
-        for (int s = 0; s < 12 * jahr + extraSchritte; ++s)
-            v.f->wachsenSchritt();
+        v.f = wachsenLassen(12 * jahr + extraSchritte);
         v.zweige = v.f->stock->zweigAnzahl();
-        v.bytesJeZweig = static_cast<double>(residentBytes() - vorher) / v.zweige;
     }
     return v;
+}
+
+// Resident memory that growing a vine of this year adds, per branch. Measured in a child of the
+// still untouched process, so that no memory freed by other benchmarks is handed out again.
+double speicherJeZweig(int jahr)
+{
+    int rohr[2];
+    if (pipe(rohr) != 0)
+        return 0;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        const long vorher = residentBytes();
+        const auto f = wachsenLassen(12 * jahr);
+        const double wert = static_cast<double>(residentBytes() - vorher) /
+                            static_cast<double>(f->stock->zweigAnzahl());
+        const ssize_t geschrieben = write(rohr[1], &wert, sizeof wert);
+        _exit(geschrieben == sizeof wert ? 0 : 1);
+    }
+    close(rohr[1]);
+    double wert = 0;
+    if (kind < 0 || read(rohr[0], &wert, sizeof wert) != sizeof wert)
+        wert = 0;
+    close(rohr[0]);
+    if (kind > 0)
+        waitpid(kind, nullptr, 0);
+    return wert;
 }
 
 // A copy of a grown vine in a state of its own, laid out as the original.
@@ -81,7 +121,10 @@ struct operation {
 class sammelLeinwand final : public leinwand {
 public:
     void fuellen(int l, int t, int r, int b) override { merken(operation::fuellen, l, t, r, b); }
-    void linie(int x1, int y1, int x2, int y2) override { merken(operation::linie, x1, y1, x2, y2); }
+    void linie(int x1, int y1, int x2, int y2) override
+    {
+        merken(operation::linie, x1, y1, x2, y2);
+    }
     void rechteck(int l, int t, int r, int b) override { merken(operation::rechteck, l, t, r, b); }
     void ellipse(int l, int t, int r, int b) override { merken(operation::ellipse, l, t, r, b); }
     void polygon(const punkt* p, int n) override
@@ -156,7 +199,6 @@ void formenUndLegen(zweig& z, double richtung, double x, double y)
 void zweigeZaehlen(benchmark::State& state, const gewachseneVigne& v)
 {
     state.counters["zweige"] = static_cast<double>(v.zweige);
-    state.counters["bytesJeZweig"] = v.bytesJeZweig;
 }
 
 void bild(benchmark::State& state)
@@ -183,38 +225,79 @@ void bildBasis(benchmark::State& state)
     zweigeZaehlen(state, v);
 }
 
-void schritt(benchmark::State& state, int extra)
+// One step from the vine grown jahr years and extra steps, on a copy made for each step.
+void schritt(benchmark::State& state, int jahr, int extra)
 {
-    auto& v = vigne(static_cast<int>(state.range(0)) - (extra ? 1 : 0), extra);
+    auto& v = vigne(jahr, extra);
     for (auto _ : state) {
-        state.PauseTiming();
         auto f = kopie(*v.f);
-        state.ResumeTiming();
+        const auto beginn = uhr::now();
         f->wachsenSchritt();
-        state.PauseTiming();
-        f.reset();
-        state.ResumeTiming();
+        state.SetIterationTime(std::chrono::duration<double>(uhr::now() - beginn).count());
     }
-    zweigeZaehlen(state, v);
+    zweigeZaehlen(state, vigne(jahr + (extra == 11 ? 1 : 0), extra == 11 ? 0 : extra + 1));
 }
 
+// The first step after the bud break of the year, in month 5.
 void schrittSommer(benchmark::State& state)
 {
-    schritt(state, 0);
+    schritt(state, static_cast<int>(state.range(0)), 0);
 }
 
-// Eleven steps into the last year: the step performed with monat 4, when buds break.
+// The step in month 4 that leads to the vine of the year: its buds break.
 void schrittAustrieb(benchmark::State& state)
 {
-    schritt(state, 11);
+    schritt(state, static_cast<int>(state.range(0)) - 1, 11);
 }
 
-void schrittBasis(benchmark::State& state)
+// The least a step must do: shape and lay out every branch of the tree it leaves.
+void basis(benchmark::State& state, const gewachseneVigne& v)
 {
-    auto& v = vigne(static_cast<int>(state.range(0)));
     for (auto _ : state)
         formenUndLegen(*v.f->stock, 0.0, 295.0, 440.0);
     zweigeZaehlen(state, v);
+}
+
+void schrittSommerBasis(benchmark::State& state)
+{
+    basis(state, vigne(static_cast<int>(state.range(0)), 1));
+}
+
+void schrittAustriebBasis(benchmark::State& state)
+{
+    basis(state, vigne(static_cast<int>(state.range(0))));
+}
+
+// The spring step refused at once: what its memory guard costs near the limit, where it counts
+// the whole tree. Far from it the guard needs no count.
+void austriebAbgelehnt(benchmark::State& state)
+{
+    auto& v = vigne(static_cast<int>(state.range(0)) - 1, 11);
+    const std::uint64_t grenze = v.f->speicherGrenze;
+    v.f->speicherGrenze = 0;
+    for (auto _ : state)
+        if (v.f->wachsenSchritt().empty())
+            state.SkipWithError("the step was not refused");
+    v.f->speicherGrenze = grenze;
+    state.counters["zweige"] = static_cast<double>(v.zweige);
+}
+
+// Only the new branches of the spring step, made as it makes them, into memory just freed.
+void anlegen(benchmark::State& state)
+{
+    const int jahr = static_cast<int>(state.range(0));
+    const long long neu = vigne(jahr).zweige - vigne(jahr - 1, 11).zweige;
+    std::vector<std::unique_ptr<zweig>> zweige;
+    zweige.reserve(static_cast<std::size_t>(neu));
+    zufall z;
+    for (auto _ : state) {
+        const auto beginn = uhr::now();
+        for (long long k = 0; k < neu; ++k)
+            zweige.push_back(zweig::Create(z, 30, 1.5 * pi, 4.0, 0.1, 17, 1.0, false));
+        state.SetIterationTime(std::chrono::duration<double>(uhr::now() - beginn).count());
+        zweige.clear();
+    }
+    state.counters["zweige"] = static_cast<double>(neu);
 }
 
 void biegen(benchmark::State& state)
@@ -233,6 +316,44 @@ void biegen(benchmark::State& state)
     f->paintBox1MouseUp(x, 290);
     f->setzeLeinwand(nullptr);
     zweigeZaehlen(state, v);
+}
+
+void maus(QWidget* w, QEvent::Type art, int x, int y, Qt::MouseButtons tasten)
+{
+    const QPointF ort(x, y);
+    QMouseEvent e(art, ort, w->mapToGlobal(ort),
+                  art == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, tasten, Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
+}
+
+// The same bend move in the main window: the move, its picture and the paint box on screen.
+void fensterBiegen(benchmark::State& state)
+{
+    auto& v = vigne(static_cast<int>(state.range(0)));
+    TForm1 fenster;
+    fenster.show();
+    QApplication::processEvents();
+    fensterZustand& z = fenster.zustand();
+    // The paint box of the benchmark's pictures: a window system without frames gives more.
+    z.formCreate(clientBreite, clientHoehe);
+    v.f->stock->kopieren(z.zufallsFolge, z.stock);
+    z.aktiv = z.treffer = z.stock.get();
+    z.monat = v.f->monat;
+    z.zufallsFolge = v.f->zufallsFolge;
+    fenster.biegen->click();
+    maus(fenster.PaintBox1, QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
+    QApplication::processEvents();
+    int x = 300;
+    for (auto _ : state) {
+        x = x == 300 ? 320 : 300;
+        maus(fenster.PaintBox1, QEvent::MouseMove, x, 290, Qt::LeftButton);
+        QApplication::processEvents();
+    }
+    maus(fenster.PaintBox1, QEvent::MouseButtonRelease, x, 290, Qt::NoButton);
+    QApplication::processEvents();
+    zweigeZaehlen(state, v);
+    state.counters["breite"] = fenster.PaintBox1->width();
+    state.counters["hoehe"] = fenster.PaintBox1->height();
 }
 
 void kopieren(benchmark::State& state)
@@ -275,13 +396,22 @@ void laden(benchmark::State& state)
     zweigeZaehlen(state, v);
 }
 
-// Remembers every result, to print each operation beside its baseline at the end.
+// Remembers every result, to print each operation beside its baseline at the end. Of repeated
+// runs (--benchmark_repetitions) the fastest counts: other work on the machine only adds time.
 class tafelReporter : public benchmark::ConsoleReporter {
 public:
+    tafelReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
-        for (const auto& r : runs)
-            zeiten[r.benchmark_name()] = r.GetAdjustedRealTime();
+        for (const auto& r : runs) {
+            if (r.run_type != Run::RT_Iteration || r.error_occurred)
+                continue;
+            const std::string name = r.run_name.function_name + "/" + r.run_name.args;
+            const auto [eintrag, neu] = zeiten.try_emplace(name, r.GetAdjustedRealTime());
+            if (!neu)
+                eintrag->second = std::min(eintrag->second, r.GetAdjustedRealTime());
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> zeiten;
@@ -291,17 +421,27 @@ public:
 
 BENCHMARK(bild)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(bildBasis)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK(schrittSommer)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK(schrittAustrieb)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
-BENCHMARK(schrittBasis)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(schrittSommer)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(schrittSommerBasis)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(schrittAustrieb)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(schrittAustriebBasis)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(austriebAbgelehnt)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(anlegen)->DenseRange(3, 6)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(biegen)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
+BENCHMARK(fensterBiegen)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(kopieren)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(speichern)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 BENCHMARK(laden)->DenseRange(3, 6)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
+    double speicher[7] = {};
+    for (int jahr = 3; jahr <= 6; ++jahr)
+        speicher[jahr] = speicherJeZweig(jahr);
+    QApplication anwendung(argc, argv);
     tafelReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -309,21 +449,41 @@ int main(int argc, char** argv)
         const auto it = reporter.zeiten.find(name + "/" + std::to_string(jahr));
         return it == reporter.zeiten.end() ? 0.0 : it->second;
     };
-    std::printf("\n%-5s %9s %12s %12s %12s %12s %12s %12s %12s %12s %12s\n", "year", "branches",
-                "picture ms", "vs straight", "summer ms", "vs layout", "spring ms", "vs layout",
-                "bend ms", "copy ms", "B/branch");
+    auto q = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("\nEach operation in ms, its ratio to its baseline (x), and year 6 over year 5.\n");
+    std::printf("%-5s %8s %7s %5s %7s %5s %7s %5s %7s %7s %5s %7s %7s %7s %7s %6s\n", "year",
+                "branches", "picture", "x", "summer", "x", "spring", "x", "create", "-create", "x",
+                "bend", "copy", "save", "open", "B/br.");
     for (int jahr = 3; jahr <= 6; ++jahr) {
-        const auto& v = vigne(jahr);
-        const double basis = t("schrittBasis", jahr);
-        std::printf("%-5d %9lld %12.2f %12.2f %12.2f %12.2f %12.2f %12.2f %12.2f %12.2f %12.0f\n",
-                    jahr, v.zweige, t("bild", jahr), t("bild", jahr) / t("bildBasis", jahr),
-                    t("schrittSommer", jahr), t("schrittSommer", jahr) / basis,
-                    t("schrittAustrieb", jahr), t("schrittAustrieb", jahr) / basis,
-                    t("biegen", jahr), t("kopieren", jahr), v.bytesJeZweig);
+        const double bild = t("bild", jahr);
+        const double sommer = t("schrittSommer", jahr);
+        const double fruehling = t("schrittAustrieb", jahr);
+        const double neu = t("anlegen", jahr);
+        const double basisF = t("schrittAustriebBasis", jahr);
+        std::printf("%-5d %8lld %7.2f %5.2f %7.2f %5.2f %7.2f %5.2f %7.2f %7.2f %5.2f %7.2f %7.2f "
+                    "%7.2f %7.2f %6.0f\n",
+                    jahr, vigne(jahr).zweige, bild, q(bild, t("bildBasis", jahr)), sommer,
+                    q(sommer, t("schrittSommerBasis", jahr)), fruehling, q(fruehling, basisF), neu,
+                    fruehling - neu, q(fruehling - neu, basisF), t("biegen", jahr),
+                    t("kopieren", jahr), t("speichern", jahr), t("laden", jahr), speicher[jahr]);
     }
-    std::printf("\nsave/open ms:");
+    const auto r = [&](const std::string& name) { return q(t(name, 6), t(name, 5)); };
+    std::printf("%-5s %8.2f %7.2f %5s %7.2f %5s %7.2f %5s %7.2f %7s %5s %7.2f %7.2f %7.2f %7.2f\n",
+                "6/5", q(vigne(6).zweige, vigne(5).zweige), r("bild"), "", r("schrittSommer"), "",
+                r("schrittAustrieb"), "", r("anlegen"), "", "", r("biegen"), r("kopieren"),
+                r("speichern"), r("laden"));
+    std::printf("baselines 6/5: picture %.2f, summer layout %.2f, spring layout %.2f\n",
+                r("bildBasis"), r("schrittSommerBasis"), r("schrittAustriebBasis"));
+    std::printf("bend move in the window (ms):");
     for (int jahr = 3; jahr <= 6; ++jahr)
-        std::printf("  year %d %.2f/%.2f", jahr, t("speichern", jahr), t("laden", jahr));
+        std::printf("  year %d %.2f", jahr, t("fensterBiegen", jahr));
+    std::printf("\n");
+    std::printf("memory per further branch, year 5 to 6: %.0f B\n",
+                q(speicher[6] * vigne(6).zweige - speicher[5] * vigne(5).zweige,
+                  vigne(6).zweige - vigne(5).zweige));
+    std::printf("memory guard counting the tree near the limit (ms):");
+    for (int jahr = 3; jahr <= 6; ++jahr)
+        std::printf("  year %d %.3f", jahr, t("austriebAbgelehnt", jahr));
     std::printf("\n");
     benchmark::Shutdown();
     return 0;

@@ -75,6 +75,28 @@ private:
     QString vorher;
 };
 
+// A pointer move as the window system delivers it, without running the event loop.
+void bewegen(QWidget* w, const QPoint& ort, Qt::MouseButtons tasten)
+{
+    QMouseEvent bewegung(QEvent::MouseMove, QPointF(ort), QPointF(w->mapToGlobal(ort)),
+                         Qt::NoButton, tasten, Qt::NoModifier);
+    QApplication::sendEvent(w, &bewegung);
+}
+
+void loslassen(QWidget* w, const QPoint& ort)
+{
+    QMouseEvent los(QEvent::MouseButtonRelease, QPointF(ort), QPointF(w->mapToGlobal(ort)),
+                    Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(w, &los);
+}
+
+// Lets the window do what waits for an empty queue.
+void leerlauf()
+{
+    for (int k = 0; k < 3; ++k)
+        QApplication::processEvents();
+}
+
 bool gleicherCursor(const QCursor& a, const QCursor& b)
 {
     return a.shape() == b.shape() && a.hotSpot() == b.hotSpot() &&
@@ -457,6 +479,92 @@ TEST_F(Hauptfenster, inCutModeTheUpwardStockShowsTheUpwardSecateurs)
     const std::optional<QCursor> erwartet = cursorLaden(pfad);
     ASSERT_TRUE(erwartet.has_value());
     EXPECT_TRUE(gleicherCursor(fenster.PaintBox1->cursor(), *erwartet));
+}
+
+// Two windows with the same vine: one gets a burst of pointer moves, the other only the last.
+class zugFenster : public Hauptfenster {
+protected:
+    void SetUp() override
+    {
+        for (TForm1* f : {&fenster, &vergleich}) {
+            zeigen(*f);
+            for (int s = 0; s < 30; ++s)
+                f->zustand().wachsenSchritt();
+            f->zustand().bildZeichnen();
+        }
+        const fensterZustand& z = fenster.zustand();
+        const zweig& rute = *z.stock->triebe[7];
+        ast = QPoint(z.bildschirmX(rute.knotenX[5]), z.bildschirmY(rute.knotenY[5]));
+    }
+
+    // Moves that stay near the branch, and where the last of them ends.
+    QPoint schwall(TForm1& f, Qt::MouseButtons tasten)
+    {
+        QPoint ort;
+        for (int k = 1; k <= anzahl; ++k) {
+            ort = ast + QPoint(k % 37 - 18, k % 23 - 11);
+            bewegen(f.PaintBox1, ort, tasten);
+        }
+        return ort;
+    }
+
+    TForm1 fenster;
+    TForm1 vergleich;
+    QPoint ast;
+    const int anzahl = 200;
+};
+
+TEST_F(zugFenster, aBurstOfMovesDuringABendDrawsFewPicturesAndEndsAsItsLastMove)
+{
+    for (TForm1* f : {&fenster, &vergleich}) {
+        f->biegen->click();
+        QTest::mousePress(f->PaintBox1, Qt::LeftButton, Qt::NoModifier, ast);
+    }
+    leerlauf();
+    const double start = fenster.zustand().aktiv->kruemmung;
+    const auto bilder = fenster.zustand().bilder;
+    const QPoint letzter = schwall(fenster, Qt::LeftButton);
+    leerlauf();
+    bewegen(vergleich.PaintBox1, letzter, Qt::LeftButton);
+    EXPECT_LE(fenster.zustand().bilder - bilder, 3u) << "of " << anzahl << " moves";
+    EXPECT_NE(fenster.zustand().aktiv->kruemmung, start);
+    EXPECT_EQ(fenster.zustand().aktiv->kruemmung, vergleich.zustand().aktiv->kruemmung);
+    EXPECT_EQ(fenster.zustand().aktiv->daempfung, vergleich.zustand().aktiv->daempfung);
+    EXPECT_EQ(fenster.zustand().mausX, vergleich.zustand().mausX);
+    EXPECT_EQ(fenster.zustand().mausY, vergleich.zustand().mausY);
+}
+
+TEST_F(zugFenster, aReleaseRightAfterABurstFirstDoesTheMovesThatWait)
+{
+    for (TForm1* f : {&fenster, &vergleich}) {
+        f->biegen->click();
+        QTest::mousePress(f->PaintBox1, Qt::LeftButton, Qt::NoModifier, ast);
+    }
+    leerlauf();
+    const QPoint letzter = schwall(fenster, Qt::LeftButton);
+    loslassen(fenster.PaintBox1, letzter);
+    bewegen(vergleich.PaintBox1, letzter, Qt::LeftButton);
+    loslassen(vergleich.PaintBox1, letzter);
+    const zweig& gebogen = *fenster.zustand().stock->triebe[7];
+    EXPECT_EQ(fenster.zustand().gedrueckt, 0);
+    EXPECT_EQ(gebogen.kruemmung, vergleich.zustand().stock->triebe[7]->kruemmung);
+    EXPECT_EQ(gebogen.daempfung, vergleich.zustand().stock->triebe[7]->daempfung);
+    EXPECT_EQ(gebogen.knotenX, vergleich.zustand().stock->triebe[7]->knotenX);
+    EXPECT_EQ(fenster.PaintBox1->grab().toImage(), vergleich.PaintBox1->grab().toImage());
+}
+
+TEST_F(zugFenster, aBurstOfHoversInCutModeEndsWithTheCursorOfItsLastMove)
+{
+    for (TForm1* f : {&fenster, &vergleich})
+        f->schneiden->click();
+    const QPoint letzter = schwall(fenster, Qt::NoButton);
+    leerlauf();
+    bewegen(vergleich.PaintBox1, letzter, Qt::NoButton);
+    EXPECT_EQ(fenster.zustand().klickX, vergleich.zustand().klickX);
+    EXPECT_EQ(fenster.zustand().klickY, vergleich.zustand().klickY);
+    EXPECT_EQ(fenster.zustand().trefferKnoten, vergleich.zustand().trefferKnoten);
+    EXPECT_EQ(fenster.zustand().cursorNummer, vergleich.zustand().cursorNummer);
+    EXPECT_EQ(fenster.PaintBox1->cursor().shape(), vergleich.PaintBox1->cursor().shape());
 }
 
 TEST_F(Hauptfenster, finClosesTheWindow)

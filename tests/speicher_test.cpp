@@ -1,11 +1,13 @@
 // Allocation failures in the middle of a command: the command reports them and the vine stays
-// whole. This binary replaces operator new so a test can make the n-th allocation fail.
+// whole. This binary replaces operator new, and hooks the branches' own allocator, so a test can
+// make the n-th allocation fail.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <new>
 
 #include "app/fensterZustand.h"
+#include "model/zweigSpeicher.h"
 
 namespace {
 
@@ -23,6 +25,18 @@ void* holen(std::size_t groesse)
         return p;
     throw std::bad_alloc();
 }
+
+void zweigHolen()
+{
+    if (bisZumFehler == 0) {
+        bisZumFehler = -1;
+        throw std::bad_alloc();
+    }
+    if (bisZumFehler > 0)
+        --bisZumFehler;
+}
+
+const bool angemeldet = (taille::vorJedemZweig = zweigHolen, true);
 
 } // namespace
 

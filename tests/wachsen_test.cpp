@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
+#include <utility>
 #include <vector>
 
 #include "app/fensterZustand.h"
+#include "draw/protokollLeinwand.h"
 #include "season/kraft.h"
 
 using namespace taille;
@@ -382,4 +385,103 @@ TEST_F(saisonFixture, budBreakThatWouldNotFitInMemoryIsRefusedAndChangesNothing)
     f.speicherGrenze = 1ull << 30;
     EXPECT_EQ(f.wachsenClick(), "");
     EXPECT_EQ(f.stock->zweigAnzahl(), 4);
+}
+
+namespace {
+
+void baumText(const zweig& z, std::ostringstream& text)
+{
+    text << z.laenge << ' ' << z.alter << ' ' << z.kraft << ' ' << z.kruemmung << ' ' << z.dicke
+         << ' ' << z.gliedLaenge << ' ' << z.basisRichtung << ' ' << z.lebendig;
+    for (int i = 0; i < knotenFelder; ++i)
+        text << ' ' << z.knotenWinkel[i] << ' ' << z.knotenX[i] << ' ' << z.knotenY[i] << ' '
+             << z.dicken[i];
+    text << '\n';
+    for (const auto& t : z.triebe) {
+        text << (t ? "[\n" : "-\n");
+        if (t)
+            baumText(*t, text);
+    }
+}
+
+// Odd vines a file may hold: each walk must still treat every branch as it always did.
+void sonderbar(fensterZustand& f)
+{
+    f.formCreate(697, 466);
+    for (int s = 0; s < 34; ++s)
+        f.wachsenSchritt();
+    zweig& s = *f.stock;
+    // A shoot on a bud beyond its parent's tip: the picture passes it by, the growth too.
+    s.triebe[7]->laenge = 9;
+    // Bud nodes out of order: the picture stops at the first one it has passed.
+    std::swap(s.triebe[6]->augenKnoten[7], s.triebe[6]->augenKnoten[8]);
+    // Shoots past the buds in use: the picture reaches them, the growth does not.
+    s.triebe[8]->augen = 6;
+    // A stub of a single node and a bent cane.
+    s.triebe[6]->triebe[12]->laenge = 1;
+    s.triebe[8]->daempfung = 7.5;
+    f.bildZeichnen();
+}
+
+} // namespace
+
+TEST(saisonLayout, aStepNobodySeesLeavesTheVineAsAStepThatIsDrawn)
+{
+    fensterZustand gezeichnet;
+    fensterZustand gelegt;
+    protokollLeinwand protokoll;
+    protokoll.aufzeichnen = false;
+    sonderbar(gezeichnet);
+    sonderbar(gelegt);
+    gezeichnet.setzeLeinwand(&protokoll);
+    // On into the summer after the next bud break.
+    for (int s = 0; s < 16; ++s) {
+        SCOPED_TRACE(s);
+        gezeichnet.wachsenSchritt();
+        gelegt.wachsenSchritt();
+        std::ostringstream a;
+        std::ostringstream b;
+        a.precision(17);
+        b.precision(17);
+        baumText(*gezeichnet.stock, a);
+        baumText(*gelegt.stock, b);
+        ASSERT_EQ(a.str(), b.str());
+        ASSERT_EQ(gezeichnet.zufallsFolge.gezogen, gelegt.zufallsFolge.gezogen);
+    }
+    EXPECT_GT(gelegt.stock->zweigAnzahl(), 300);
+}
+
+namespace {
+
+// The worst case the memory guard reckons with: every branch of the vine and of its undo copy,
+// one more for each bud that may break, and one.
+std::uint64_t schlimmstenfalls(const zweig& z, bool knospenZaehlen)
+{
+    std::uint64_t anzahl = 1;
+    if (knospenZaehlen && z.alter + 1 >= 11 && z.alter + 1 <= 20)
+        for (int j = 0; j < std::min(z.augen, z.augenFelder) && z.augenKnoten[j] < z.laenge; ++j)
+            ++anzahl;
+    for (const auto& t : z.triebe)
+        if (t)
+            anzahl += schlimmstenfalls(*t, knospenZaehlen);
+    return anzahl;
+}
+
+} // namespace
+
+TEST_F(saisonFixture, budBreakIsRefusedExactlyWhenItsWorstCaseNoLongerFits)
+{
+    for (int s = 0; s < 35; ++s)
+        f.wachsenSchritt();
+    f.stock->kopieren(f.zufallsFolge, f.sicherung);
+    const std::uint64_t bedarf =
+        schlimmstenfalls(*f.stock, true) + schlimmstenfalls(*f.sicherung, false) + 1;
+    ASSERT_GT(bedarf, 3u * static_cast<std::uint64_t>(f.stock->zweigAnzahl())) << "buds to break";
+    constexpr std::uint64_t jeZweig = sizeof(zweig) + 64;
+    f.speicherGrenze = bedarf * jeZweig - 1;
+    EXPECT_NE(f.wachsenClick(), "");
+    EXPECT_EQ(f.monat, 4);
+    f.speicherGrenze = bedarf * jeZweig;
+    EXPECT_EQ(f.wachsenClick(), "");
+    EXPECT_EQ(f.monat, 5);
 }

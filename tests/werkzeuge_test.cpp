@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "app/fensterZustand.h"
 #include "draw/protokollLeinwand.h"
@@ -861,6 +864,164 @@ TEST(draht, wireLandsOnAWholeWorldUnit)
     EXPECT_EQ(f.draht[2], 296.0);
     f.paintBox1MouseMove(10, 284); // 288
     EXPECT_EQ(f.draht[2], 288.0);
+}
+
+// --- moves that waited ---------------------------------------------------------------------
+
+// Keeps the operations of the last picture only: what the paint box shows.
+class letztesBild final : public leinwand {
+public:
+    void bildBeginnen(int, int) override { text.clear(); }
+    void fuellen(int l, int o, int r, int u) override { merken("fill", {l, o, r, u}); }
+    void linie(int x1, int y1, int x2, int y2) override { merken("line", {x1, y1, x2, y2}); }
+    void rechteck(int l, int o, int r, int u) override { merken("rect", {l, o, r, u}); }
+    void ellipse(int l, int o, int r, int u) override { merken("ellipse", {l, o, r, u}); }
+    void polygon(const punkt* p, int n) override
+    {
+        std::vector<int> werte;
+        for (int k = 0; k < n; ++k) {
+            werte.push_back(p[k].x);
+            werte.push_back(p[k].y);
+        }
+        merken("polygon", werte);
+    }
+
+    std::string text;
+
+private:
+    void merken(const char* art, const std::vector<int>& werte)
+    {
+        text += art;
+        for (int w : werte)
+            text += " " + std::to_string(w);
+        text += " " + std::to_string(stiftFarbe) + "/" + std::to_string(stiftBreite) + " " +
+                (pinselKlar ? std::string("clear") : std::to_string(pinselFarbe)) + "\n";
+    }
+};
+
+void baumText(const zweig& z, const zweig* treffer, std::string& text, int& nummer)
+{
+    if (&z == treffer)
+        text += "hit " + std::to_string(nummer) + "\n";
+    ++nummer;
+    std::ostringstream zeile;
+    zeile.precision(17);
+    zeile << z.kruemmung << ' ' << z.daempfung << ' ' << z.basisRichtung << ' ' << z.farbe;
+    for (int i = 0; i < knotenFelder; ++i)
+        zeile << ' ' << z.knotenWinkel[i] << ' ' << z.knotenX[i] << ' ' << z.knotenY[i];
+    text += zeile.str() + "\n";
+    for (const auto& t : z.triebe)
+        if (t)
+            baumText(*t, treffer, text, nummer);
+}
+
+// Everything the moves may change, and the picture on show.
+std::string zustandText(const fensterZustand& f, const letztesBild& bild)
+{
+    std::string text;
+    int nummer = 0;
+    baumText(*f.stock, f.treffer, text, nummer);
+    text += "node " + std::to_string(f.trefferKnoten) + " cursor " +
+            std::to_string(f.cursorNummer) + " click " + std::to_string(f.klickX) + " " +
+            std::to_string(f.klickY) + " mouse " + std::to_string(f.mausX) + " " +
+            std::to_string(f.mausY) + " wires " + std::to_string(f.draht[0]) + " " +
+            std::to_string(f.draht[1]) + " " + std::to_string(f.draht[2]) + "\n";
+    return text + bild.text;
+}
+
+struct wartendeZuegeFall {
+    const char* name;
+    int werkzeug; // 1 bend, 2 cut
+    int kleiner;  // zoom-out clicks
+    bool amDraht;
+    bool zurueck; // the last move returns to the press point
+};
+
+void PrintTo(const wartendeZuegeFall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class wartendeZuege : public ::testing::TestWithParam<wartendeZuegeFall> {};
+
+TEST_P(wartendeZuege, leaveTheStateOfEveryMoveDoneInTurn)
+{
+    const wartendeZuegeFall& fall = GetParam();
+    fensterZustand einzeln;
+    fensterZustand gesammelt;
+    letztesBild bildEinzeln;
+    letztesBild bildGesammelt;
+    std::vector<punkt> zuege;
+    for (fensterZustand* f : {&einzeln, &gesammelt}) {
+        f->formCreate(697, 466);
+        for (int s = 0; s < 30; ++s)
+            f->wachsenSchritt();
+        for (int k = 0; k < fall.kleiner; ++k)
+            f->kleinClick();
+        f->setzeLeinwand(f == &einzeln ? &bildEinzeln : &bildGesammelt);
+        f->bildZeichnen();
+    }
+    const zweig& rute = *einzeln.stock->triebe[7];
+    const punkt vigne{einzeln.bildschirmX(rute.knotenX[5]), einzeln.bildschirmY(rute.knotenY[5])};
+    const punkt druck = fall.amDraht ? punkt{8, einzeln.bildschirmY(einzeln.draht[1])} : vigne;
+    std::uint32_t zahl = 12345;
+    for (int k = 0; k < 40; ++k) {
+        zahl = zahl * 1103515245u + 12345u;
+        const int dx = static_cast<int>(zahl >> 16) % 61 - 30;
+        const int dy = static_cast<int>(zahl >> 8) % 61 - 30;
+        // Zoomed far out, every other move lies near the vine and the others miss it.
+        if (fall.kleiner > 0)
+            zuege.push_back(k % 2 ? punkt{vigne.x + 200, vigne.y} : punkt{vigne.x, vigne.y});
+        else
+            zuege.push_back({druck.x + (fall.amDraht ? 0 : dx), druck.y + dy});
+    }
+    if (fall.zurueck)
+        zuege.push_back(druck);
+
+    for (fensterZustand* f : {&einzeln, &gesammelt}) {
+        if (fall.werkzeug == 1) {
+            f->biegenClick();
+            f->paintBox1MouseDown(druck.x, druck.y);
+        } else {
+            f->schneidenClick();
+        }
+    }
+    ASSERT_EQ(zustandText(einzeln, bildEinzeln), zustandText(gesammelt, bildGesammelt));
+    for (const punkt& zug : zuege)
+        einzeln.paintBox1MouseMove(zug.x, zug.y);
+    const auto bilderVorher = gesammelt.bilder;
+    gesammelt.paintBox1MouseMoves(zuege);
+    EXPECT_LE(gesammelt.bilder - bilderVorher, 2u);
+    EXPECT_EQ(zustandText(einzeln, bildEinzeln), zustandText(gesammelt, bildGesammelt));
+    if (fall.werkzeug == 1) {
+        EXPECT_GT(einzeln.bilder - bilderVorher, 10u) << "the moves drew";
+        einzeln.paintBox1MouseUp(zuege.back().x, zuege.back().y);
+        gesammelt.paintBox1MouseUp(zuege.back().x, zuege.back().y);
+        EXPECT_EQ(zustandText(einzeln, bildEinzeln), zustandText(gesammelt, bildGesammelt));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    werkzeuge, wartendeZuege,
+    ::testing::Values(wartendeZuegeFall{"bendDrag", 1, 0, false, false},
+                      wartendeZuegeFall{"bendDragBackToThePress", 1, 0, false, true},
+                      wartendeZuegeFall{"wireDrag", 1, 0, true, false},
+                      wartendeZuegeFall{"wireDragBackToThePress", 1, 0, true, true},
+                      wartendeZuegeFall{"cutHover", 2, 0, false, false},
+                      wartendeZuegeFall{"cutHoverFarOutEndingOnAMiss", 2, 40, false, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(wartendeZuegeLeer, changeNothing)
+{
+    fensterZustand f;
+    rebeAufbauen(f);
+    f.biegenClick();
+    f.paintBox1MouseDown(301, 426);
+    const auto bilder = f.bilder;
+    const double kruemmung = f.aktiv->kruemmung;
+    f.paintBox1MouseMoves({});
+    EXPECT_EQ(f.bilder, bilder);
+    EXPECT_EQ(f.aktiv->kruemmung, kruemmung);
 }
 
 } // namespace

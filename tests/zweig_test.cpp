@@ -50,6 +50,18 @@ TEST(zufall, roundSendsHalvesToEvenAndTruncCutsTowardZero)
     EXPECT_EQ(runden(1e300), 2147483647);
 }
 
+TEST(zufall, truncHoldsAtTheEdgesOfTheIntRange)
+{
+    EXPECT_EQ(abschneiden(2147483647.9), 2147483647);
+    EXPECT_EQ(abschneiden(2147483648.0), 2147483647);
+    EXPECT_EQ(abschneiden(-2147483648.9), -2147483647 - 1);
+    EXPECT_EQ(abschneiden(-2147483649.0), -2147483647 - 1);
+    EXPECT_EQ(abschneiden(-2147483647.5), -2147483647);
+    EXPECT_EQ(abschneiden(std::numeric_limits<double>::infinity()), 2147483647);
+    EXPECT_EQ(abschneiden(-std::numeric_limits<double>::infinity()), -2147483647 - 1);
+    EXPECT_EQ(abschneiden(-0.0), 0);
+}
+
 TEST(zweig, firstStockGetsItsBudSidesAndNodesFromSeventeenDraws)
 {
     zufall z;

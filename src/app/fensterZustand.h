@@ -1,9 +1,11 @@
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "draw/leinwand.h"
 #include "model/zufall.h"
@@ -62,6 +64,9 @@ public:
     void biegenClick();
     std::string paintBox1MouseDown(int x, int y);
     void paintBox1MouseMove(int x, int y);
+    // Moves that waited while the picture was busy, oldest first: the state afterwards is
+    // exactly that of paintBox1MouseMove for each of them, but at most two of them are done.
+    void paintBox1MouseMoves(const std::vector<punkt>& zuege);
     void paintBox1MouseUp(int x, int y);
     punkt weltPunkt(int x, int y) const;
     double angeklickt(zweig& z, int x, int y, double radius);
@@ -132,20 +137,41 @@ public:
 
     zufall zufallsFolge;
     int cursorNummer = cursorStandard; // the paint box's cursor
+    std::uint64_t bilder = 0;          // pictures and layouts drawn so far, for tests
 
     // Half the machine's memory by default; a bud break whose worst case would not fit is refused.
     std::uint64_t speicherGrenze = 0;
 
 private:
+    // Where a walk lays a branch: the direction at its base and its base point.
+    struct lage {
+        double richtung, x, y;
+    };
+
     void neuerStock();
+    void zweigWachsen(zweig& z, int monatWert, const lage* ort);
+    // Calls f(i, j) for every bud i that the picture walk meets, at node j, in order.
+    template <typename F> static void triebeAmAst(const zweig& z, F&& f)
+    {
+        int i = 0;
+        const int n = std::min(z.laenge, knotenFelder - 1);
+        for (int j = 0; j < n && i < z.augenFelder; ++j) {
+            if (j == z.augenKnoten[i]) {
+                f(i, j);
+                i = i + 1;
+            }
+        }
+    }
     void zweigEntfernen(std::unique_ptr<zweig>& trieb);
     void zweigLegen(zweig& z, double richtung, double x, double y);
     bool austriebPasst();
     void paintBoxGroesse();
     std::string schneidenDruck(int x, int y);
-    void schneidenZeiger(int x, int y);
+    // True when this move alone decided the hit and the cursor, whatever moves came before.
+    bool schneidenZeiger(int x, int y);
     void biegenDruck(int x, int y);
     void biegenZug(int x, int y);
+    bool zugZeichnet(const punkt& zug) const;
 
     int paintBreite = 0;
     int paintHoehe = 0;

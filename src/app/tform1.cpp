@@ -145,6 +145,12 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
+    // A picture of a big vine takes longer than the pointer waits between two moves. A move
+    // into an idle window is done at once; those that come while it is busy are done together
+    // once the queue is empty, with one picture, so the picture is never more than one behind.
+    zugTimer.setSingleShot(true);
+    zugTimer.setInterval(0);
+    connect(&zugTimer, &QTimer::timeout, this, &TForm1::zuegeNachholen);
     setWindowTitle(fensterTitel);
     steuerelementeAnlegen();
     menueAnlegen();
@@ -358,53 +364,62 @@ bool TForm1::eventFilter(QObject* objekt, QEvent* event)
 
 void TForm1::FormResize()
 {
+    zuegeNachholen();
     kern.formResize(centralWidget()->width(), centralWidget()->height());
     zeigeZustand();
 }
 
 void TForm1::PaintBox1Paint()
 {
+    zuegeNachholen();
     kern.paintBox1Paint();
 }
 
 void TForm1::NeuClick()
 {
+    zuegeNachholen();
     kern.neuClick();
     zeigeZustand();
 }
 
 void TForm1::hochClick()
 {
+    zuegeNachholen();
     kern.hochClick();
     zeigeZustand();
 }
 
 void TForm1::runterClick()
 {
+    zuegeNachholen();
     kern.runterClick();
     zeigeZustand();
 }
 
 void TForm1::linksClick()
 {
+    zuegeNachholen();
     kern.linksClick();
     zeigeZustand();
 }
 
 void TForm1::rechtsClick()
 {
+    zuegeNachholen();
     kern.rechtsClick();
     zeigeZustand();
 }
 
 void TForm1::grossClick()
 {
+    zuegeNachholen();
     kern.grossClick();
     zeigeZustand();
 }
 
 void TForm1::kleinClick()
 {
+    zuegeNachholen();
     kern.kleinClick();
     zeigeZustand();
 }
@@ -417,6 +432,7 @@ void TForm1::Anleitung1Click()
 
 void TForm1::wachsenClick()
 {
+    zuegeNachholen();
     const std::string text = kern.wachsenClick();
     zeigeZustand();
     meldung(text);
@@ -424,18 +440,21 @@ void TForm1::wachsenClick()
 
 void TForm1::schneidenClick()
 {
+    zuegeNachholen();
     kern.schneidenClick();
     zeigeZustand();
 }
 
 void TForm1::biegenClick()
 {
+    zuegeNachholen();
     kern.biegenClick();
     zeigeZustand();
 }
 
 void TForm1::PaintBox1MouseDown(int x, int y)
 {
+    zuegeNachholen();
     const std::string text = kern.paintBox1MouseDown(x, y);
     zeigeZustand();
     meldung(text);
@@ -443,24 +462,44 @@ void TForm1::PaintBox1MouseDown(int x, int y)
 
 void TForm1::PaintBox1MouseMove(int x, int y)
 {
+    if (zugTimer.isActive()) {
+        wartendeZuege.push_back({x, y});
+        return;
+    }
     kern.paintBox1MouseMove(x, y);
     zeigeZustand();
+    zugTimer.start();
+}
+
+void TForm1::zuegeNachholen()
+{
+    if (wartendeZuege.empty())
+        return;
+    std::vector<punkt> zuege;
+    zuege.swap(wartendeZuege);
+    kern.paintBox1MouseMoves(zuege);
+    zeigeZustand();
+    // Busy until the queue is empty again: what comes meanwhile waits for the next round.
+    zugTimer.start();
 }
 
 void TForm1::PaintBox1MouseUp(int x, int y)
 {
+    zuegeNachholen();
     kern.paintBox1MouseUp(x, y);
     zeigeZustand();
 }
 
 void TForm1::rueckClick()
 {
+    zuegeNachholen();
     kern.rueckClick();
     zeigeZustand();
 }
 
 void TForm1::laden1Click()
 {
+    zuegeNachholen();
     const QString pfad = dateiZumOeffnen();
     if (pfad.isEmpty())
         return;
@@ -471,6 +510,7 @@ void TForm1::laden1Click()
 
 void TForm1::speichern1Click()
 {
+    zuegeNachholen();
     const QString pfad = dateiZumSpeichern();
     if (pfad.isEmpty())
         return;

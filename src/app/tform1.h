@@ -3,8 +3,10 @@
 #include <QCursor>
 #include <QIcon>
 #include <QMainWindow>
+#include <QTimer>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/fensterZustand.h"
 #include "qt/qtLeinwand.h"
@@ -123,6 +125,9 @@ private:
     void cursorLaden();
     // Labels, the undo button, the paint box's size and cursor, then a repaint.
     void zeigeZustand();
+    // Pointer moves that come while the window is busy wait until it has nothing else to do;
+    // every other command first catches up with them, finding the state every move would leave.
+    void zuegeNachholen();
     void meldung(const std::string& text);
 
     fensterZustand kern;
@@ -133,6 +138,8 @@ private:
     QString letzteGeoeffnete;
     int gezeigterCursor = -1;
     bool erstellt = false;
+    std::vector<punkt> wartendeZuege;
+    QTimer zugTimer;
 };
 
 // Qt's own French texts for the dialogs and standard buttons; false when they are not installed.

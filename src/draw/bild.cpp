@@ -26,6 +26,7 @@ int fensterZustand::bildschirmY(double y) const
 
 void fensterZustand::bildZeichnen()
 {
+    ++bilder;
     // Nobody sees a picture without a canvas: only lay the vine out, which is what the
     // season step and the tools read afterwards.
     if (zeichenFlaeche == &leer) {
@@ -67,16 +68,10 @@ void fensterZustand::zweigLegen(zweig& z, double richtung, double x, double y)
 {
     z.knotenLegen(richtung, x, y);
     z.basisRichtung = richtung;
-    int i = 0;
-    const int n = std::min(z.laenge, knotenFelder - 1);
-    for (int j = 0; j < n && i < z.augenFelder; ++j) {
-        if (j == z.augenKnoten[i]) {
-            if (z.triebe[i])
-                zweigLegen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j],
-                           z.knotenY[j]);
-            i = i + 1;
-        }
-    }
+    triebeAmAst(z, [&](int i, int j) {
+        if (z.triebe[i])
+            zweigLegen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j], z.knotenY[j]);
+    });
 }
 
 void fensterZustand::zweigZeichnen(zweig& z, double richtung, double x, double y)

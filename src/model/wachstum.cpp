@@ -1,3 +1,4 @@
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -5,6 +6,33 @@
 #include "model/zweig.h"
 
 namespace taille {
+
+namespace {
+
+double gewichtSumme(int laenge, double daempfung)
+{
+    double summe = 0.0;
+    for (int i = 0; i < laenge; ++i)
+        summe += static_cast<double>(laenge) / (i * daempfung + laenge);
+    return summe;
+}
+
+// A branch keeps the damping it was made with until it is bent, and the sum of its node weights
+// then depends on its length alone: those sums are worked out once.
+constexpr double ueblicheDaempfung = 20.0;
+
+const std::array<double, knotenFelder>& ueblicheSummen()
+{
+    static const std::array<double, knotenFelder> tafel = [] {
+        std::array<double, knotenFelder> summen{};
+        for (int laenge = 0; laenge < knotenFelder; ++laenge)
+            summen[laenge] = gewichtSumme(laenge, ueblicheDaempfung);
+        return summen;
+    }();
+    return tafel;
+}
+
+} // namespace
 
 void zweig::altern(int monat)
 {
@@ -28,9 +56,9 @@ void zweig::altern(int monat)
 
 void zweig::ausrichten(zufall& zufallsFolge, double ziel)
 {
-    double summe = 0.0;
-    for (int i = 0; i < laenge; ++i)
-        summe += static_cast<double>(laenge) / (i * daempfung + laenge);
+    const double summe = daempfung == ueblicheDaempfung && laenge >= 0 && laenge < knotenFelder
+                             ? ueblicheSummen()[laenge]
+                             : gewichtSumme(laenge, daempfung);
     double b = -basisRichtung - winkel;
     b = umlaeufeAbziehen(b);
     if (b > pi)

@@ -30,7 +30,7 @@ int runden(double wert)
     return begrenzt(std::nearbyint(wert));
 }
 
-int abschneiden(double wert)
+int abschneidenBegrenzt(double wert)
 {
     return begrenzt(std::trunc(wert));
 }

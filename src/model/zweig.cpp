@@ -5,6 +5,32 @@
 
 namespace taille {
 
+namespace {
+
+int knospenKnoten(int i, int laenge, int augen)
+{
+    if (i < 2)
+        return i + 1;
+    return abschneiden(static_cast<double>(i * (laenge - 1)) / augen + 1.125);
+}
+
+// Every branch of the vine is made with 30 nodes and 17 buds, so their places are worked out once.
+constexpr int ueblicheLaenge = 30;
+constexpr int ueblicheAugen = 17;
+
+const std::array<int, ueblicheAugen>& ueblicheKnoten()
+{
+    static const std::array<int, ueblicheAugen> tafel = [] {
+        std::array<int, ueblicheAugen> knoten{};
+        for (int i = 0; i < ueblicheAugen; ++i)
+            knoten[i] = knospenKnoten(i, ueblicheLaenge, ueblicheAugen);
+        return knoten;
+    }();
+    return tafel;
+}
+
+} // namespace
+
 std::unique_ptr<zweig> zweig::Create(zufall& zufallsFolge, int laenge, double winkel,
                                      double gliedLaenge, double kruemmung, int augen, double dicke,
                                      bool stamm)
@@ -27,21 +53,26 @@ std::unique_ptr<zweig> zweig::Create(zufall& zufallsFolge, int laenge, double wi
     z->augenFelder = std::clamp(augen + 1, 1, augenFelderMax);
     z->alter = 0;
 
+    // Written through a plain reference and drawn from a copy, both kept in registers: the
+    // compiler cannot tell that the stores into the bud arrays reach neither.
+    zweig& neu = *z;
+    const int gespeichert = std::min(augen, neu.augenFelder);
+    if (laenge == ueblicheLaenge && augen == ueblicheAugen) {
+        const auto& tafel = ueblicheKnoten();
+        std::copy(tafel.begin(), tafel.begin() + gespeichert, neu.augenKnoten.begin());
+    } else {
+        for (int i = 0; i < gespeichert; ++i)
+            neu.augenKnoten[i] = knospenKnoten(i, laenge, augen);
+    }
+    zufall folge = zufallsFolge;
     int marke = 1;
     for (int i = 0; i < augen; ++i) {
-        int knoten;
-        if (i < 2)
-            knoten = i + 1;
-        else
-            knoten = abschneiden(static_cast<double>(i * (laenge - 1)) / augen + 1.125);
-        const int seite = (i % 2 == 0 ? 1 : -1) * marke;
-        const int h = abschneiden(2.0 * zufallsFolge.naechste());
-        if (i < z->augenFelder) {
-            z->augenKnoten[i] = knoten;
-            z->augenSeite[i] = seite;
-        }
+        const int h = folge.naechste() >= 0.5 ? 1 : 0; // twice the number, cut toward zero
+        if (i < gespeichert)
+            neu.augenSeite[i] = (i % 2 == 0 ? 1 : -1) * marke;
         marke = (marke == 1 && 1 < i + h && i + h < 5) ? 2 : 1;
     }
+    zufallsFolge = folge;
     return z;
 }
 

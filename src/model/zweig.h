@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <memory>
 
 #include "model/zufall.h"
@@ -13,8 +14,12 @@ constexpr double pi = 3.141592653589793;
 
 // One branch of the vine: the stock, a cane or a shoot. It owns the shoots
 // grown from its buds; destroying it destroys its whole subtree.
-class zweig {
+class zweig final {
 public:
+    // Branches take their memory from blocks of their own (zweigSpeicher.cpp).
+    static void* operator new(std::size_t groesse);
+    static void operator delete(void* p) noexcept;
+
     static std::unique_ptr<zweig> Create(zufall& zufallsFolge, int laenge, double winkel,
                                          double gliedLaenge, double kruemmung, int augen,
                                          double dicke, bool stamm);

@@ -1,8 +1,10 @@
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <new>
 
 #include "app/fensterZustand.h"
+#include "model/zweigSpeicher.h"
 #include "season/kraft.h"
 
 namespace taille {
@@ -71,6 +73,12 @@ double knospenKraft(const zweig& z, int j, double& hi, double lo, int monat, dou
 
 bool fensterZustand::austriebPasst()
 {
+    const std::uint64_t grenze = speicherGrenze / bytesJeZweig;
+    // Every branch in the program, the vine and its undo copy among them, each with a new shoot
+    // on every bud slot, and one more: when even that fits, counting could only say the same.
+    const std::uint64_t alle = zweigSpeicherStand::jetzt().zweige;
+    if (grenze > 0 && alle <= (grenze - 1) / (augenFelderMax + 1))
+        return true;
     zaehlung summe;
     zaehlen(*stock, summe);
     if (sicherung) {
@@ -79,10 +87,17 @@ bool fensterZustand::austriebPasst()
         summe.zweige += kopie.zweige;
     }
     const std::uint64_t schlimmstenfalls = summe.zweige + summe.knospen + 1;
-    return schlimmstenfalls <= speicherGrenze / bytesJeZweig;
+    return schlimmstenfalls <= grenze;
 }
 
 void fensterZustand::zweigWachsen(zweig& z, int monatWert)
+{
+    zweigWachsen(z, monatWert, nullptr);
+}
+
+// With ort, the branch is also laid out as the picture walk would lay it out once the whole vine
+// has grown: it reads only the grown branch and its parent's place, so the one walk can do both.
+void fensterZustand::zweigWachsen(zweig& z, int monatWert, const lage* ort)
 {
     z.altern(monatWert);
     if (z.alter < 8)
@@ -93,26 +108,44 @@ void fensterZustand::zweigWachsen(zweig& z, int monatWert)
     double lo = 10000.0;
     const int s = zufallsFolge.naechste() > 0.5 ? 1 : 0;
     const int knospen = std::min(z.augen, z.augenFelder);
-    for (int i = 0; i < knospen; ++i) {
-        const int knoten = z.augenKnoten[i];
-        if (knoten >= z.laenge)
-            break;
-        const double y = z.knotenY[knoten];
+    int unterSpitze = 0; // buds below the tip, the ones that grow
+    while (unterSpitze < knospen && z.augenKnoten[unterSpitze] < z.laenge)
+        ++unterSpitze;
+    for (int i = 0; i < unterSpitze; ++i) {
+        const double y = z.knotenY[z.augenKnoten[i]];
         if (y > hi)
             hi = y;
         if (y < lo)
             lo = y;
     }
-    for (int j = 0; j < knospen; ++j) {
-        const int n = z.augenKnoten[j];
-        if (n >= z.laenge)
-            break;
-        const double l = knospenKraft(z, j, hi, lo, monatWert, augeMaxY, augeMinY);
+    // The buds read the node heights of the last picture, which laying the branch out replaces.
+    std::array<double, augenFelderMax> kraefte{};
+    for (int j = 0; j < unterSpitze; ++j)
+        kraefte[j] = knospenKraft(z, j, hi, lo, monatWert, augeMaxY, augeMinY);
+
+    std::array<bool, augenFelderMax> gelegt{};
+    if (ort) {
+        z.knotenLegen(ort->richtung, ort->x, ort->y);
+        z.basisRichtung = ort->richtung;
+        triebeAmAst(z, [&](int i, int) { gelegt[i] = true; });
+    }
+    const auto triebLage = [&](int i) {
+        const int n = z.augenKnoten[i];
+        return lage{ort->richtung + z.knotenWinkel[n] + pi, z.knotenX[n], z.knotenY[n]};
+    };
+
+    for (int j = 0; j < unterSpitze; ++j) {
+        const double l = kraefte[j];
         const double k = l < 0.3 ? 0.0 : l + 0.4;
 
         if (z.triebe[j]) {
             z.triebe[j]->kraft = k;
-            zweigWachsen(*z.triebe[j], monatWert);
+            if (gelegt[j]) {
+                const lage unten = triebLage(j);
+                zweigWachsen(*z.triebe[j], monatWert, &unten);
+            } else {
+                zweigWachsen(*z.triebe[j], monatWert, nullptr);
+            }
         } else if (austrieb && k > 0 && (!z.stamm || j >= z.augen - 11)) {
             const int t = (s + j) % 2;
             auto trieb =
@@ -124,6 +157,17 @@ void fensterZustand::zweigWachsen(zweig& z, int monatWert)
             trieb->ausrichten(zufallsFolge, pi);
             trieb->formen();
             z.triebe[j] = std::move(trieb);
+            if (gelegt[j]) {
+                const lage unten = triebLage(j);
+                zweigLegen(*z.triebe[j], unten.richtung, unten.x, unten.y);
+            }
+        }
+    }
+    // Shoots the picture reaches but the growth does not, on buds beyond the tip or past augen.
+    for (int i = unterSpitze; i < augenFelderMax; ++i) {
+        if (gelegt[i] && z.triebe[i]) {
+            const lage unten = triebLage(i);
+            zweigLegen(*z.triebe[i], unten.richtung, unten.x, unten.y);
         }
     }
 }
@@ -151,8 +195,15 @@ std::string fensterZustand::wachsenSchritt()
             }
         }
         stockPruefen();
-        zweigWachsen(*stock, monat);
+        // Nobody sees the picture: the growth lays the vine out as it goes, saving a walk.
+        const lage wurzel{0.0, 295.0, 440.0};
+        const bool legen = zeichenFlaeche == &leer;
+        zweigWachsen(*stock, monat, legen ? &wurzel : nullptr);
         monat = monat % 12 + 1;
+        if (legen) {
+            ++bilder;
+            return meldung;
+        }
     } catch (const std::bad_alloc&) {
         // The tree stays whole: a shoot enters it only once it is complete.
         meldung = meldungSpeicher;

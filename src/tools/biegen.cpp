@@ -48,6 +48,15 @@ void fensterZustand::biegenDruck(int x, int y)
     gedrueckt = 1;
 }
 
+// Whether a move of the drag under way would draw the picture.
+bool fensterZustand::zugZeichnet(const punkt& zug) const
+{
+    const punkt welt = weltPunkt(zug.x, zug.y);
+    if (zugZiel != 4)
+        return welt.y != drahtStart;
+    return welt.x != klickX || welt.y != klickY;
+}
+
 void fensterZustand::biegenZug(int x, int y)
 {
     if (gedrueckt != 1)

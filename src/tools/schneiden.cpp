@@ -61,24 +61,34 @@ std::string fensterZustand::schneidenDruck(int x, int y)
     return {};
 }
 
-void fensterZustand::schneidenZeiger(int x, int y)
+bool fensterZustand::schneidenZeiger(int x, int y)
 {
     const punkt welt = weltPunkt(x, y);
     klickX = welt.x;
     klickY = welt.y;
+    // Far from every node the last hit stays; the search only writes a hit it finds.
+    zweig* letzterTreffer = treffer;
+    const int letzterKnoten = trefferKnoten;
+    treffer = nullptr;
     angeklickt(*stock, klickX, klickY, 1000);
+    const bool getroffen = treffer != nullptr;
+    if (!getroffen) {
+        treffer = letzterTreffer;
+        trefferKnoten = letzterKnoten;
+    }
     const double d = treffer->basisRichtung + treffer->knotenWinkel[trefferKnoten];
     double a = 174.35839227423352 - d + 0.39269908169872414;
     a = umlaeufeAbziehen(a);
     // Below 0 only past 55.5π + π/8, after extreme bending; that and exactly 2π keep the cursor.
     if (!(a >= 0.0 && a < 2 * pi))
-        return;
+        return false;
     for (int sektor = 7; sektor >= 0; --sektor) {
         if (a >= sektor * pi / 4) {
             cursorNummer = schnittCursor[sektor];
-            return;
+            break;
         }
     }
+    return getroffen;
 }
 
 void fensterZustand::rueckClick()

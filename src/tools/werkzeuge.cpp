@@ -43,6 +43,38 @@ void fensterZustand::paintBox1MouseMove(int x, int y)
         schneidenZeiger(x, y);
 }
 
+void fensterZustand::paintBox1MouseMoves(const std::vector<punkt>& zuege)
+{
+    if (zuege.empty())
+        return;
+    const punkt& letzter = zuege.back();
+    if (modus == 1 && gedrueckt == 1) {
+        // A drag reckons every move from the press alone. Only the picture may be older than
+        // the last move, when that one does not draw: then it shows the last move that drew.
+        if (!zugZeichnet(letzter)) {
+            const auto zeichner =
+                std::find_if(zuege.rbegin() + 1, zuege.rend(),
+                             [this](const punkt& zug) { return zugZeichnet(zug); });
+            if (zeichner != zuege.rend())
+                biegenZug(zeichner->x, zeichner->y);
+        }
+        biegenZug(letzter.x, letzter.y);
+    } else if (modus == 2) {
+        // A hover that finds a node decides everything by itself; a miss keeps what the moves
+        // before it found, so then they are all done in turn.
+        zweig* vorherTreffer = treffer;
+        const int vorherKnoten = trefferKnoten;
+        const int vorherCursor = cursorNummer;
+        if (schneidenZeiger(letzter.x, letzter.y) || zuege.size() == 1)
+            return;
+        treffer = vorherTreffer;
+        trefferKnoten = vorherKnoten;
+        cursorNummer = vorherCursor;
+        for (const punkt& zug : zuege)
+            schneidenZeiger(zug.x, zug.y);
+    }
+}
+
 void fensterZustand::paintBox1MouseUp(int, int)
 {
     if (modus != 1 || gedrueckt != 1)

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace taille {
+
+// Where the memory of the branches stands: for the memory guard, tests and measurements.
+struct zweigSpeicherStand {
+    std::uint64_t zweige = 0;         // branches alive
+    std::size_t benutzteBloecke = 0;  // blocks holding branches
+    std::size_t leereBloecke = 0;     // blocks kept empty for the next branches
+    std::uint32_t plaetzeJeBlock = 0; // branches a block holds
+    std::size_t blockGroesse = 0;     // bytes
+
+    static zweigSpeicherStand jetzt();
+};
+
+// Called before every branch is made, when set: tests let it throw std::bad_alloc to see that
+// every command copes with a full memory.
+extern void (*vorJedemZweig)();
+
+} // namespace taille
