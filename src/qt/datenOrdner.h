@@ -8,4 +8,4 @@ namespace taille {
 // then the program's own folder, then ../share/taille beside it. Empty when it is nowhere.
 QString datenDatei(const QString& name);
 
-}  // namespace taille
+} // namespace taille
