@@ -10,6 +10,10 @@ pakete=(qt6-base-dev libqt6svg6 cmake ninja-build g++ libgtest-dev fonts-comic-n
 if [ "${TAILLE_PRESET:-default}" = fuzz ]; then
   pakete+=(clang-14 libclang-rt-14-dev)
 fi
+# The benchmarks need Google Benchmark.
+if [ "${TAILLE_PRESET:-default}" = bench ]; then
+  pakete+=(libbenchmark-dev)
+fi
 
 fehlend=()
 for p in "${pakete[@]}"; do
