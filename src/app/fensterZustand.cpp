@@ -45,6 +45,19 @@ void fensterZustand::paintBoxGroesse()
     paintHoehe = fensterHoehe - randOben;
 }
 
+// The view of start-up for the client size as last measured: the identity at zoom 1, which
+// opening a file starts from too.
+void fensterZustand::ansichtWieBeimStart()
+{
+    randLinks = 95;
+    randOben = 16;
+    versatzX = (randLinks - fensterBreite) / 2.0;
+    versatzY = (randOben - fensterHoehe) / 2.0;
+    mitteX = -versatzX;
+    mitteY = -versatzY;
+    paintBoxGroesse();
+}
+
 void fensterZustand::formCreate(int clientBreite, int clientHoehe)
 {
     blattX = blattXTafel;
@@ -70,18 +83,11 @@ void fensterZustand::formCreate(int clientBreite, int clientHoehe)
     zugZiel = 4;
     monat = 5;
 
-    randLinks = 95;
-    randOben = 16;
     fensterHoehe = clientHoehe;
     fensterBreite = clientBreite;
     startHoehe = fensterHoehe;
     startBreite = fensterBreite;
-
-    versatzX = (randLinks - fensterBreite) / 2.0;
-    versatzY = (randOben - fensterHoehe) / 2.0;
-    mitteX = -versatzX;
-    mitteY = -versatzY;
-    paintBoxGroesse();
+    ansichtWieBeimStart();
     cursorNummer = cursorStandard;
 }
 

@@ -166,6 +166,7 @@ private:
     void zweigLegen(zweig& z, double richtung, double x, double y);
     bool austriebPasst();
     void paintBoxGroesse();
+    void ansichtWieBeimStart();
     std::string schneidenDruck(int x, int y);
     // True when this move alone decided the hit and the cursor, whatever moves came before.
     bool schneidenZeiger(int x, int y);

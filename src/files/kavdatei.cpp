@@ -599,13 +599,7 @@ std::string fensterZustand::ladenAusDaten(const std::string& name, const std::st
     gedrueckt = 0;
     modus = 0;
     massstab = 1.0;
-    randLinks = 95;
-    randOben = 16;
-    versatzX = (randLinks - fensterBreite) / 2.0;
-    versatzY = (randOben - fensterHoehe) / 2.0;
-    mitteX = -versatzX;
-    mitteY = -versatzY;
-    paintBoxGroesse();
+    ansichtWieBeimStart();
     monat = 5;
 
     std::memcpy(satz.data(), daten.data(), satzGroesse);
