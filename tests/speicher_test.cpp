@@ -3,6 +3,7 @@
 // make the n-th allocation fail.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 
@@ -152,4 +153,49 @@ TEST_F(speicherFixture, undoWithoutRoomForACopyStillBringsBackTheVine)
     EXPECT_FALSE(f.rueckAktiv());
     EXPECT_EQ(f.aktiv, f.stock.get());
     gueltig();
+}
+
+TEST_F(speicherFixture, openingAVineTooBigForTheMemoryKeepsTheOldVine)
+{
+    const std::string pfad = ::testing::TempDir() + "speicher_test_" +
+                             std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                             ".kav";
+    ASSERT_EQ(f.speichern(pfad), "");
+    f.neuClick();
+    f.hochClick();
+    const zweig* alt = f.stock.get();
+    const auto seed = f.zufallsFolge.seed;
+    const auto satz = f.satz;
+    const double versatzY = f.versatzY;
+    bisZumFehler = 20; // part of the way through the 52 branches of the file
+    const std::string meldung = f.laden(pfad);
+    bisZumFehler = -1;
+    EXPECT_NE(meldung.find("moire ne suffit pas"), std::string::npos) << meldung;
+    EXPECT_EQ(f.stock.get(), alt);
+    EXPECT_EQ(f.stock->zweigAnzahl(), 1);
+    EXPECT_EQ(f.zufallsFolge.seed, seed);
+    EXPECT_EQ(f.satz, satz);
+    EXPECT_DOUBLE_EQ(f.versatzY, versatzY);
+    gueltig();
+    EXPECT_EQ(f.laden(pfad), "");
+    EXPECT_EQ(f.stock->zweigAnzahl(), 52);
+    std::remove(pfad.c_str());
+}
+
+TEST_F(speicherFixture, saveWithoutMemoryForItsRecordsKeepsTheOldFile)
+{
+    const std::string pfad = ::testing::TempDir() + "speicher_save_test.kav";
+    fensterZustand jung;
+    jung.formCreate(697, 466);
+    ASSERT_EQ(jung.speichern(pfad), "");
+    bisZumFehler = 0; // the buffer of the 52 records
+    const std::string meldung = f.speichern(pfad);
+    bisZumFehler = -1;
+    EXPECT_NE(meldung.find("moire ne suffit pas"), std::string::npos) << meldung;
+    std::FILE* datei = std::fopen(pfad.c_str(), "rb");
+    ASSERT_NE(datei, nullptr);
+    std::fseek(datei, 0, SEEK_END);
+    EXPECT_EQ(std::ftell(datei), 528);
+    std::fclose(datei);
+    std::remove(pfad.c_str());
 }

@@ -31,12 +31,13 @@ fensterZustand::fensterZustand() : speicherGrenze(halberSpeicher())
 {
 }
 
-void fensterZustand::neuerStock()
+std::unique_ptr<zweig> fensterZustand::neuerStock()
 {
-    stock = zweig::Create(zufallsFolge, 30, pi - 0.1, 4.0, 0.1, 17, 1.0, true);
-    stock->laenge = 4;
-    stock->generation = 0;
-    stock->formen();
+    auto neu = zweig::Create(zufallsFolge, 30, pi - 0.1, 4.0, 0.1, 17, 1.0, true);
+    neu->laenge = 4;
+    neu->generation = 0;
+    neu->formen();
+    return neu;
 }
 
 void fensterZustand::paintBoxGroesse()
@@ -72,7 +73,7 @@ void fensterZustand::formCreate(int clientBreite, int clientHoehe)
     for (int i = 0; i < 3; ++i)
         draht[i] = 4.0 * i;
 
-    neuerStock();
+    stock = neuerStock();
     sicherung.reset();
     aktiv = stock.get();
     treffer = stock.get();
@@ -114,7 +115,7 @@ void fensterZustand::formResize(int clientBreite, int clientHoehe)
 void fensterZustand::neuClick()
 {
     stock.reset();
-    neuerStock();
+    stock = neuerStock();
     aktiv = stock.get();
     treffer = stock.get();
     gedrueckt = 0;

@@ -148,7 +148,8 @@ private:
         double richtung, x, y;
     };
 
-    void neuerStock();
+    std::unique_ptr<zweig> neuerStock();
+    std::string dateiSchreiben(const std::string& pfad);
     void zweigWachsen(zweig& z, int monatWert, const lage* ort);
     // Calls f(i, j) for every bud i that the picture walk meets, at node j, in order.
     template <typename F> static void triebeAmAst(const zweig& z, F&& f)

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <new>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -516,6 +517,17 @@ void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, datenSicht date
 
 std::string fensterZustand::speichern(const std::string& pfad)
 {
+    try {
+        return dateiSchreiben(pfad);
+    } catch (const std::bad_alloc&) {
+        // The temporary file is gone with its holders; the old file was never touched.
+        return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
+                                    "crire cette vigne");
+    }
+}
+
+std::string fensterZustand::dateiSchreiben(const std::string& pfad)
+{
     // The old file stays whole until the new one is complete: write beside it, then rename.
     const std::size_t schnitt = pfad.find_last_of('/');
     const std::string ordner = schnitt == std::string::npos ? "" : pfad.substr(0, schnitt + 1);
@@ -592,30 +604,41 @@ std::string fensterZustand::ladenAusDaten(const std::string& name, const std::st
     if (!pruefung.pruefen(1))
         return ladeFehler(name, pruefung.fehler);
 
-    stock.reset();
-    neuerStock();
-    aktiv = stock.get();
-    treffer = stock.get();
-    gedrueckt = 0;
-    modus = 0;
-    massstab = 1.0;
-    ansichtWieBeimStart();
-    monat = 5;
+    // The new vine is built aside first: one too big for the memory leaves the old vine, the
+    // record buffer and the random sequence as they were.
+    const zufall zufallVorher = zufallsFolge;
+    const zweigSatz satzVorher = satz;
+    std::unique_ptr<zweig> neu;
+    try {
+        neu = neuerStock();
+        std::memcpy(satz.data(), daten.data(), satzGroesse);
+        std::size_t pos = satzGroesse;
+        const zweigSatz kopfSatz = satz;
+        zweigLesen(satz, zufallsFolge, *neu, daten, pos);
+        stock = std::move(neu);
+        aktiv = stock.get();
+        treffer = stock.get();
+        gedrueckt = 0;
+        modus = 0;
+        massstab = 1.0;
+        ansichtWieBeimStart();
+        monat = 5;
 
-    std::memcpy(satz.data(), daten.data(), satzGroesse);
-    const std::uint8_t* s = satz.data();
-    massstab = doubleLesen(s, kopf::massstab);
-    versatzX = doubleLesen(s, kopf::versatzX);
-    versatzY = doubleLesen(s, kopf::versatzY);
-    mitteX = doubleLesen(s, kopf::mitteX);
-    mitteY = doubleLesen(s, kopf::mitteY);
-    monat = intLesen(s, kopf::monat);
-    zugZiel = intLesen(s, kopf::zugZiel);
-    for (int k = 0; k < 3; ++k)
-        draht[k] = doubleLesen(s, kopf::draht + 8 * k);
-
-    std::size_t pos = satzGroesse;
-    zweigLesen(satz, zufallsFolge, *stock, daten, pos);
+        const std::uint8_t* s = kopfSatz.data();
+        massstab = doubleLesen(s, kopf::massstab);
+        versatzX = doubleLesen(s, kopf::versatzX);
+        versatzY = doubleLesen(s, kopf::versatzY);
+        mitteX = doubleLesen(s, kopf::mitteX);
+        mitteY = doubleLesen(s, kopf::mitteY);
+        monat = intLesen(s, kopf::monat);
+        zugZiel = intLesen(s, kopf::zugZiel);
+        for (int k = 0; k < 3; ++k)
+            draht[k] = doubleLesen(s, kopf::draht + 8 * k);
+    } catch (const std::bad_alloc&) {
+        zufallsFolge = zufallVorher;
+        satz = satzVorher;
+        return ladeFehler(name, "la m\xC3\xA9moire ne suffit pas pour cette vigne");
+    }
     bildZeichnen();
     return {};
 }
