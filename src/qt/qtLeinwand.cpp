@@ -52,6 +52,28 @@ struct kasten {
     bool leer() const { return rechts <= links || unten <= oben; }
 };
 
+// The boxes a pen covers around the one-pixel outline of a box: it lies centred on the outline,
+// so a wide pen grows the box outward by half its width and inward by the rest.
+struct stiftRing {
+    struct rand {
+        long long links, oben, rechts, unten;
+    };
+    long long breite;
+    rand aussen;
+    rand innen;
+
+    stiftRing(const kasten& k, int stiftBreite) : breite(std::max(stiftBreite, 1))
+    {
+        const long long nachAussen = breite / 2;
+        const long long nachInnen = breite - nachAussen;
+        aussen = {k.links - nachAussen, k.oben - nachAussen, k.rechts + nachAussen,
+                  k.unten + nachAussen};
+        innen = {k.links + nachInnen, k.oben + nachInnen, k.rechts - nachInnen,
+                 k.unten - nachInnen};
+    }
+    bool innenLeer() const { return innen.rechts <= innen.links || innen.unten <= innen.oben; }
+};
+
 // Half the width, in half pixels, of one row of the digital ellipse in a box of breite x hoehe
 // pixels; abstand is the row's distance from the box's middle, in half pixels. A row reaches the
 // pixel nearest the curve, and where the curve runs flat also every column whose nearest pixel
@@ -324,26 +346,16 @@ void qtLeinwand::dickeLinie(int x1, int y1, int x2, int y2, int breite)
                    QPointF(px + t1 * ddx + 0.5, py + t1 * ddy + 0.5));
 }
 
-// The pen lies centred on the one-pixel outline, so a wide pen grows the box outward by half
-// its width and inward by the rest.
 void qtLeinwand::rechteck(int links, int oben, int rechts, int unten)
 {
     const kasten k(links, oben, rechts, unten);
     if (k.leer() || !malerBereit())
         return;
-    const long long breite = std::max(stiftBreite, 1);
-    const long long aussen = breite / 2;
-    const long long innen = breite - aussen;
-    const long long l = k.links - aussen;
-    const long long o = k.oben - aussen;
-    const long long r = k.rechts + aussen;
-    const long long u = k.unten + aussen;
-    const long long il = k.links + innen;
-    const long long io = k.oben + innen;
-    const long long ir = k.rechts - innen;
-    const long long iu = k.unten - innen;
+    const stiftRing ring(k, stiftBreite);
+    const auto [l, o, r, u] = ring.aussen;
+    const auto [il, io, ir, iu] = ring.innen;
     const QRgb stift = rgb(stiftFarbe);
-    if (ir <= il || iu <= io) {
+    if (ring.innenLeer()) {
         flaeche(l, o, r, u, stift);
         return;
     }
@@ -363,20 +375,12 @@ void qtLeinwand::ellipse(int links, int oben, int rechts, int unten)
     const kasten k(links, oben, rechts, unten);
     if (k.leer() || !malerBereit())
         return;
-    const long long breite = std::max(stiftBreite, 1);
-    const long long aussen = breite / 2;
-    const long long innen = breite - aussen;
-    const long long l = k.links - aussen;
-    const long long o = k.oben - aussen;
-    const long long r = k.rechts + aussen;
-    const long long u = k.unten + aussen;
-    const long long il = k.links + innen;
-    const long long io = k.oben + innen;
-    const long long ir = k.rechts - innen;
-    const long long iu = k.unten - innen;
+    const stiftRing ring(k, stiftBreite);
+    const auto [l, o, r, u] = ring.aussen;
+    const auto [il, io, ir, iu] = ring.innen;
     if (r <= 0 || u <= 0 || l >= bildPuffer.width() || o >= bildPuffer.height())
         return;
-    const bool innenLeer = ir <= il || iu <= io;
+    const bool innenLeer = ring.innenLeer();
     const QRgb stift = rgb(stiftFarbe);
     const QRgb pinsel = rgb(pinselFarbe);
     const long long von = std::max(o, 0LL);
@@ -385,7 +389,7 @@ void qtLeinwand::ellipse(int links, int oben, int rechts, int unten)
         const ellipsenZeile z = zeileDerEllipse(l, o, r, u, y);
         long long randLinks = z.rechts;
         long long randRechts = z.links;
-        if (breite == 1) {
+        if (ring.breite == 1) {
             // A pixel belongs to the outline where the row further out does not cover it.
             const bool obenDrueber = 2 * y < o + u - 1;
             const long long aussenY = obenDrueber ? y - 1 : y + 1;
