@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "app/fensterZustand.h"
+#include "draw/protokollLeinwand.h"
 
 using namespace taille;
 
@@ -166,4 +167,64 @@ TEST_F(fensterFixture, newBringsBackTheStartUpViewFittedToTheWindow)
     EXPECT_EQ(f.treffer, f.stock.get());
     // The picture after New has laid the new stock out.
     EXPECT_DOUBLE_EQ(f.stock->knotenY[1], 438.0);
+}
+
+namespace {
+
+std::string bildVon(fensterZustand& f)
+{
+    protokollLeinwand spur;
+    f.setzeLeinwand(&spur);
+    f.bildZeichnen();
+    f.setzeLeinwand(nullptr);
+    return spur.text;
+}
+
+// The picture, the random state and the season after one more year with a cut in it.
+std::string weiterUndBefund(fensterZustand& f)
+{
+    for (int s = 0; s < 5; ++s)
+        f.wachsenSchritt();
+    f.schneidenClick();
+    const zweig& z = *f.stock;
+    f.paintBox1MouseDown(f.bildschirmX(z.knotenX[3]), f.bildschirmY(z.knotenY[3]));
+    for (int s = 0; s < 7; ++s)
+        f.wachsenSchritt();
+    return bildVon(f) + std::to_string(f.zufallsFolge.seed) + " " +
+           std::to_string(f.zufallsFolge.gezogen) + " " + std::to_string(f.monat);
+}
+
+} // namespace
+
+TEST(klonen, aCloneGoesOnExactlyAsTheOriginalAndLeavesItAlone)
+{
+    fensterZustand f;
+    f.formCreate(697, 466);
+    for (int s = 0; s < 30; ++s)
+        f.wachsenSchritt();
+    f.biegenClick();
+    const zweig& rute = *f.stock;
+    const int x = f.bildschirmX(rute.knotenX[2]);
+    const int y = f.bildschirmY(rute.knotenY[2]);
+    f.paintBox1MouseDown(x, y);
+    f.paintBox1MouseMove(x + 5, y - 3);
+
+    const auto gezogenVorher = f.zufallsFolge.gezogen;
+    auto klon = f.klonen();
+    EXPECT_EQ(f.zufallsFolge.gezogen, gezogenVorher);
+    EXPECT_EQ(bildVon(*klon), bildVon(f));
+    ASSERT_NE(klon->aktiv, nullptr);
+    EXPECT_NE(klon->aktiv, f.aktiv);
+
+    // A different rest on the clone leaves the original as it was.
+    const std::string vorher = bildVon(f);
+    klon->paintBox1MouseUp(x + 5, y - 3);
+    for (int s = 0; s < 9; ++s)
+        klon->wachsenSchritt();
+    EXPECT_EQ(bildVon(f), vorher);
+
+    auto zweiterKlon = f.klonen();
+    f.paintBox1MouseUp(x + 5, y - 3);
+    zweiterKlon->paintBox1MouseUp(x + 5, y - 3);
+    EXPECT_EQ(weiterUndBefund(*zweiterKlon), weiterUndBefund(f));
 }

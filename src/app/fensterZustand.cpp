@@ -25,10 +25,73 @@ std::uint64_t halberSpeicher()
     return static_cast<std::uint64_t>(seiten) * static_cast<std::uint64_t>(seite) / 2;
 }
 
+// The same branch in a copied tree: the path of shoot indices from the root, followed in the copy.
+bool pfadZu(const zweig& z, const zweig* ziel, std::vector<int>& pfad)
+{
+    if (&z == ziel)
+        return true;
+    for (int i = 0; i < augenFelderMax; ++i) {
+        if (!z.triebe[i])
+            continue;
+        pfad.push_back(i);
+        if (pfadZu(*z.triebe[i], ziel, pfad))
+            return true;
+        pfad.pop_back();
+    }
+    return false;
+}
+
+zweig* entsprechung(const zweig* ziel, const zweig* original, zweig* kopie)
+{
+    if (!ziel || !original || !kopie)
+        return nullptr;
+    std::vector<int> pfad;
+    if (!pfadZu(*original, ziel, pfad))
+        return nullptr;
+    zweig* z = kopie;
+    for (int i : pfad)
+        z = z->triebe[i].get();
+    return z;
+}
+
+zweig* imKlon(const zweig* ziel, const fensterZustand& original, const fensterZustand& kopie)
+{
+    if (!ziel)
+        return nullptr;
+    if (zweig* z = entsprechung(ziel, original.stock.get(), kopie.stock.get()))
+        return z;
+    return entsprechung(ziel, original.sicherung.get(), kopie.sicherung.get());
+}
+
 } // namespace
 
 fensterZustand::fensterZustand() : speicherGrenze(halberSpeicher())
 {
+}
+
+fensterZustand::fensterZustand(const fensterZustand& o)
+    : blattX(o.blattX), blattY(o.blattY), monatText(o.monatText), modusText(o.modusText),
+      beereX(o.beereX), beereY(o.beereY), blattPunkte(o.blattPunkte), draht(o.draht),
+      stock(o.stock ? o.stock->abbild() : nullptr),
+      sicherung(o.sicherung ? o.sicherung->abbild() : nullptr), sicherungMonat(o.sicherungMonat),
+      zugZiel(o.zugZiel), drahtStart(o.drahtStart), trefferKnoten(o.trefferKnoten), monat(o.monat),
+      mausX(o.mausX), mausY(o.mausY), klickX(o.klickX), klickY(o.klickY), versatzX(o.versatzX),
+      versatzY(o.versatzY), mitteX(o.mitteX), mitteY(o.mitteY), massstab(o.massstab),
+      gedrueckt(o.gedrueckt), modus(o.modus), startKruemmung(o.startKruemmung),
+      startDaempfung(o.startDaempfung), augeMaxY(o.augeMaxY), augeMinY(o.augeMinY),
+      randLinks(o.randLinks), fensterBreite(o.fensterBreite), startBreite(o.startBreite),
+      startHoehe(o.startHoehe), randOben(o.randOben), fensterHoehe(o.fensterHoehe), satz(o.satz),
+      zufallsFolge(o.zufallsFolge), cursorNummer(o.cursorNummer), bilder(o.bilder),
+      speicherGrenze(o.speicherGrenze), paintBreite(o.paintBreite), paintHoehe(o.paintHoehe),
+      hoeheVorNull(o.hoeheVorNull)
+{
+    aktiv = imKlon(o.aktiv, o, *this);
+    treffer = imKlon(o.treffer, o, *this);
+}
+
+std::unique_ptr<fensterZustand> fensterZustand::klonen() const
+{
+    return std::unique_ptr<fensterZustand>(new fensterZustand(*this));
 }
 
 std::unique_ptr<zweig> fensterZustand::neuerStock()

@@ -27,8 +27,11 @@ constexpr int cursorWachsen = 30;
 class fensterZustand {
 public:
     fensterZustand();
-    fensterZustand(const fensterZustand&) = delete;
     fensterZustand& operator=(const fensterZustand&) = delete;
+
+    // An exact copy of the whole state (tree, undo copy, season, random sequence, view, wires,
+    // tools, satz) that draws no random number; it lays out only until given a canvas.
+    std::unique_ptr<fensterZustand> klonen() const;
 
     // Start-up, New, resize, pan and zoom.
     void formCreate(int clientBreite, int clientHoehe);
@@ -143,6 +146,8 @@ public:
     std::uint64_t speicherGrenze = 0;
 
 private:
+    fensterZustand(const fensterZustand& original);
+
     // Where a walk lays a branch: the direction at its base and its base point.
     struct lage {
         double richtung, x, y;

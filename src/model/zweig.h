@@ -32,6 +32,8 @@ public:
     void ausrichten(zufall& zufallsFolge, double ziel);
     // Deep copy of this branch and its shoots into ziel, whose old tree is destroyed first.
     void kopieren(zufall& zufallsFolge, std::unique_ptr<zweig>& ziel) const;
+    // Exact copy of this subtree, field by field; unlike kopieren it draws no random number.
+    std::unique_ptr<zweig> abbild() const;
 
     // Number of branches in this subtree, this one included.
     long long zweigAnzahl() const;
