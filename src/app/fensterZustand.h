@@ -77,7 +77,11 @@ public:
 
     // Vine files: empty text on success, else a French message naming the file.
     std::string speichern(const std::string& pfad);
+    // What a save does to the state, the records assembled in satz, with no file written.
+    std::string speichernOhneDatei();
     std::string laden(const std::string& pfad);
+    // The bytes of a vine file as opening reads them, or the message why they cannot be read.
+    static std::string dateiLesen(const std::string& pfad, std::string& daten);
     // The same open from the bytes of a file; name is only for the message.
     std::string ladenAusDaten(const std::string& name, const std::string& bytes);
 
@@ -146,6 +150,7 @@ public:
     std::uint64_t speicherGrenze = 0;
 
 private:
+    friend struct zustandsTeile;
     fensterZustand(const fensterZustand& original);
 
     // Where a walk lays a branch: the direction at its base and its base point.

@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/befehl.h"
 #include "app/fensterZustand.h"
+#include "app/sitzung.h"
 #include "draw/protokollLeinwand.h"
 
 namespace taille {
@@ -17,36 +19,6 @@ constexpr int startClientHoehe = 466;
 // Window systems keep window sizes to 16-bit coordinates; the bound also keeps the window
 // state's pixel arithmetic far from the int range.
 constexpr int clientMax = 32767;
-
-enum class befehlArt {
-    wachsen,
-    schneiden,
-    biegen,
-    druecken,
-    bewegen,
-    loslassen,
-    rueck,
-    neu,
-    hoch,
-    runter,
-    links,
-    rechts,
-    gross,
-    klein,
-    groesse,
-    speichern,
-    laden,
-    png,
-    protokoll,
-};
-
-// One user action of a script.
-struct befehl {
-    befehlArt art = befehlArt::wachsen;
-    int a = 0; // grow: how many presses; mouse: x; resize: width
-    int b = 0; // mouse: y; resize: height
-    std::string datei;
-};
 
 // A script line read: a command, nothing at all (blank or comment), or what is wrong with it.
 struct skriptZeile {
@@ -71,6 +43,8 @@ public:
     // only while a trace is taken.
     protokollLeinwand paintBoxLeinwand;
     fensterZustand zustand;
+    // Every command goes through it: the history and the lesson of the run.
+    sitzung sitz{zustand};
 
 private:
     std::string pngSchreiben(const std::string& pfad);
@@ -81,6 +55,20 @@ private:
 // failed (its message went to meldungen and the run went on), 2 at the first line that
 // cannot be understood (nothing of it, and nothing after it, is performed).
 int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldungen);
+
+// The lesson as a script that taille-batch replays to exactly the state of the session.
+std::string lektionText(const std::vector<befehl>& befehle);
+// French message when the file cannot be written.
+std::string lektionSchreiben(const std::string& pfad, const std::string& text);
+
+// A lesson read whole: its commands, one press each, or the first line that cannot be
+// understood (numbered from 1) and why. A lesson starts with "start" and touches no file.
+struct lektionGelesen {
+    std::vector<befehl> befehle;
+    long long fehlerZeile = 0;
+    std::string fehler;
+};
+lektionGelesen lektionLesen(std::istream& text);
 
 extern const char* const batchGebrauch;
 

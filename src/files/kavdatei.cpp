@@ -513,7 +513,38 @@ void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, datenSicht date
     }
 }
 
+// The records of a save, assembled in satz as the writer always has.
+bytes dateiInhalt(fensterZustand& f)
+{
+    bytes aus;
+    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(f.stock ? f.stock->zweigAnzahl() : 0)));
+    zweigSatz& satz = f.satz;
+    doubleSchreiben(satz, kopf::massstab, f.massstab);
+    doubleSchreiben(satz, kopf::versatzX, f.versatzX);
+    doubleSchreiben(satz, kopf::versatzY, f.versatzY);
+    doubleSchreiben(satz, kopf::mitteX, f.mitteX);
+    doubleSchreiben(satz, kopf::mitteY, f.mitteY);
+    intSchreiben(satz, kopf::monat, f.monat);
+    intSchreiben(satz, kopf::zugZiel, f.zugZiel);
+    for (int k = 0; k < 3; ++k)
+        doubleSchreiben(satz, kopf::draht + 8 * k, f.draht[k]);
+    aus.insert(aus.end(), satz.begin(), satz.end());
+    if (f.stock)
+        zweigSchreiben(satz, *f.stock, aus);
+    return aus;
+}
+
 } // namespace
+
+std::string fensterZustand::speichernOhneDatei()
+{
+    try {
+        dateiInhalt(*this);
+    } catch (const std::bad_alloc&) {
+        return "M\xC3\xA9moire insuffisante pour l'enregistrement.";
+    }
+    return {};
+}
 
 std::string fensterZustand::speichern(const std::string& pfad)
 {
@@ -546,21 +577,7 @@ std::string fensterZustand::dateiSchreiben(const std::string& pfad)
         return speicherFehler(pfad, systemFehler(errno, true));
     dateiHalter datei(fd);
 
-    bytes aus;
-    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(stock ? stock->zweigAnzahl() : 0)));
-    doubleSchreiben(satz, kopf::massstab, massstab);
-    doubleSchreiben(satz, kopf::versatzX, versatzX);
-    doubleSchreiben(satz, kopf::versatzY, versatzY);
-    doubleSchreiben(satz, kopf::mitteX, mitteX);
-    doubleSchreiben(satz, kopf::mitteY, mitteY);
-    intSchreiben(satz, kopf::monat, monat);
-    intSchreiben(satz, kopf::zugZiel, zugZiel);
-    for (int k = 0; k < 3; ++k)
-        doubleSchreiben(satz, kopf::draht + 8 * k, draht[k]);
-    aus.insert(aus.end(), satz.begin(), satz.end());
-    if (stock)
-        zweigSchreiben(satz, *stock, aus);
-
+    const bytes aus = dateiInhalt(*this);
     if (const int fehler = allesSchreiben(datei.get(), aus); fehler != 0)
         return speicherFehler(pfad, systemFehler(fehler, true));
     if (::fsync(datei.get()) != 0 && errno != EINVAL)
@@ -584,9 +601,16 @@ std::string fensterZustand::dateiSchreiben(const std::string& pfad)
 std::string fensterZustand::laden(const std::string& pfad)
 {
     std::string daten;
+    if (std::string fehler = dateiLesen(pfad, daten); !fehler.empty())
+        return fehler;
+    return ladenAusDaten(pfad, daten);
+}
+
+std::string fensterZustand::dateiLesen(const std::string& pfad, std::string& daten)
+{
     if (const int fehler = alles(pfad, daten); fehler != keinFehler)
         return ladeFehler(pfad, systemFehler(fehler, false));
-    return ladenAusDaten(pfad, daten);
+    return {};
 }
 
 std::string fensterZustand::ladenAusDaten(const std::string& name, const std::string& bytes)
