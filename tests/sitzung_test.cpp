@@ -134,7 +134,7 @@ std::vector<punkt> knotenPunkte(const fensterZustand& f)
             if (trieb)
                 selbst(selbst, *trieb);
     };
-    sammeln(sammeln, *f.stock);
+    sammeln(sammeln, *f.rebe.stock);
     return punkte;
 }
 
@@ -183,7 +183,7 @@ zufallsLektion lektionErfinden(unsigned saat, int aktionen, const std::string& v
             beginn = l.befehle.size();
             tun(befehlMit(befehlArt::wachsen, 1));
         } else if (art < 12 && !knoten.empty()) {
-            if (f->modus != 2)
+            if (f->werkzeug.modus != werkzeugModus::schneiden)
                 tun(befehlMit(befehlArt::schneiden));
             for (int k = zahl(0, 2); k > 0; --k) {
                 const punkt p = knotenWahl();
@@ -193,7 +193,7 @@ zufallsLektion lektionErfinden(unsigned saat, int aktionen, const std::string& v
             beginn = l.befehle.size();
             tun(befehlMit(befehlArt::druecken, p.x, p.y));
         } else if (art < 16 && !knoten.empty()) {
-            if (f->modus != 1)
+            if (f->werkzeug.modus != werkzeugModus::biegen)
                 tun(befehlMit(befehlArt::biegen));
             const bool draht = art == 15;
             const punkt p = draht ? punkt{zahl(0, 19), zahl(0, f->paintBoxHoehe())} : knotenWahl();
@@ -252,19 +252,19 @@ void gleichBisAufAnsicht(const fensterZustand& ist, const fensterZustand& soll,
     auto i = ist.klonen();
     auto s = soll.klonen();
     zustandsTeile::ansichtSetzen(*i, zustandsTeile::ansicht(*s));
-    EXPECT_EQ(i->zufallsFolge.gezogen, s->zufallsFolge.gezogen);
-    EXPECT_EQ(i->zufallsFolge.seed, s->zufallsFolge.seed);
+    EXPECT_EQ(i->rebe.zufallsFolge.gezogen, s->rebe.zufallsFolge.gezogen);
+    EXPECT_EQ(i->rebe.zufallsFolge.seed, s->rebe.zufallsFolge.seed);
     EXPECT_EQ(i->rueckAktiv(), s->rueckAktiv());
-    EXPECT_EQ(i->trefferKnoten, s->trefferKnoten);
-    EXPECT_EQ(i->klickX, s->klickX);
-    EXPECT_EQ(i->klickY, s->klickY);
+    EXPECT_EQ(i->rebe.trefferKnoten, s->rebe.trefferKnoten);
+    EXPECT_EQ(i->werkzeug.zug.klickX, s->werkzeug.zug.klickX);
+    EXPECT_EQ(i->werkzeug.zug.klickY, s->werkzeug.zug.klickY);
     EXPECT_TRUE(kavBytes(*i) == kavBytes(*s)) << "vine file bytes differ";
     EXPECT_TRUE(bild(*i) == bild(*s)) << "pictures differ";
     // The undo copy and what "  retour  " then draws from the random sequence.
     i->rueckClick();
     s->rueckClick();
     EXPECT_TRUE(kavBytes(*i) == kavBytes(*s)) << "undo copies differ";
-    EXPECT_EQ(i->zufallsFolge.seed, s->zufallsFolge.seed);
+    EXPECT_EQ(i->rebe.zufallsFolge.seed, s->rebe.zufallsFolge.seed);
 }
 
 fs::path vigneVorbereiten()
@@ -324,8 +324,8 @@ TEST_P(zufallsLektionen, undoRedoAndReplayMatchPlainRuns)
     {
         // The view, the size and the tool stay as they were at the end.
         zustandsTeile::ansichtSetzen(*soll, zustandsTeile::ansicht(*voll));
-        if (soll->modus == 1)
-            soll->gedrueckt = 0;
+        if (soll->werkzeug.modus == werkzeugModus::biegen)
+            soll->werkzeug.zug.gedrueckt = 0;
     }
     std::vector<befehl> anders = {befehlMit(befehlArt::hoch), befehlMit(befehlArt::schneiden)};
     const std::vector<punkt> ziele = knotenPunkte(*soll);

@@ -143,8 +143,7 @@ bool sitzung::beginntAktion(const befehl& b) const
     case befehlArt::rueck:
         return zustand.rueckAktiv();
     case befehlArt::druecken:
-        return zustand.modus == 2 || zustand.modus == 3 ||
-               (zustand.modus == 1 && zustand.gedrueckt == 0);
+        return modus() == 2 || modus() == 3 || (modus() == 1 && gedrueckt() == 0);
     default:
         return false;
     }
@@ -155,9 +154,9 @@ std::string sitzung::aktionText(const befehl& b) const
     std::string was;
     switch (b.art) {
     case befehlArt::druecken:
-        if (zustand.modus == 2)
+        if (modus() == 2)
             was = "taille";
-        else if (zustand.modus == 1)
+        else if (modus() == 1)
             was = b.a < drahtLeiste ? "fil de fer" : "courbure";
         else
             was = "pousse";
@@ -175,8 +174,8 @@ std::string sitzung::aktionText(const befehl& b) const
         was = "pousse";
         break;
     }
-    const int jahr = zustand.stock ? zustand.stock->alter / 12 + 1 : 1;
-    return was + ", " + saisonName(zustand.monat) +
+    const int jahr = zustand.rebe.stock ? zustand.rebe.stock->alter / 12 + 1 : 1;
+    return was + ", " + saisonName(zustand.rebe.monat) +
            ", ann\xC3\xA9"
            "e " +
            std::to_string(jahr);
@@ -242,30 +241,30 @@ std::string sitzung::ausfuehren(const befehl& b)
     case befehlArt::laden: {
         // The lesson keeps the bytes, so that it replays without the file.
         auto daten = std::make_shared<std::string>();
-        if (std::string fehler = fensterZustand::dateiLesen(b.datei, *daten); !fehler.empty())
+        if (std::string fehler = kavDateiHolen(b.datei, *daten); !fehler.empty())
             return fehler;
         befehl offnen{befehlArt::ladenAusText, 0, 0, b.datei, std::move(daten)};
         return ausfuehren(offnen);
     }
     case befehlArt::speichern: {
-        const zweigSatz vorher = zustand.satz;
+        const zweigSatz vorher = zustand.datei.satz;
         std::string meldung = zustand.speichern(b.datei);
         // Replayed, a save only leaves its records in satz.
-        if (zustand.satz != vorher)
+        if (zustand.datei.satz != vorher)
             notieren(befehlMit(befehlArt::speichernOhneDatei));
         return meldung;
     }
     case befehlArt::bewegen:
         // Only hover in cut mode and a drag read the pointer.
-        if (!(zustand.modus == 2 || (zustand.modus == 1 && zustand.gedrueckt == 1)))
+        if (!(modus() == 2 || (modus() == 1 && gedrueckt() == 1)))
             return {};
         break;
     case befehlArt::druecken:
-        if (zustand.modus == 0 || (zustand.modus == 1 && zustand.gedrueckt != 0))
+        if (modus() == 0 || (modus() == 1 && gedrueckt() != 0))
             return {};
         break;
     case befehlArt::loslassen:
-        if (zustand.modus != 1 || zustand.gedrueckt != 1)
+        if (modus() != 1 || gedrueckt() != 1)
             return {};
         break;
     case befehlArt::rueck:
@@ -315,10 +314,10 @@ std::string sitzung::ausfuehren(const befehl& b)
         eintraege.push_back(std::move(*neu));
         offeneAktion = true;
         durchZurueck = false;
-        offeneZiehen = b.art == befehlArt::druecken && zustand.modus == 1;
+        offeneZiehen = b.art == befehlArt::druecken && modus() == 1;
     }
     notieren(b);
-    if (offeneAktion && !(offeneZiehen && zustand.modus == 1 && zustand.gedrueckt == 1))
+    if (offeneAktion && !(offeneZiehen && modus() == 1 && gedrueckt() == 1))
         aktionSchliessen();
     return meldung;
 }
@@ -327,7 +326,7 @@ void sitzung::zuegeAusfuehren(const std::vector<punkt>& zuege)
 {
     if (zuege.empty())
         return;
-    if (!(zustand.modus == 2 || (zustand.modus == 1 && zustand.gedrueckt == 1)))
+    if (!(modus() == 2 || (modus() == 1 && gedrueckt() == 1)))
         return;
     // The same state as each move in turn; a replay does them one by one.
     zustand.paintBox1MouseMoves(zuege);
@@ -379,7 +378,7 @@ std::shared_ptr<const rebeStand> sitzung::standBei(int index)
     try {
         // Replayed aside, without a canvas: the commands lay the vine out as they did.
         fensterZustand lauf;
-        zustandsTeile::neustart(lauf, zustand.fensterBreite, zustand.fensterHoehe);
+        zustandsTeile::neustart(lauf, zustand.ansicht.fensterBreite, zustand.ansicht.fensterHoehe);
         lauf.speicherGrenze = zustand.speicherGrenze;
         zustandsTeile::rebeSetzen(lauf, *gespeichert(von));
         for (int u = von + 1; u <= index; ++u) {
@@ -432,8 +431,8 @@ std::string sitzung::gehen(befehlArt art, int n)
         return meldungVerlaufSpeicher;
     }
     // The tool stays chosen, but no drag goes on across a step in the history.
-    if (zustand.modus == 1)
-        zustand.gedrueckt = 0;
+    if (modus() == 1)
+        zustand.werkzeug.zug.gedrueckt = 0;
     // The picture from a copy, so that the layout stays exactly what the step left.
     try {
         std::unique_ptr<fensterZustand> bild = zustand.klonen();

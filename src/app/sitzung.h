@@ -71,6 +71,8 @@ private:
     };
 
     static std::string anwenden(fensterZustand& z, const befehl& b);
+    int modus() const { return static_cast<int>(zustand.werkzeug.modus); }
+    int gedrueckt() const { return zustand.werkzeug.zug.gedrueckt; }
     void notieren(const befehl& b);
     bool beginntAktion(const befehl& b) const;
     void aktionSchliessen();

@@ -1,74 +1,36 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
-#include <memory>
-#include <vector>
 
 #include "app/fensterZustand.h"
 
 namespace taille {
 
-// Where a non-owning reference pointed: into the vine or into its undo copy, by the path
-// of bud slots from the root. A reference found in neither comes back as the stock.
-struct zweigOrt {
-    bool inSicherung = false;
-    std::vector<signed char> pfad;
-};
-
 // Everything that a later step or a saved file depends on: what undo and redo bring back.
 struct rebeStand {
-    std::unique_ptr<zweig> stock;
-    std::unique_ptr<zweig> sicherung;
-    int sicherungMonat = 0;
-    int monat = 0;
-    std::array<double, 3> draht{};
-    zufall zufallsFolge;
-    zweigOrt aktiv;
-    zweigOrt treffer;
-    int trefferKnoten = 0;
-    int zugZiel = 0;
-    double drahtStart = 0.0;
-    int mausX = 0;
-    int mausY = 0;
-    int klickX = 0;
-    int klickY = 0;
-    double startKruemmung = 0.0;
-    double startDaempfung = 0.0;
-    double augeMaxY = 0.0;
-    double augeMinY = 0.0;
-    zweigSatz satz{};
+    ::taille::rebe rebe;
+    drahtHoehen draht{};
+    zugZustand zug;
+    rebenDatei datei;
 
     // Bytes this copy holds, roughly: what the history counts against its bound. Set when
     // the copy is taken, as counting a big vine takes a walk of its own.
     std::size_t umfang = 0;
 };
 
-// What stays as it is when the user goes back and forth in the history: the view, the
-// window's size, the tool mode with its cursor and press state.
+// What stays as it is when the user goes back and forth in the history: the view with the
+// window's size, the tool mode with its cursor, and whether a press lasts.
 struct ansichtStand {
-    double versatzX = 0.0;
-    double versatzY = 0.0;
-    double mitteX = 0.0;
-    double mitteY = 0.0;
-    double massstab = 0.0;
-    int randLinks = 0;
-    int randOben = 0;
-    int fensterBreite = 0;
-    int fensterHoehe = 0;
-    int startBreite = 0;
-    int startHoehe = 0;
-    int paintBreite = 0;
-    int paintHoehe = 0;
-    double hoeheVorNull = 0.0;
-    int modus = 0;
+    ::taille::ansicht ansicht;
+    werkzeugModus modus = werkzeugModus::keins;
+    int cursorNummer = cursorStandard;
     int gedrueckt = 0;
-    int cursorNummer = 0;
 };
 
 // Copies the two parts out of the window's state and back; none of them draws a random number.
 struct zustandsTeile {
     static rebeStand rebe(const fensterZustand& z);
+    // The parts are copied before anything is replaced, so a copy that fails changes nothing.
     static void rebeSetzen(fensterZustand& z, const rebeStand& r);
     static ansichtStand ansicht(const fensterZustand& z);
     static void ansichtSetzen(fensterZustand& z, const ansichtStand& a);
