@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <malloc.h>
 #include <random>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "app/zustandsTeile.h"
 #include "batch/skript.h"
 #include "draw/protokollLeinwand.h"
+#include "model/zweigSpeicher.h"
 
 using namespace taille;
 namespace fs = std::filesystem;
@@ -383,5 +385,71 @@ INSTANTIATE_TEST_SUITE_P(lektionen, zufallsLektionen,
                          ::testing::Values(lektionFall{1, 40, 0}, lektionFall{2, 60, 0},
                                            lektionFall{3, 50, 0}, lektionFall{4, 60, 150000},
                                            lektionFall{5, 80, 2000000}, lektionFall{6, 50, 30000}));
+
+// An unpruned five-year vine, then many steps on it. The bound here is lower than the eighth of
+// the memory that the program uses, so that it is reached in seconds.
+TEST(verlaufSpeicher, manyStepsOnAFiveYearVineStayBelowTheBound)
+{
+    skriptLauf lauf(startClientBreite, startClientHoehe);
+    EXPECT_EQ(lauf.sitz.grenze, lauf.zustand.speicherGrenze / 4); // half the memory, then a quarter
+    const std::size_t rebeBytes = 31825 * sizeof(zweig);
+    lauf.sitz.grenze = 6 * rebeBytes;
+    // Branches alive, at their most: the history's copies, and beside them the vine, its undo
+    // copy and one copy being taken or replayed.
+    static std::uint64_t hoechstens = 0;
+    hoechstens = 0;
+    vorJedemZweig = [] { hoechstens = std::max(hoechstens, zweigSpeicherStand::jetzt().zweige); };
+    const auto messen = [&] { EXPECT_LE(lauf.sitz.belegt(), lauf.sitz.grenze); };
+    std::ostringstream meldungen;
+    for (int k = 0; k < 60; ++k) {
+        ASSERT_TRUE(lauf.ausfuehren(befehlMit(befehlArt::wachsen, 1), meldungen))
+            << meldungen.str();
+        messen();
+    }
+    ASSERT_EQ(lauf.zustand.rebe.stock->zweigAnzahl(), 31825);
+    std::vector<befehl> danach = {befehlMit(befehlArt::schneiden)};
+    std::mt19937 wuerfel(14);
+    for (int k = 0; k < 24; ++k) {
+        const std::vector<punkt> knoten = knotenPunkte(lauf.zustand);
+        ASSERT_FALSE(knoten.empty());
+        const punkt p = knoten[wuerfel() % knoten.size()];
+        if (k % 6 == 5) {
+            for (const befehl& b :
+                 {befehlMit(befehlArt::biegen), befehlMit(befehlArt::druecken, p.x, p.y),
+                  befehlMit(befehlArt::bewegen, p.x - 30, p.y - 10),
+                  befehlMit(befehlArt::loslassen, p.x - 30, p.y - 10),
+                  befehlMit(befehlArt::schneiden)})
+                danach.push_back(b);
+        } else {
+            danach.push_back(befehlMit(befehlArt::druecken, p.x, p.y));
+        }
+        for (std::size_t i = danach.size() - (k % 6 == 5 ? 5 : 1) - (k == 0 ? 1 : 0);
+             i < danach.size(); ++i)
+            lauf.ausfuehren(danach[i], meldungen);
+        messen();
+    }
+    vorJedemZweig = nullptr;
+    EXPECT_LE(hoechstens * sizeof(zweig), lauf.sitz.grenze + 3 * rebeBytes);
+    std::cout << "five-year vine: " << rebeBytes / 1000000 << " MB a copy, bound "
+              << lauf.sitz.grenze / 1000000 << " MB, most branches alive "
+              << hoechstens * sizeof(zweig) / 1000000 << " MB, copies kept for "
+              << lauf.sitz.position() << " steps\n";
+    EXPECT_GT(lauf.sitz.position(), 40); // the bound took copies, not steps
+
+    // Far back, through copies that were dropped and are replayed, the state is exact.
+    const int zurueck = std::min(lauf.sitz.position(), 20);
+    ASSERT_GT(zurueck, 10);
+    const int global = lauf.sitz.vergessen() + lauf.sitz.position() - zurueck;
+    ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufZurueck, zurueck)), "");
+    std::vector<befehl> schlichteBefehle(60, befehlMit(befehlArt::wachsen, 1));
+    int aktionen = 60;
+    for (const befehl& b : danach) {
+        if (b.art == befehlArt::druecken && aktionen++ == global)
+            break;
+        schlichteBefehle.push_back(b);
+    }
+    gleichBisAufAnsicht(lauf.zustand, *schlichterLauf(schlichteBefehle, schlichteBefehle.size()),
+                        "twenty steps back");
+}
 
 } // namespace

@@ -203,11 +203,13 @@ void sitzung::notieren(const befehl& b)
 void sitzung::aktionSchliessen()
 {
     offeneAktion = false;
+    // Room first, so that the copy never stands beside a history already at its bound.
+    begrenzen(umfangJetzt());
     eintraege.back().nachher = sichern();
     pos = static_cast<int>(eintraege.size());
     offen.assign(1, abschnitt{zustandsTeile::ansicht(zustand), {}});
     ++schrittZaehler;
-    begrenzen();
+    begrenzen(0);
 }
 
 std::string sitzung::ausfuehren(const befehl& b)
@@ -301,7 +303,12 @@ std::string sitzung::ausfuehren(const befehl& b)
             basis = eintraege[pos].vorher;
         else
             basis = pos == 0 ? anfang : eintraege[pos - 1].nachher;
-        neu->vorher = nurSicht && basis ? basis : sichern();
+        if (nurSicht && basis) {
+            neu->vorher = basis;
+        } else {
+            begrenzen(umfangJetzt());
+            neu->vorher = sichern();
+        }
         neu->aktion.ansicht = zustandsTeile::ansicht(zustand);
     }
 
@@ -395,7 +402,7 @@ std::shared_ptr<const rebeStand> sitzung::standBei(int index)
                 spielen(e.aktion);
             }
         }
-        return std::make_shared<const rebeStand>(zustandsTeile::rebe(lauf));
+        return std::make_shared<const rebeStand>(zustandsTeile::rebeHeraus(lauf));
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
@@ -422,11 +429,18 @@ std::string sitzung::gehen(befehlArt art, int n)
     }
     if (ziel == pos && art != befehlArt::verlaufGehen)
         return {};
-    const std::shared_ptr<const rebeStand> stand = standBei(index);
+    std::shared_ptr<const rebeStand> stand = standBei(index);
     if (!stand)
         return meldungVerlaufSpeicher;
     try {
-        zustandsTeile::rebeSetzen(zustand, *stand);
+        if (stand.use_count() == 1) {
+            // Built by replay for this step alone: it becomes the vine without a copy.
+            rebeStand gebaut = std::move(const_cast<rebeStand&>(*stand));
+            stand.reset();
+            zustandsTeile::rebeSetzen(zustand, std::move(gebaut));
+        } else {
+            zustandsTeile::rebeSetzen(zustand, *stand);
+        }
     } catch (const std::bad_alloc&) {
         return meldungVerlaufSpeicher;
     }
@@ -477,9 +491,17 @@ std::size_t sitzung::belegt() const
     return summe;
 }
 
-void sitzung::begrenzen()
+std::size_t sitzung::umfangJetzt() const
 {
-    while (belegt() > grenze) {
+    const auto baum = [](const std::unique_ptr<zweig>& z) {
+        return z ? static_cast<std::size_t>(z->zweigAnzahl()) * sizeof(zweig) : 0;
+    };
+    return sizeof(rebeStand) + baum(zustand.rebe.stock) + baum(zustand.rebe.sicherung);
+}
+
+void sitzung::begrenzen(std::size_t platz)
+{
+    while (belegt() + platz > grenze) {
         // The copies kept, by state number; the start and the newest always stay.
         std::vector<int> da;
         for (int i = 0; i <= 2 * static_cast<int>(eintraege.size()); ++i)

@@ -80,7 +80,9 @@ private:
     std::shared_ptr<const rebeStand> standBei(int index);
     std::shared_ptr<const rebeStand>& gespeichert(int index);
     std::shared_ptr<const rebeStand> sichern() const;
-    void begrenzen();
+    // Drops copies, then old steps, until the history and platz more fit the bound.
+    void begrenzen(std::size_t platz);
+    std::size_t umfangJetzt() const;
     std::string gehen(befehlArt art, int n);
 
     std::shared_ptr<const rebeStand> anfang;

@@ -11,21 +11,39 @@ std::size_t baumGroesse(const zweig* z)
     return z ? static_cast<std::size_t>(z->zweigAnzahl()) * sizeof(zweig) : 0;
 }
 
+void umfangZaehlen(rebeStand& r)
+{
+    r.umfang =
+        sizeof(rebeStand) + baumGroesse(r.rebe.stock.get()) + baumGroesse(r.rebe.sicherung.get());
+}
+
 } // namespace
 
 rebeStand zustandsTeile::rebe(const fensterZustand& z)
 {
     rebeStand r{z.rebe, z.draht, z.werkzeug.zug, z.datei, 0};
-    r.umfang =
-        sizeof(rebeStand) + baumGroesse(r.rebe.stock.get()) + baumGroesse(r.rebe.sicherung.get());
+    umfangZaehlen(r);
+    return r;
+}
+
+rebeStand zustandsTeile::rebeHeraus(fensterZustand& z)
+{
+    rebeStand r{std::move(z.rebe), z.draht, z.werkzeug.zug, z.datei, 0};
+    umfangZaehlen(r);
     return r;
 }
 
 void zustandsTeile::rebeSetzen(fensterZustand& z, const rebeStand& r)
 {
-    ::taille::rebe kopie(r.rebe);
-    z.rebe = std::move(kopie);
+    rebeStand kopie{r.rebe, r.draht, r.zug, r.datei, r.umfang};
+    rebeSetzen(z, std::move(kopie));
+}
+
+void zustandsTeile::rebeSetzen(fensterZustand& z, rebeStand&& r)
+{
+    z.rebe = std::move(r.rebe);
     z.draht = r.draht;
+    // Whether a press lasts belongs to the tool, which stays.
     const int gedrueckt = z.werkzeug.zug.gedrueckt;
     z.werkzeug.zug = r.zug;
     z.werkzeug.zug.gedrueckt = gedrueckt;
@@ -50,8 +68,7 @@ void zustandsTeile::neustart(fensterZustand& z, int clientBreite, int clientHoeh
 {
     fensterZustand frisch;
     frisch.formCreate(clientBreite, clientHoehe);
-    ::taille::rebe kopie(frisch.rebe);
-    z.rebe = std::move(kopie);
+    z.rebe = std::move(frisch.rebe);
     z.ansicht = frisch.ansicht;
     z.draht = frisch.draht;
     z.werkzeug = frisch.werkzeug;

@@ -30,8 +30,11 @@ struct ansichtStand {
 // Copies the two parts out of the window's state and back; none of them draws a random number.
 struct zustandsTeile {
     static rebeStand rebe(const fensterZustand& z);
+    // The same without copying, from a state that is thrown away afterwards.
+    static rebeStand rebeHeraus(fensterZustand& z);
     // The parts are copied before anything is replaced, so a copy that fails changes nothing.
     static void rebeSetzen(fensterZustand& z, const rebeStand& r);
+    static void rebeSetzen(fensterZustand& z, rebeStand&& r);
     static ansichtStand ansicht(const fensterZustand& z);
     static void ansichtSetzen(fensterZustand& z, const ansichtStand& a);
     // The state exactly as the program starts with this client size, before its first paint:
