@@ -266,7 +266,7 @@ TEST_F(Hauptfenster, explainsTheBlankNavigationAndZoomButtonsInFrench)
     }
 }
 
-TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptions)
+TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptionsAndTheEditMenuBetween)
 {
     TForm1 fenster;
     auto texte = [](const QList<QAction*>& aktionen) {
@@ -276,10 +276,16 @@ TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptions)
         return t;
     };
     EXPECT_EQ(texte(fenster.menuBar()->actions()),
-              QStringList({QStringLiteral("fich."), QStringLiteral("aide ")}));
+              QStringList({QStringLiteral("fich."), QStringLiteral("édition"),
+                           QStringLiteral("aide ")}));
     EXPECT_EQ(texte(teil<QMenu>(fenster, "Datei1")->actions()),
-              QStringList(
-                  {QStringLiteral("ouvr."), QStringLiteral("enreg.   "), QStringLiteral("fin ")}));
+              QStringList({QStringLiteral("ouvr."), QStringLiteral("enreg.   "), QString(),
+                           QStringLiteral("ouvrir une leçon…"),
+                           QStringLiteral("enregistrer la leçon…"), QString(),
+                           QStringLiteral("fin ")}));
+    EXPECT_EQ(texte(teil<QMenu>(fenster, "Edition1")->actions()),
+              QStringList({QStringLiteral("annuler"), QStringLiteral("rétablir"), QString(),
+                           QStringLiteral("historique…")}));
     EXPECT_EQ(texte(teil<QMenu>(fenster, "Hilfe1")->actions()),
               QStringList({QStringLiteral("manual   ")}));
 }

@@ -39,8 +39,9 @@ const std::map<std::string, schicht> schichten{
     {"help", {{}}},
     {"app", {{"draw", "season", "tools", "files", "help", "view", "model"}}},
     {"qt", {kern, true}},
-    {"fenster", {mit(kern, {"qt"}), true}},
     {"batch", {mit(kern, {"qt"}), true}},
+    // The window writes and reads lessons, which are scripts of the batch driver.
+    {"fenster", {mit(kern, {"qt", "batch"}), true}},
 };
 
 // What the folder's file includes against its layer: one line per include it may not have.

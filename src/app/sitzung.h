@@ -50,6 +50,8 @@ public:
     const std::vector<befehl>& lektion() const { return aufnahme; }
     // Counts finished steps (actions and moves in the history), for the lesson player.
     std::uint64_t fertigeSchritte() const { return schrittZaehler; }
+    // The action before the current position, as the history lists it; empty at the start.
+    std::string letzterSchritt() const;
 
     // Bytes the history holds, and the most it may hold: an eighth of the memory by default.
     std::size_t belegt() const;
@@ -96,5 +98,14 @@ private:
     int vergesseneSchritte = 0;
     std::uint64_t schrittZaehler = 0;
 };
+
+// The steps of a lesson for its player: after which command each one ends, and what it was.
+// Position 0 is the lesson's start, before its first step.
+struct lektionsSchritt {
+    std::size_t ende = 0;
+    std::string text;
+};
+// Replays the lesson aside, without a canvas; the first command must be start.
+std::vector<lektionsSchritt> lektionsSchritte(const std::vector<befehl>& befehle);
 
 } // namespace taille

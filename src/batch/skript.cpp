@@ -525,6 +525,38 @@ int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldu
     return status;
 }
 
+std::string lektionsFehlerFranzoesisch(const std::string& fehler)
+{
+    // The script's own messages are English; their beginnings name the problem.
+    static const std::pair<std::string_view, std::string_view> tafel[] = {
+        {"unknown command ", "commande inconnue "},
+        {"missing argument: ", "il manque un argument : "},
+        {"extra argument ", "argument en trop "},
+        {"not an integer: ", "ce n'est pas un nombre entier : "},
+        {"integer out of range: ", "nombre entier trop grand : "},
+        {"unknown word ", "mot inconnu "},
+        {"not base64 data: ", "ce ne sont pas des données en base 64 : "},
+        {"reads or writes a file, which a lesson never does",
+         "cette commande lit ou écrit un fichier, ce qu'une leçon ne fait jamais"},
+        {"a lesson starts with ", "une leçon commence par "},
+        {"the file cannot be read", "le fichier ne peut pas être lu"},
+    };
+    for (const auto& [englisch, franzoesisch] : tafel)
+        if (fehler.starts_with(englisch))
+            return std::string(franzoesisch) + fehler.substr(englisch.size());
+    const std::size_t braucht = fehler.find(" needs ");
+    if (braucht != std::string::npos) {
+        std::string rest = fehler.substr(braucht + 7);
+        for (const auto& [englisch, franzoesisch] :
+             {std::pair<std::string_view, std::string_view>{"N of at least ", "N d'au moins "},
+              {"W and H from 0 to ", "L et H de 0 à "}})
+            if (rest.starts_with(englisch))
+                rest = std::string(franzoesisch) + rest.substr(englisch.size());
+        return "la commande " + fehler.substr(0, braucht) + " demande " + rest;
+    }
+    return fehler;
+}
+
 const char* const batchGebrauch =
     R"(Usage: taille-batch [--client WIDTHxHEIGHT] [SCRIPT]
 

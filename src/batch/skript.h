@@ -69,6 +69,8 @@ struct lektionGelesen {
     std::string fehler;
 };
 lektionGelesen lektionLesen(std::istream& text);
+// The problem of a line, as lektionLesen and zeileLesen name it, for the French window.
+std::string lektionsFehlerFranzoesisch(const std::string& fehler);
 
 extern const char* const batchGebrauch;
 

@@ -284,6 +284,7 @@ void TForm1::menueAnlegen()
     Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
     Anleitung1 = Hilfe1->addAction(QStringLiteral("manual   "), this, &TForm1::Anleitung1Click);
     Anleitung1->setObjectName(QStringLiteral("Anleitung1"));
+    verlaufMenueAnlegen();
 }
 
 void TForm1::FormCreate()
@@ -293,7 +294,7 @@ void TForm1::FormCreate()
     int menueHoehe = MainMenu1->heightForWidth(width());
     if (menueHoehe < 0)
         menueHoehe = MainMenu1->sizeHint().height();
-    kern.formCreate(width(), height() - menueHoehe);
+    tun(befehlMit(befehlArt::start, width(), height() - menueHoehe));
     cursorLaden();
     zeigeZustand();
     centralWidget()->installEventFilter(this);
@@ -339,6 +340,7 @@ void TForm1::zeigeZustand()
     BMod->setText(alsText1252(kern.modusLabel()));
     BMod->resize(BMod->sizeHint().width(), 16);
     rueck->setEnabled(kern.rueckAktiv());
+    verlaufZeigen();
     const QSize groesse(std::max(0, kern.paintBoxBreite()), std::max(0, kern.paintBoxHoehe()));
     if (PaintBox1->size() != groesse)
         PaintBox1->resize(groesse);
@@ -365,62 +367,62 @@ bool TForm1::eventFilter(QObject* objekt, QEvent* event)
 void TForm1::FormResize()
 {
     zuegeNachholen();
-    kern.formResize(centralWidget()->width(), centralWidget()->height());
+    tun(befehlMit(befehlArt::groesseOhneMalen, centralWidget()->width(), centralWidget()->height()));
     zeigeZustand();
 }
 
 void TForm1::PaintBox1Paint()
 {
     zuegeNachholen();
-    kern.paintBox1Paint();
+    tun(befehlMit(befehlArt::malen));
 }
 
 void TForm1::NeuClick()
 {
     zuegeNachholen();
-    kern.neuClick();
+    tun(befehlMit(befehlArt::neu));
     zeigeZustand();
 }
 
 void TForm1::hochClick()
 {
     zuegeNachholen();
-    kern.hochClick();
+    tun(befehlMit(befehlArt::hoch));
     zeigeZustand();
 }
 
 void TForm1::runterClick()
 {
     zuegeNachholen();
-    kern.runterClick();
+    tun(befehlMit(befehlArt::runter));
     zeigeZustand();
 }
 
 void TForm1::linksClick()
 {
     zuegeNachholen();
-    kern.linksClick();
+    tun(befehlMit(befehlArt::links));
     zeigeZustand();
 }
 
 void TForm1::rechtsClick()
 {
     zuegeNachholen();
-    kern.rechtsClick();
+    tun(befehlMit(befehlArt::rechts));
     zeigeZustand();
 }
 
 void TForm1::grossClick()
 {
     zuegeNachholen();
-    kern.grossClick();
+    tun(befehlMit(befehlArt::gross));
     zeigeZustand();
 }
 
 void TForm1::kleinClick()
 {
     zuegeNachholen();
-    kern.kleinClick();
+    tun(befehlMit(befehlArt::klein));
     zeigeZustand();
 }
 
@@ -433,7 +435,7 @@ void TForm1::Anleitung1Click()
 void TForm1::wachsenClick()
 {
     zuegeNachholen();
-    const std::string text = kern.wachsenClick();
+    const std::string text = tun(befehlMit(befehlArt::wachsen, 1));
     zeigeZustand();
     meldung(text);
 }
@@ -441,21 +443,21 @@ void TForm1::wachsenClick()
 void TForm1::schneidenClick()
 {
     zuegeNachholen();
-    kern.schneidenClick();
+    tun(befehlMit(befehlArt::schneiden));
     zeigeZustand();
 }
 
 void TForm1::biegenClick()
 {
     zuegeNachholen();
-    kern.biegenClick();
+    tun(befehlMit(befehlArt::biegen));
     zeigeZustand();
 }
 
 void TForm1::PaintBox1MouseDown(int x, int y)
 {
     zuegeNachholen();
-    const std::string text = kern.paintBox1MouseDown(x, y);
+    const std::string text = tun(befehlMit(befehlArt::druecken, x, y));
     zeigeZustand();
     meldung(text);
 }
@@ -466,7 +468,7 @@ void TForm1::PaintBox1MouseMove(int x, int y)
         wartendeZuege.push_back({x, y});
         return;
     }
-    kern.paintBox1MouseMove(x, y);
+    tun(befehlMit(befehlArt::bewegen, x, y));
     zeigeZustand();
     zugTimer.start();
 }
@@ -477,7 +479,7 @@ void TForm1::zuegeNachholen()
         return;
     std::vector<punkt> zuege;
     zuege.swap(wartendeZuege);
-    kern.paintBox1MouseMoves(zuege);
+    sitz.zuegeAusfuehren(zuege);
     zeigeZustand();
     // Busy until the queue is empty again: what comes meanwhile waits for the next round.
     zugTimer.start();
@@ -486,14 +488,14 @@ void TForm1::zuegeNachholen()
 void TForm1::PaintBox1MouseUp(int x, int y)
 {
     zuegeNachholen();
-    kern.paintBox1MouseUp(x, y);
+    tun(befehlMit(befehlArt::loslassen, x, y));
     zeigeZustand();
 }
 
 void TForm1::rueckClick()
 {
     zuegeNachholen();
-    kern.rueckClick();
+    tun(befehlMit(befehlArt::rueck));
     zeigeZustand();
 }
 
@@ -503,7 +505,9 @@ void TForm1::laden1Click()
     const QString pfad = dateiZumOeffnen();
     if (pfad.isEmpty())
         return;
-    const std::string text = kern.laden(alsPfad(pfad));
+    befehl oeffnen = befehlMit(befehlArt::laden);
+    oeffnen.datei = alsPfad(pfad);
+    const std::string text = tun(oeffnen);
     zeigeZustand();
     meldung(text);
 }
@@ -514,7 +518,9 @@ void TForm1::speichern1Click()
     const QString pfad = dateiZumSpeichern();
     if (pfad.isEmpty())
         return;
-    meldung(kern.speichern(alsPfad(pfad)));
+    befehl sichern = befehlMit(befehlArt::speichern);
+    sichern.datei = alsPfad(pfad);
+    meldung(tun(sichern));
 }
 
 void TForm1::ende1Click()

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/fensterZustand.h"
+#include "app/sitzung.h"
 #include "qt/qtLeinwand.h"
 
 class QAction;
@@ -24,6 +25,7 @@ class QToolButton;
 namespace taille {
 
 class THilfform;
+class lektionSpieler;
 
 // The paint box: shows the picture that the last walk left in the canvas. It asks for a
 // new walk only when that picture no longer fits (first show, new size).
@@ -85,12 +87,31 @@ public:
     void speichern1Click();
     void ende1Click();
 
+    friend class lektionSpieler;
+
+    // The history and the lessons (tform1Verlauf.cpp).
+    sitzung& verlauf() { return sitz; }
+    // Performs one command through the history, as every handler does.
+    std::string tun(const befehl& b);
+    void annulerClick();
+    void retablirClick();
+    void historiqueClick();
+    void leconSpeichernClick();
+    void leconOeffnenClick();
+    // Opens the lesson in the player; false, with nothing changed, when it cannot be understood.
+    bool lektionOeffnen(const QString& pfad);
+    lektionSpieler* spieler() const { return lektionsSpieler; }
+
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
     // Where the user wants the vine saved or opened from; empty when the dialog is cancelled.
     virtual QString dateiZumSpeichern();
     virtual QString dateiZumOeffnen();
+    virtual QString lektionZumSpeichern();
+    virtual QString lektionZumOeffnen();
+    // Asked before a lesson replaces the vine; false keeps everything as it is.
+    virtual bool vorLektionFragen() { return true; }
 
 private:
     // The controls keep their names; tests and tools find them by these object names.
@@ -119,6 +140,12 @@ private:
     QAction* ende1 = nullptr;
     QMenu* Hilfe1 = nullptr;
     QAction* Anleitung1 = nullptr;
+    QMenu* Edition1 = nullptr;
+    QAction* annuler1 = nullptr;
+    QAction* retablir1 = nullptr;
+    QAction* historique1 = nullptr;
+    QAction* leconSpeichern1 = nullptr;
+    QAction* leconOeffnen1 = nullptr;
 
     void FormCreate();
     void steuerelementeAnlegen();
@@ -130,8 +157,13 @@ private:
     // every other command first catches up with them, finding the state every move would leave.
     void zuegeNachholen();
     void meldung(const std::string& text);
+    void verlaufMenueAnlegen();
+    // The history's menu items as the history stands.
+    void verlaufZeigen();
 
     fensterZustand kern;
+    // Every command of the window goes through it: the history and the lesson.
+    sitzung sitz{kern};
     qtLeinwand leinwand;
     std::map<int, QCursor> cursorTafel;
     THilfform* Hilfform = nullptr;
@@ -141,6 +173,8 @@ private:
     bool erstellt = false;
     std::vector<punkt> wartendeZuege;
     QTimer zugTimer;
+    lektionSpieler* lektionsSpieler = nullptr;
+    QString letzteLektion;
 };
 
 // Qt's own French texts for the dialogs and standard buttons; false when they are not installed.
