@@ -542,9 +542,9 @@ std::vector<lektionsSchritt> lektionsSchritte(const std::vector<befehl>& befehle
     sitzung s(z);
     std::size_t anfang = 0;
     // The start, and what the window does before anyone acts: it paints, it takes its size.
-    while (anfang < befehle.size() &&
-           (anfang == 0 || befehle[anfang].art == befehlArt::malen ||
-            befehle[anfang].art == befehlArt::groesseOhneMalen)) {
+    while (anfang < befehle.size() && (anfang == 0 || befehle[anfang].art == befehlArt::malen ||
+                                       befehle[anfang].art == befehlArt::groesse ||
+                                       befehle[anfang].art == befehlArt::groesseOhneMalen)) {
         s.ausfuehren(befehle[anfang]);
         ++anfang;
     }

@@ -525,7 +525,36 @@ int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldu
     return status;
 }
 
+namespace {
+
+// "word" as French writes it: « word ».
+std::string franzoesischeAnfuehrung(const std::string& text)
+{
+    std::string aus;
+    bool offen = false;
+    for (const char c : text) {
+        if (c == '"') {
+            aus += offen ? " \xC2\xBB" : "\xC2\xAB ";
+            offen = !offen;
+        } else {
+            aus += c;
+        }
+    }
+    return aus;
+}
+
+std::string uebersetzt(const std::string& fehler);
+
+} // namespace
+
 std::string lektionsFehlerFranzoesisch(const std::string& fehler)
+{
+    return franzoesischeAnfuehrung(uebersetzt(fehler));
+}
+
+namespace {
+
+std::string uebersetzt(const std::string& fehler)
 {
     // The script's own messages are English; their beginnings name the problem.
     static const std::pair<std::string_view, std::string_view> tafel[] = {
@@ -556,6 +585,8 @@ std::string lektionsFehlerFranzoesisch(const std::string& fehler)
     }
     return fehler;
 }
+
+} // namespace
 
 const char* const batchGebrauch =
     R"(Usage: taille-batch [--client WIDTHxHEIGHT] [SCRIPT]

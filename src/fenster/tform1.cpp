@@ -367,7 +367,8 @@ bool TForm1::eventFilter(QObject* objekt, QEvent* event)
 void TForm1::FormResize()
 {
     zuegeNachholen();
-    tun(befehlMit(befehlArt::groesseOhneMalen, centralWidget()->width(), centralWidget()->height()));
+    tun(befehlMit(befehlArt::groesseOhneMalen, centralWidget()->width(),
+                  centralWidget()->height()));
     zeigeZustand();
 }
 

@@ -53,7 +53,8 @@ void TForm1::verlaufMenueAnlegen()
     retablir1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     Edition1->addSeparator();
-    historique1 = Edition1->addAction(QStringLiteral("historique…"), this, &TForm1::historiqueClick);
+    historique1 =
+        Edition1->addAction(QStringLiteral("historique…"), this, &TForm1::historiqueClick);
     historique1->setObjectName(QStringLiteral("historique1"));
     // The shortcuts work wherever the focus is in the window, also with the menu closed.
     addAction(annuler1);
@@ -155,7 +156,8 @@ bool TForm1::lektionOeffnen(const QString& pfad)
         lektionsSpieler->close();
         lektionsSpieler->deleteLater();
     }
-    lektionsSpieler = new lektionSpieler(*this, name, std::move(lektion.befehle), std::move(schritte));
+    lektionsSpieler =
+        new lektionSpieler(*this, name, std::move(lektion.befehle), std::move(schritte));
     lektionsSpieler->move(frameGeometry().right() + 10, y());
     lektionsSpieler->show();
     lektionsSpieler->gehe(0);

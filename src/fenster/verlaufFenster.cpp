@@ -41,7 +41,8 @@ verlaufListe::verlaufListe(const sitzung& s, QWidget* parent) : QDialog(parent)
                                      : QStringLiteral("départ"));
     const std::vector<std::string> texte = s.schrittTexte();
     for (std::size_t i = 0; i < texte.size(); ++i)
-        liste->addItem(QStringLiteral("%1. %2").arg(s.vergessen() + static_cast<int>(i) + 1)
+        liste->addItem(QStringLiteral("%1. %2")
+                           .arg(s.vergessen() + static_cast<int>(i) + 1)
                            .arg(utf8(texte[i])));
     for (int i = s.position() + 1; i < liste->count(); ++i) {
         // Undone, but still there to come back to.
@@ -139,6 +140,8 @@ void lektionSpieler::gehe(int ziel)
         if (erste.empty())
             erste = std::move(text);
     }
+    // The paint box shows the picture of the state reached, as after every step.
+    fenster.tun(befehlMit(befehlArt::malen));
     pos = ziel;
     fenster.zeigeZustand();
     QApplication::restoreOverrideCursor();
