@@ -96,6 +96,17 @@ TEST_F(hilfeDatei, aFileThatCannotBeReadGivesAMessageNamingIt)
     EXPECT_NE(text.fehler.find(pfad), std::string::npos) << text.fehler;
 }
 
+// The same French texts as the vine file's: a path through a file names the element at fault.
+TEST_F(hilfeDatei, aPathThroughAFileSaysSoAsTheVineFileDoes)
+{
+    std::ofstream(ordner / "fichier").close();
+    const std::string pfad = (ordner / "fichier" / "hilfe.doc").string();
+    const hilfeText text = hilfeDateiLesen(pfad);
+    EXPECT_TRUE(text.zeilen.empty());
+    EXPECT_EQ(text.fehler, "Impossible de lire le texte d'aide « " + pfad +
+                               " » : un élément du chemin n'est pas un dossier.");
+}
+
 // The help text is read at start: a FIFO would hold the program there for ever, a device might
 // never end. Should the read block again, the alarm ends the test.
 TEST_F(hilfeDatei, aFifoOrADeviceGivesAMessageAtOnce)
