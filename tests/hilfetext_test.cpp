@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "help/hilfeText.h"
+#include "testHilfen.h"
 
 namespace taille {
 namespace {
@@ -55,9 +56,8 @@ class hilfeDatei : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string muster = (fs::temp_directory_path() / "hilfetext-XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        ordner = muster;
+        ordner = testHilfen::neuerOrdner("hilfetext");
+        ASSERT_FALSE(ordner.empty());
     }
     void TearDown() override { fs::remove_all(ordner); }
 
