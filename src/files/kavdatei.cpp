@@ -289,7 +289,7 @@ std::string kopfPruefen(const std::uint8_t* s)
     if (monat < 1 || monat > 12)
         return ausserhalb("mois", monat, "1 à 12");
     const int zugZiel = intLesen(s, kopf::zugZiel);
-    if (zugZiel < 0 || zugZiel == 3 || zugZiel > 4)
+    if (zugZiel < 0 || zugZiel == 3 || zugZiel > zugZielZweig)
         return ausserhalb("cible de déplacement", zugZiel, "0 à 2 ou 4");
     return {};
 }
