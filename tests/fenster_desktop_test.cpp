@@ -27,9 +27,9 @@
 #include <memory>
 
 #include "app/bedienung.h"
-#include "app/tform1.h"
+#include "fenster/tform1.h"
 #include "draw/protokollLeinwand.h"
-#include "help/hilfform.h"
+#include "fenster/hilfform.h"
 
 using namespace taille;
 
@@ -98,6 +98,14 @@ public:
     using TForm1::dateiZumSpeichern;
 };
 
+template <typename T> T* teil(const QObject& fenster, const char* name)
+{
+    T* gefunden = fenster.findChild<T*>(QLatin1String(name));
+    if (!gefunden)
+        ADD_FAILURE() << "the window has no " << name;
+    return gefunden;
+}
+
 void zeigen(TForm1& fenster)
 {
     fenster.show();
@@ -139,7 +147,7 @@ QString herbstDatei(const QTemporaryDir& ordner)
     const QString pfad = ordner.filePath(QStringLiteral("herbst.kav"));
     fensterZustand z;
     z.formCreate(697, 466);
-    z.monat = 9;
+    z.rebe.monat = 9;
     EXPECT_EQ(z.speichern(pfad.toStdString()), "");
     return pfad;
 }
@@ -150,16 +158,16 @@ void verlassen(testFenster& fenster, ausweg weg)
 {
     switch (weg) {
     case ausweg::fin:
-        fenster.ende1->trigger();
+        teil<QAction>(fenster, "ende1")->trigger();
         break;
     case ausweg::schliessen:
         fenster.close();
         break;
     case ausweg::neu:
-        fenster.Neu->click();
+        teil<QPushButton>(fenster, "Neu")->click();
         break;
     case ausweg::ouvr:
-        fenster.laden1->trigger();
+        teil<QAction>(fenster, "laden1")->trigger();
         break;
     }
 }
@@ -180,7 +188,7 @@ TEST(Aenderungsfrage, isAskedForEveryWayOutAndEachAnswerDoesWhatItSays)
             fenster.speichernAls = ziel;
             fenster.oeffnen = herbstDatei(ordner);
             fenster.frageAntwort = a;
-            fenster.wachsen->click();
+            teil<QPushButton>(fenster, "wachsen")->click();
             const std::uint64_t geaendert = rebenStand(fenster.zustand());
             verlassen(fenster, weg);
             EXPECT_EQ(fenster.fragen, 1);
@@ -190,17 +198,17 @@ TEST(Aenderungsfrage, isAskedForEveryWayOutAndEachAnswerDoesWhatItSays)
                 fensterZustand gelesen;
                 gelesen.formCreate(697, 466);
                 ASSERT_EQ(gelesen.laden(ziel.toStdString()), "");
-                EXPECT_EQ(gelesen.monat, 6);
+                EXPECT_EQ(gelesen.rebe.monat, 6);
             }
             const bool weiter = a != antwort::annuler;
             if (weg == ausweg::fin || weg == ausweg::schliessen) {
                 EXPECT_EQ(fenster.isVisible(), !weiter);
             } else if (weg == ausweg::neu) {
-                EXPECT_EQ(fenster.zustand().monat, weiter ? 5 : 6);
+                EXPECT_EQ(fenster.zustand().rebe.monat, weiter ? 5 : 6);
                 EXPECT_EQ(rebenStand(fenster.zustand()) == geaendert, !weiter);
             } else {
                 EXPECT_EQ(fenster.oeffnenDialoge, weiter ? 1 : 0);
-                EXPECT_EQ(fenster.zustand().monat, weiter ? 9 : 6);
+                EXPECT_EQ(fenster.zustand().rebe.monat, weiter ? 9 : 6);
             }
             if (!weiter) {
                 EXPECT_EQ(rebenStand(fenster.zustand()), geaendert);
@@ -217,18 +225,18 @@ TEST(Aenderungsfrage, isNotAskedWhenNothingChangedSinceStartSaveOrOpen)
     fenster.speichernAls = ordner.filePath(QStringLiteral("rebe.kav"));
     fenster.oeffnen = herbstDatei(ordner);
     // Views and tools change no vine.
-    fenster.gross->click();
-    fenster.links->click();
-    fenster.schneiden->click();
-    fenster.Neu->click();
+    teil<QToolButton>(fenster, "gross")->click();
+    teil<QToolButton>(fenster, "links")->click();
+    teil<QPushButton>(fenster, "schneiden")->click();
+    teil<QPushButton>(fenster, "Neu")->click();
     EXPECT_EQ(fenster.fragen, 0);
 
-    fenster.wachsen->click();
-    fenster.speichern1->trigger();
-    fenster.laden1->trigger();
+    teil<QPushButton>(fenster, "wachsen")->click();
+    teil<QAction>(fenster, "speichern1")->trigger();
+    teil<QAction>(fenster, "laden1")->trigger();
     EXPECT_EQ(fenster.fragen, 0);
-    EXPECT_EQ(fenster.zustand().monat, 9);
-    fenster.ende1->trigger();
+    EXPECT_EQ(fenster.zustand().rebe.monat, 9);
+    teil<QAction>(fenster, "ende1")->trigger();
     EXPECT_EQ(fenster.fragen, 0);
     EXPECT_FALSE(fenster.isVisible());
 }
@@ -240,24 +248,24 @@ TEST(Aenderungsfrage, countsEveryChangeOfTheVineAndASaveThatFailsKeepsTheWindowO
         std::function<void(testFenster&)> handeln;
     };
     const fall faelle[] = {
-        {"step", [](testFenster& f) { f.wachsen->click(); }},
+        {"step", [](testFenster& f) { teil<QPushButton>(f, "wachsen")->click(); }},
         {"cut",
          [](testFenster& f) {
-             f.schneiden->click();
-             maus(f.PaintBox1, QEvent::MouseButtonPress, {295, 420}, Qt::LeftButton, Qt::LeftButton);
+             teil<QPushButton>(f, "schneiden")->click();
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonPress, {295, 420}, Qt::LeftButton, Qt::LeftButton);
          }},
         {"wire",
          [](testFenster& f) {
-             f.biegen->click();
-             maus(f.PaintBox1, QEvent::MouseButtonPress, {5, 300}, Qt::LeftButton, Qt::LeftButton);
-             maus(f.PaintBox1, QEvent::MouseButtonRelease, {5, 300}, Qt::LeftButton, Qt::NoButton);
+             teil<QPushButton>(f, "biegen")->click();
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonPress, {5, 300}, Qt::LeftButton, Qt::LeftButton);
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonRelease, {5, 300}, Qt::LeftButton, Qt::NoButton);
          }},
         {"bend",
          [](testFenster& f) {
-             f.biegen->click();
-             maus(f.PaintBox1, QEvent::MouseButtonPress, {295, 420}, Qt::LeftButton, Qt::LeftButton);
-             maus(f.PaintBox1, QEvent::MouseMove, {250, 420}, Qt::NoButton, Qt::LeftButton);
-             maus(f.PaintBox1, QEvent::MouseButtonRelease, {250, 420}, Qt::LeftButton, Qt::NoButton);
+             teil<QPushButton>(f, "biegen")->click();
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonPress, {295, 420}, Qt::LeftButton, Qt::LeftButton);
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseMove, {250, 420}, Qt::NoButton, Qt::LeftButton);
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonRelease, {250, 420}, Qt::LeftButton, Qt::NoButton);
          }},
     };
     for (const fall& f : faelle) {
@@ -270,18 +278,18 @@ TEST(Aenderungsfrage, countsEveryChangeOfTheVineAndASaveThatFailsKeepsTheWindowO
         f.handeln(fenster);
         EXPECT_TRUE(fenster.hatAenderungen());
         beiModal<QMessageBox>([](QMessageBox* box) { box->close(); });
-        fenster.ende1->trigger();
+        teil<QAction>(fenster, "ende1")->trigger();
         EXPECT_TRUE(fenster.isVisible());
     }
     // Undo after a save changes the vine again.
     QTemporaryDir ordner;
     testFenster fenster;
     fenster.speichernAls = ordner.filePath(QStringLiteral("rebe.kav"));
-    fenster.schneiden->click();
-    maus(fenster.PaintBox1, QEvent::MouseButtonPress, {295, 420}, Qt::LeftButton, Qt::LeftButton);
-    fenster.speichern1->trigger();
+    teil<QPushButton>(fenster, "schneiden")->click();
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {295, 420}, Qt::LeftButton, Qt::LeftButton);
+    teil<QAction>(fenster, "speichern1")->trigger();
     EXPECT_FALSE(fenster.hatAenderungen());
-    fenster.rueck->click();
+    teil<QPushButton>(fenster, "rueck")->click();
     EXPECT_TRUE(fenster.hatAenderungen());
 }
 
@@ -326,15 +334,15 @@ TEST(Tasten, doWhatTheirButtonsAndMenuItemsDo)
         testFenster fenster;
         zeigen(fenster);
         // The keys work with the focus on a button too.
-        fenster.wachsen->setFocus();
+        teil<QPushButton>(fenster, "wachsen")->setFocus();
         fenster.grossClick();
         auto erwartet = fenster.zustand().klonen();
         f.erwartet(*erwartet);
         QTest::keySequence(&fenster, f.taste);
-        EXPECT_EQ(fenster.zustand().versatzX, erwartet->versatzX);
-        EXPECT_EQ(fenster.zustand().versatzY, erwartet->versatzY);
-        EXPECT_EQ(fenster.zustand().massstab, erwartet->massstab);
-        EXPECT_EQ(fenster.zustand().monat, 5) << "no key may press the focused button";
+        EXPECT_EQ(fenster.zustand().ansicht.versatzX, erwartet->ansicht.versatzX);
+        EXPECT_EQ(fenster.zustand().ansicht.versatzY, erwartet->ansicht.versatzY);
+        EXPECT_EQ(fenster.zustand().ansicht.massstab, erwartet->ansicht.massstab);
+        EXPECT_EQ(fenster.zustand().rebe.monat, 5) << "no key may press the focused button";
     }
 }
 
@@ -349,7 +357,7 @@ TEST(Tasten, openSaveNewQuitAndHelpLikeTheirMenuItems)
     fenster.oeffnen = herbstDatei(ordner);
 
     // Ctrl+S asks for a name only the first time; Ctrl+Shift+S always.
-    fenster.wachsen->click();
+    teil<QPushButton>(fenster, "wachsen")->click();
     QTest::keySequence(&fenster, QKeySequence(Qt::CTRL | Qt::Key_S));
     QTest::keySequence(&fenster, QKeySequence(Qt::CTRL | Qt::Key_S));
     EXPECT_EQ(fenster.speicherDialoge, 1);
@@ -359,12 +367,12 @@ TEST(Tasten, openSaveNewQuitAndHelpLikeTheirMenuItems)
 
     QTest::keySequence(&fenster, QKeySequence(Qt::CTRL | Qt::Key_O));
     EXPECT_EQ(fenster.oeffnenDialoge, 1);
-    EXPECT_EQ(fenster.zustand().monat, 9);
+    EXPECT_EQ(fenster.zustand().rebe.monat, 9);
 
-    fenster.gross->click();
+    teil<QToolButton>(fenster, "gross")->click();
     QTest::keySequence(&fenster, QKeySequence(Qt::CTRL | Qt::Key_N));
-    EXPECT_EQ(fenster.zustand().massstab, 1.0);
-    EXPECT_EQ(fenster.zustand().monat, 5);
+    EXPECT_EQ(fenster.zustand().ansicht.massstab, 1.0);
+    EXPECT_EQ(fenster.zustand().rebe.monat, 5);
 
     bool hilfeGezeigt = false;
     beiModal<THilfform>([&](THilfform* h) {
@@ -382,7 +390,7 @@ TEST(Tasten, openSaveNewQuitAndHelpLikeTheirMenuItems)
 TEST(Tasten, theMenusHaveMnemonicsAndTheBlankButtonsAccessibleNames)
 {
     TForm1 fenster;
-    for (QMenu* menue : {fenster.Datei1, fenster.Ansicht1, fenster.Hilfe1}) {
+    for (QMenu* menue : {teil<QMenu>(fenster, "Datei1"), teil<QMenu>(fenster, "Ansicht1"), teil<QMenu>(fenster, "Hilfe1")}) {
         EXPECT_TRUE(menue->title().contains(QLatin1Char('&'))) << menue->title().toStdString();
         for (const QAction* a : menue->actions())
             if (!a->isSeparator()) {
@@ -402,21 +410,21 @@ TEST(Maus, theWheelZoomsWithTheCommandsOfPlusAndMinus)
 {
     struct fall {
         std::vector<int> drehungen;
-        int gross;
-        int klein;
+        int hinein;
+        int hinaus;
     };
     const fall faelle[] = {{{120}, 1, 0}, {{-240}, 0, 2}, {{60, 60}, 1, 0}, {{60}, 0, 0},
                            {{120, -120}, 1, 1}};
     for (const fall& f : faelle) {
         testFenster fenster;
         auto erwartet = fenster.zustand().klonen();
-        for (int i = 0; i < f.gross; ++i)
+        for (int i = 0; i < f.hinein; ++i)
             erwartet->grossClick();
-        for (int i = 0; i < f.klein; ++i)
+        for (int i = 0; i < f.hinaus; ++i)
             erwartet->kleinClick();
         for (int d : f.drehungen)
-            rad(fenster.PaintBox1, d);
-        EXPECT_EQ(fenster.zustand().massstab, erwartet->massstab) << f.drehungen.size();
+            rad(teil<TPaintBox>(fenster, "PaintBox1"), d);
+        EXPECT_EQ(fenster.zustand().ansicht.massstab, erwartet->ansicht.massstab) << f.drehungen.size();
         EXPECT_EQ(spur(fenster.zustand()), spur(*erwartet));
     }
 }
@@ -424,42 +432,42 @@ TEST(Maus, theWheelZoomsWithTheCommandsOfPlusAndMinus)
 TEST(Maus, aMiddleDragMovesTheViewInStepsOfTheNavigationButtonsAndCutsNothing)
 {
     testFenster fenster;
-    fenster.schneiden->click();
+    teil<QPushButton>(fenster, "schneiden")->click();
     fenster.grossClick();
     auto erwartet = fenster.zustand().klonen();
     erwartet->linksClick();
     erwartet->linksClick();
     erwartet->runterClick();
-    maus(fenster.PaintBox1, QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
-    maus(fenster.PaintBox1, QEvent::MouseMove, {125, 88}, Qt::NoButton, Qt::MiddleButton);
-    maus(fenster.PaintBox1, QEvent::MouseButtonRelease, {125, 88}, Qt::MiddleButton, Qt::NoButton);
-    EXPECT_EQ(fenster.zustand().versatzX, erwartet->versatzX);
-    EXPECT_EQ(fenster.zustand().versatzY, erwartet->versatzY);
-    EXPECT_FALSE(fenster.rueck->isEnabled());
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, {125, 88}, Qt::NoButton, Qt::MiddleButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonRelease, {125, 88}, Qt::MiddleButton, Qt::NoButton);
+    EXPECT_EQ(fenster.zustand().ansicht.versatzX, erwartet->ansicht.versatzX);
+    EXPECT_EQ(fenster.zustand().ansicht.versatzY, erwartet->ansicht.versatzY);
+    EXPECT_FALSE(teil<QPushButton>(fenster, "rueck")->isEnabled());
     EXPECT_FALSE(fenster.hatAenderungen());
     // The left button still cuts.
-    maus(fenster.PaintBox1, QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
-    EXPECT_TRUE(fenster.rueck->isEnabled());
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    EXPECT_TRUE(teil<QPushButton>(fenster, "rueck")->isEnabled());
 }
 
 TEST(Einpassen, showsEveryNodeAndWireInThePaintBoxWhateverTheViewWas)
 {
     testFenster a;
     for (int i = 0; i < 30; ++i)
-        a.wachsen->click();
+        teil<QPushButton>(a, "wachsen")->click();
     testFenster b;
     for (int i = 0; i < 30; ++i)
-        b.wachsen->click();
+        teil<QPushButton>(b, "wachsen")->click();
     for (int i = 0; i < 6; ++i)
-        b.gross->click();
-    b.links->click();
-    b.runter->click();
-    a.ajuster1->trigger();
-    b.ajuster1->trigger();
+        teil<QToolButton>(b, "gross")->click();
+    teil<QToolButton>(b, "links")->click();
+    teil<QToolButton>(b, "runter")->click();
+    teil<QAction>(a, "ajuster1")->trigger();
+    teil<QAction>(b, "ajuster1")->trigger();
     const fensterZustand& z = a.zustand();
-    EXPECT_DOUBLE_EQ(z.massstab, b.zustand().massstab);
-    EXPECT_DOUBLE_EQ(z.versatzX, b.zustand().versatzX);
-    EXPECT_DOUBLE_EQ(z.versatzY, b.zustand().versatzY);
+    EXPECT_DOUBLE_EQ(z.ansicht.massstab, b.zustand().ansicht.massstab);
+    EXPECT_DOUBLE_EQ(z.ansicht.versatzX, b.zustand().ansicht.versatzX);
+    EXPECT_DOUBLE_EQ(z.ansicht.versatzY, b.zustand().ansicht.versatzY);
     std::function<void(const zweig&)> pruefen = [&](const zweig& ast) {
         for (int j = 0; j < std::min(ast.laenge, knotenFelder - 1); ++j) {
             EXPECT_GE(z.bildschirmX(ast.knotenX[j]), 20);
@@ -471,13 +479,13 @@ TEST(Einpassen, showsEveryNodeAndWireInThePaintBoxWhateverTheViewWas)
             if (trieb)
                 pruefen(*trieb);
     };
-    pruefen(*z.stock);
+    pruefen(*z.rebe.stock);
     for (double d : z.draht) {
         EXPECT_GE(z.bildschirmY(d), 0);
         EXPECT_LT(z.bildschirmY(d), z.paintBoxHoehe());
     }
     // The vine is larger than the paint box at zoom 1 and takes a good part of it.
-    EXPECT_LT(z.massstab, 1.0);
+    EXPECT_LT(z.ansicht.massstab, 1.0);
 }
 
 namespace {
@@ -521,9 +529,9 @@ double aehnlich(const QImage& a, const QImage& b)
 void vigneZumZeigen(testFenster& fenster)
 {
     for (int i = 0; i < 14; ++i)
-        fenster.wachsen->click();
-    fenster.schneiden->click();
-    maus(fenster.PaintBox1, QEvent::MouseButtonPress, {385, 200}, Qt::LeftButton, Qt::LeftButton);
+        teil<QPushButton>(fenster, "wachsen")->click();
+    teil<QPushButton>(fenster, "schneiden")->click();
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {385, 200}, Qt::LeftButton, Qt::LeftButton);
 }
 
 QString programmAusgabe(const QString& programm, const QStringList& argumente)
@@ -551,7 +559,7 @@ TEST(Export, aPngAtScreenSizeIsTheBatchDriversPictureAndLargerOnesAreDrawnAtThei
     const QImage batch = batchBild(ordner, fenster.centralWidget()->size(),
                                    QStringLiteral("grow 14\ncut-tool\npress 385 200\n"));
     ASSERT_FALSE(batch.isNull());
-    EXPECT_EQ(bild.size(), fenster.PaintBox1->size());
+    EXPECT_EQ(bild.size(), teil<TPaintBox>(fenster, "PaintBox1")->size());
     EXPECT_EQ(bild.convertToFormat(QImage::Format_RGB32), batch.convertToFormat(QImage::Format_RGB32));
 
     for (const auto& [format, faktor] : {std::pair{bildFormat::png2, 2}, std::pair{bildFormat::png4, 4}}) {
@@ -646,38 +654,38 @@ TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)
     testFenster fenster;
     zeigen(fenster);
     for (int i = 0; i < 14; ++i)
-        fenster.wachsen->click();
+        teil<QPushButton>(fenster, "wachsen")->click();
     fensterZustand ohne;
-    ohne.formCreate(fenster.zustand().fensterBreite, fenster.zustand().fensterHoehe);
+    ohne.formCreate(fenster.zustand().ansicht.fensterBreite, fenster.zustand().ansicht.fensterHoehe);
     for (int i = 0; i < 14; ++i)
         ohne.wachsenClick();
     ASSERT_EQ(spur(fenster.zustand()), spur(ohne));
-    fenster.schneiden->click();
+    teil<QPushButton>(fenster, "schneiden")->click();
     ohne.schneidenClick();
     // Zoomed far out, a point at the edge lies more than 1000 world units from every node:
     // the hover keeps the old hit, while the mark shows what the wide search of a press finds.
     for (int i = 0; i < 16; ++i) {
-        fenster.klein->click();
+        teil<QToolButton>(fenster, "klein")->click();
         ohne.kleinClick();
     }
     const QPoint wege[] = {{300, 200}, {2, 2}, {590, 5}, {295, 300}, {3, 430}};
     for (const QPoint& p : wege) {
-        maus(fenster.PaintBox1, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
         QApplication::processEvents();
         ohne.paintBox1MouseMove(p.x(), p.y());
-        EXPECT_TRUE(fenster.PaintBox1->schnittMarkeSichtbar());
-        EXPECT_EQ(fenster.zustand().treffer == fenster.zustand().stock.get(),
-                  ohne.treffer == ohne.stock.get());
-        EXPECT_EQ(fenster.zustand().trefferKnoten, ohne.trefferKnoten);
-        EXPECT_EQ(fenster.zustand().cursorNummer, ohne.cursorNummer);
+        EXPECT_TRUE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
+        EXPECT_EQ(fenster.zustand().rebe.treffer == fenster.zustand().rebe.stock.get(),
+                  ohne.rebe.treffer == ohne.rebe.stock.get());
+        EXPECT_EQ(fenster.zustand().rebe.trefferKnoten, ohne.rebe.trefferKnoten);
+        EXPECT_EQ(fenster.zustand().werkzeug.cursorNummer, ohne.werkzeug.cursorNummer);
     }
-    maus(fenster.PaintBox1, QEvent::MouseButtonPress, {3, 430}, Qt::LeftButton, Qt::LeftButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {3, 430}, Qt::LeftButton, Qt::LeftButton);
     ohne.paintBox1MouseDown(3, 430);
     EXPECT_EQ(spur(fenster.zustand()), spur(ohne));
     EXPECT_EQ(rebenStand(fenster.zustand()), rebenStand(ohne));
     // Another tool takes the mark away.
-    fenster.biegen->click();
-    EXPECT_FALSE(fenster.PaintBox1->schnittMarkeSichtbar());
+    teil<QPushButton>(fenster, "biegen")->click();
+    EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
 }
 
 TEST(Schnittmarke, coversTheCutNodeAndTheWoodAboveIt)
@@ -693,7 +701,7 @@ TEST(Schnittmarke, coversTheCutNodeAndTheWoodAboveIt)
     auto kopie = z.klonen();
     const long long vorher = zweigZahl(*kopie);
     kopie->paintBox1MouseDown(ziel.x, ziel.y);
-    const zweig& geschnitten = *kopie->aktiv;
+    const zweig& geschnitten = *kopie->rebe.aktiv;
     EXPECT_EQ(v.knoten.x, kopie->bildschirmX(geschnitten.knotenX[geschnitten.laenge]));
     EXPECT_EQ(v.knoten.y, kopie->bildschirmY(geschnitten.knotenY[geschnitten.laenge]));
     // One line for the cut branch's end, one for every branch that goes with it.
@@ -745,20 +753,20 @@ TEST(Statusleiste, showsMonthYearBranchesFileAndTheLastMessage)
     testFenster fenster;
     EXPECT_EQ(fenster.statusText(), QStringLiteral("mai, année 1 · 1 branche · nouvelle vigne"));
     for (int i = 0; i < 11; ++i)
-        fenster.wachsen->click();
+        teil<QPushButton>(fenster, "wachsen")->click();
     EXPECT_TRUE(fenster.statusText().startsWith(QStringLiteral("avril, année 1 · ")));
-    fenster.wachsen->click();
+    teil<QPushButton>(fenster, "wachsen")->click();
     EXPECT_TRUE(fenster.statusText().startsWith(QStringLiteral("mai, année 2 · ")));
     const QString zweige = QStringLiteral("%1 branches").arg(zweigZahl(fenster.zustand()));
     EXPECT_TRUE(fenster.statusText().contains(zweige)) << fenster.statusText().toStdString();
     fenster.speichernAls = ordner.filePath(QStringLiteral("rebe.kav"));
-    fenster.speichern1->trigger();
+    teil<QAction>(fenster, "speichern1")->trigger();
     EXPECT_TRUE(fenster.statusText().endsWith(QStringLiteral(" · rebe.kav")));
     auto* links = fenster.statusBar()->findChild<QLabel*>(QStringLiteral("statusLinks"));
     ASSERT_NE(links, nullptr);
     EXPECT_EQ(links->text(), fenster.statusText());
     // The season label keeps its own text.
-    EXPECT_EQ(fenster.Monatl->text(), QStringLiteral("print.  "));
+    EXPECT_EQ(teil<QLabel>(fenster, "Monatl")->text(), QStringLiteral("print.  "));
 }
 
 TEST(Dateidialoge, startInTheDocumentsAndThenInTheFolderLastUsed)

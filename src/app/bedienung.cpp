@@ -123,42 +123,42 @@ void zweigRahmen(const zweig& z, rahmen& r)
 std::uint64_t rebenStand(const fensterZustand& z)
 {
     mischer m;
-    m(z.monat);
+    m(z.rebe.monat);
     for (double hoehe : z.draht)
         m(hoehe);
-    m(z.stock != nullptr);
-    if (z.stock)
-        zweigMischen(m, *z.stock);
+    m(z.rebe.stock != nullptr);
+    if (z.rebe.stock)
+        zweigMischen(m, *z.rebe.stock);
     return m.wert();
 }
 
 int rebenJahr(const fensterZustand& z)
 {
-    if (!z.stock || z.stock->alter < 0)
+    if (!z.rebe.stock || z.rebe.stock->alter < 0)
         return 1;
-    return z.stock->alter / 12 + 1;
+    return z.rebe.stock->alter / 12 + 1;
 }
 
 long long zweigZahl(const fensterZustand& z)
 {
-    return z.stock ? z.stock->zweigAnzahl() : 0;
+    return z.rebe.stock ? z.rebe.stock->zweigAnzahl() : 0;
 }
 
 schnittVorschau schnittVorschauBerechnen(fensterZustand& z, int x, int y)
 {
     schnittVorschau v;
-    if (!z.stock || !z.treffer)
+    if (!z.rebe.stock || !z.rebe.treffer)
         return v;
     // The search of the press itself, with its radius; its hit is put back at once, so that
     // what the hover and the next press do stays exactly as before.
-    zweig* vorherTreffer = z.treffer;
-    const int vorherKnoten = z.trefferKnoten;
+    zweig* vorherTreffer = z.rebe.treffer;
+    const int vorherKnoten = z.rebe.trefferKnoten;
     const punkt welt = z.weltPunkt(x, y);
-    z.angeklickt(*z.stock, welt.x, welt.y, 10000);
-    const zweig* ziel = z.treffer;
-    const int k = z.trefferKnoten;
-    z.treffer = vorherTreffer;
-    z.trefferKnoten = vorherKnoten;
+    z.angeklickt(*z.rebe.stock, welt.x, welt.y, 10000);
+    const zweig* ziel = z.rebe.treffer;
+    const int k = z.rebe.trefferKnoten;
+    z.rebe.treffer = vorherTreffer;
+    z.rebe.trefferKnoten = vorherKnoten;
     if (k < 0 || k >= ziel->laenge)
         return v;
 
@@ -186,8 +186,8 @@ void ansichtEinpassen(fensterZustand& z)
         return;
     rahmen r;
     r.dazu(295.0, 440.0);
-    if (z.stock)
-        zweigRahmen(*z.stock, r);
+    if (z.rebe.stock)
+        zweigRahmen(*z.rebe.stock, r);
     for (double d : z.draht)
         r.dazu(295.0, d);
     // Leaves and clusters reach past the nodes that carry them.
@@ -198,13 +198,13 @@ void ansichtEinpassen(fensterZustand& z)
     constexpr int griffStreifen = 24;
     const double frei = breite - griffStreifen - 4;
     const double massstab = std::clamp(std::min(frei / weltBreite, (hoehe - 8) / weltHoehe), 0.02, 8.0);
-    z.massstab = massstab;
-    z.mitteX = breite / 2.0;
-    z.mitteY = hoehe / 2.0;
+    z.ansicht.massstab = massstab;
+    z.ansicht.mitteX = breite / 2.0;
+    z.ansicht.mitteY = hoehe / 2.0;
     const double zielX = griffStreifen + frei / 2.0;
     const double zielY = hoehe / 2.0;
-    z.versatzX = (zielX - z.mitteX) / massstab - (r.links + r.rechts) / 2.0;
-    z.versatzY = (zielY - z.mitteY) / massstab - (r.oben + r.unten) / 2.0;
+    z.ansicht.versatzX = (zielX - z.ansicht.mitteX) / massstab - (r.links + r.rechts) / 2.0;
+    z.ansicht.versatzY = (zielY - z.ansicht.mitteY) / massstab - (r.oben + r.unten) / 2.0;
     z.bildZeichnen();
 }
 

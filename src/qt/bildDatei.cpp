@@ -55,25 +55,31 @@ QFont unterschriftSchrift(double pixel)
 
 std::string pngSchreiben(fensterZustand& zustand, const std::string& pfad)
 {
-    leinwand& vorher = zustand.aktuelleLeinwand();
+    // A state without a canvas of its own answers with a stand-in that keeps the pen and brush;
+    // it must get no canvas back afterwards, so that it goes on only laying the vine out.
+    leinwand* vorher = &zustand.aktuelleLeinwand();
+    zustand.setzeLeinwand(nullptr);
+    if (vorher == &zustand.aktuelleLeinwand())
+        vorher = nullptr;
+    leinwand& stift = vorher ? *vorher : zustand.aktuelleLeinwand();
     qtLeinwand bild;
-    stiftUndPinsel(bild, vorher);
+    stiftUndPinsel(bild, stift);
     zustand.setzeLeinwand(&bild);
     zustand.bildZeichnen();
-    zustand.setzeLeinwand(&vorher);
-    stiftUndPinsel(vorher, bild);
+    zustand.setzeLeinwand(vorher);
+    stiftUndPinsel(stift, bild);
     return bild.alsPngSpeichern(pfad);
 }
 
 std::unique_ptr<fensterZustand> vergroessert(const fensterZustand& zustand, int faktor)
 {
     auto gross = zustand.klonen();
-    gross->formResize(zustand.paintBoxBreite() * faktor + gross->randLinks,
-                      zustand.paintBoxHoehe() * faktor + gross->randOben);
+    gross->formResize(zustand.paintBoxBreite() * faktor + gross->ansicht.randLinks,
+                      zustand.paintBoxHoehe() * faktor + gross->ansicht.randOben);
     // The resize keeps the centre where the paint box has it; a file may have put it elsewhere.
-    gross->massstab = zustand.massstab * faktor;
-    gross->mitteX = zustand.mitteX * faktor;
-    gross->mitteY = zustand.mitteY * faktor;
+    gross->ansicht.massstab = zustand.ansicht.massstab * faktor;
+    gross->ansicht.mitteX = zustand.ansicht.mitteX * faktor;
+    gross->ansicht.mitteY = zustand.ansicht.mitteY * faktor;
     return gross;
 }
 
@@ -89,7 +95,7 @@ QString monatsName(int monat)
 
 QString monatUndJahr(const fensterZustand& zustand)
 {
-    return QStringLiteral("%1, année %2").arg(monatsName(zustand.monat)).arg(rebenJahr(zustand));
+    return QStringLiteral("%1, année %2").arg(monatsName(zustand.rebe.monat)).arg(rebenJahr(zustand));
 }
 
 void seiteMalen(QPainter& maler, const QRectF& flaeche, const fensterZustand& zustand,

@@ -1,4 +1,4 @@
-#include "app/tform1.h"
+#include "fenster/tform1.h"
 
 #include <QDebug>
 
@@ -25,8 +25,8 @@
 #include <QTranslator>
 #include <cmath>
 
-#include "app/qtText.h"
-#include "help/hilfform.h"
+#include "fenster/hilfform.h"
+#include "fenster/qtText.h"
 #include "qt/cursorDatei.h"
 #include "qt/datenOrdner.h"
 
@@ -395,11 +395,11 @@ void TForm1::zeigeZustand()
     const QSize groesse(std::max(0, kern.paintBoxBreite()), std::max(0, kern.paintBoxHoehe()));
     if (PaintBox1->size() != groesse)
         PaintBox1->resize(groesse);
-    if (kern.cursorNummer != gezeigterCursor) {
-        gezeigterCursor = kern.cursorNummer;
+    if (kern.werkzeug.cursorNummer != gezeigterCursor) {
+        gezeigterCursor = kern.werkzeug.cursorNummer;
         PaintBox1->setCursor(cursorFuer(gezeigterCursor));
     }
-    if (kern.modus != 2)
+    if (kern.werkzeug.modus != werkzeugModus::schneiden)
         PaintBox1->schnittMarkeSetzen({}, {}, false);
     PaintBox1->update();
     statusZeigen();
@@ -526,11 +526,11 @@ void TForm1::PaintBox1MouseDown(int x, int y)
 {
     zuegeNachholen();
     // A press in grow mode is a season step, as long as one of "pousser".
-    const std::string text = kern.modus == 3
+    const std::string text = kern.werkzeug.modus == werkzeugModus::wachsen
                                  ? imHintergrund([this, x, y] { return kern.paintBox1MouseDown(x, y); })
                                  : kern.paintBox1MouseDown(x, y);
     zeigeZustand();
-    if (kern.modus == 2)
+    if (kern.werkzeug.modus == werkzeugModus::schneiden)
         schnittMarkeZeigen(x, y);
     meldung(text);
 }
@@ -543,7 +543,7 @@ void TForm1::PaintBox1MouseMove(int x, int y)
     }
     kern.paintBox1MouseMove(x, y);
     zeigeZustand();
-    if (kern.modus == 2)
+    if (kern.werkzeug.modus == werkzeugModus::schneiden)
         schnittMarkeZeigen(x, y);
     zugTimer.start();
 }

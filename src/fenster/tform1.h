@@ -90,32 +90,6 @@ public:
     // The cursor that the paint box shows for one of the state's cursor numbers.
     QCursor cursorFuer(int nummer) const;
 
-    TPaintBox* PaintBox1 = nullptr;
-    QPushButton* wachsen = nullptr;
-    QPushButton* schneiden = nullptr;
-    QPushButton* biegen = nullptr;
-    QPushButton* Neu = nullptr;
-    QPushButton* rueck = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Monatl = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* BMod = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QToolButton* hoch = nullptr;
-    QToolButton* runter = nullptr;
-    QToolButton* links = nullptr;
-    QToolButton* rechts = nullptr;
-    QGroupBox* GroupBox4 = nullptr;
-    QToolButton* gross = nullptr;
-    QToolButton* klein = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* Datei1 = nullptr;
-    QAction* laden1 = nullptr;
-    QAction* speichern1 = nullptr;
-    QAction* ende1 = nullptr;
-    QMenu* Hilfe1 = nullptr;
-    QAction* Anleitung1 = nullptr;
-
     void FormResize();
     void PaintBox1Paint();
     void NeuClick();
@@ -138,14 +112,6 @@ public:
     void ende1Click();
 
     // Desktop habits beside the old window (tform1Desktop.cpp).
-    QStatusBar* statusLeiste = nullptr;
-    QAction* enregistrer1 = nullptr; // Ctrl+S: the file's own name, asked only the first time
-    QAction* exporter1 = nullptr;
-    QAction* imprimer1 = nullptr;
-    QMenu* Ansicht1 = nullptr;
-    QAction* ajuster1 = nullptr;
-    QAction* nouvelle1 = nullptr;
-
     // Asks whether to save a vine that changed since it was last saved or opened. False when
     // the user chose "Annuler" or saving failed: whatever was about to happen must not.
     bool aenderungenSichern();
@@ -184,6 +150,42 @@ protected:
     virtual bool druckDialog(QPrinter& drucker);
 
 private:
+    // The controls keep their names; tests and tools find them by these object names.
+    TPaintBox* PaintBox1 = nullptr;
+    QPushButton* wachsen = nullptr;
+    QPushButton* schneiden = nullptr;
+    QPushButton* biegen = nullptr;
+    QPushButton* Neu = nullptr;
+    QPushButton* rueck = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Monatl = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* BMod = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QToolButton* hoch = nullptr;
+    QToolButton* runter = nullptr;
+    QToolButton* links = nullptr;
+    QToolButton* rechts = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QToolButton* gross = nullptr;
+    QToolButton* klein = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Datei1 = nullptr;
+    QAction* laden1 = nullptr;
+    QAction* speichern1 = nullptr;
+    QAction* ende1 = nullptr;
+    QMenu* Hilfe1 = nullptr;
+    QAction* Anleitung1 = nullptr;
+    // Beside them: the status bar, "enregistrer" (Ctrl+S: the file's own name, asked only the
+    // first time), export, print, the menu "vue" with "ajuster", and Ctrl+N for "New".
+    QStatusBar* statusLeiste = nullptr;
+    QAction* enregistrer1 = nullptr;
+    QAction* exporter1 = nullptr;
+    QAction* imprimer1 = nullptr;
+    QMenu* Ansicht1 = nullptr;
+    QAction* ajuster1 = nullptr;
+    QAction* nouvelle1 = nullptr;
+
     void FormCreate();
     void steuerelementeAnlegen();
     void menueAnlegen();

@@ -27,8 +27,8 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/bedienung.h"
-#include "app/qtText.h"
-#include "app/tform1.h"
+#include "fenster/qtText.h"
+#include "fenster/tform1.h"
 #include "qt/bildDatei.h"
 
 namespace taille {
