@@ -9,12 +9,12 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
-#include <QRegularExpression>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStatusBar>
 #include <QSvgRenderer>
@@ -27,9 +27,9 @@
 #include <memory>
 
 #include "app/bedienung.h"
-#include "fenster/tform1.h"
 #include "draw/protokollLeinwand.h"
 #include "fenster/hilfform.h"
+#include "fenster/tform1.h"
 
 using namespace taille;
 
@@ -117,8 +117,7 @@ void zeigen(TForm1& fenster)
 void maus(QWidget* w, QEvent::Type art, const QPoint& ort, Qt::MouseButton knopf,
           Qt::MouseButtons gehalten)
 {
-    QMouseEvent e(art, QPointF(ort), QPointF(w->mapToGlobal(ort)), knopf, gehalten,
-                  Qt::NoModifier);
+    QMouseEvent e(art, QPointF(ort), QPointF(w->mapToGlobal(ort)), knopf, gehalten, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
 }
 
@@ -252,20 +251,26 @@ TEST(Aenderungsfrage, countsEveryChangeOfTheVineAndASaveThatFailsKeepsTheWindowO
         {"cut",
          [](testFenster& f) {
              teil<QPushButton>(f, "schneiden")->click();
-             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonPress, {295, 420}, Qt::LeftButton, Qt::LeftButton);
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonPress, {295, 420},
+                  Qt::LeftButton, Qt::LeftButton);
          }},
         {"wire",
          [](testFenster& f) {
              teil<QPushButton>(f, "biegen")->click();
-             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonPress, {5, 300}, Qt::LeftButton, Qt::LeftButton);
-             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonRelease, {5, 300}, Qt::LeftButton, Qt::NoButton);
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonPress, {5, 300},
+                  Qt::LeftButton, Qt::LeftButton);
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonRelease, {5, 300},
+                  Qt::LeftButton, Qt::NoButton);
          }},
         {"bend",
          [](testFenster& f) {
              teil<QPushButton>(f, "biegen")->click();
-             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonPress, {295, 420}, Qt::LeftButton, Qt::LeftButton);
-             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseMove, {250, 420}, Qt::NoButton, Qt::LeftButton);
-             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonRelease, {250, 420}, Qt::LeftButton, Qt::NoButton);
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonPress, {295, 420},
+                  Qt::LeftButton, Qt::LeftButton);
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseMove, {250, 420}, Qt::NoButton,
+                  Qt::LeftButton);
+             maus(teil<TPaintBox>(f, "PaintBox1"), QEvent::MouseButtonRelease, {250, 420},
+                  Qt::LeftButton, Qt::NoButton);
          }},
     };
     for (const fall& f : faelle) {
@@ -286,7 +291,8 @@ TEST(Aenderungsfrage, countsEveryChangeOfTheVineAndASaveThatFailsKeepsTheWindowO
     testFenster fenster;
     fenster.speichernAls = ordner.filePath(QStringLiteral("rebe.kav"));
     teil<QPushButton>(fenster, "schneiden")->click();
-    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {295, 420}, Qt::LeftButton, Qt::LeftButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {295, 420},
+         Qt::LeftButton, Qt::LeftButton);
     teil<QAction>(fenster, "speichern1")->trigger();
     EXPECT_FALSE(fenster.hatAenderungen());
     teil<QPushButton>(fenster, "rueck")->click();
@@ -390,7 +396,8 @@ TEST(Tasten, openSaveNewQuitAndHelpLikeTheirMenuItems)
 TEST(Tasten, theMenusHaveMnemonicsAndTheBlankButtonsAccessibleNames)
 {
     TForm1 fenster;
-    for (QMenu* menue : {teil<QMenu>(fenster, "Datei1"), teil<QMenu>(fenster, "Ansicht1"), teil<QMenu>(fenster, "Hilfe1")}) {
+    for (QMenu* menue : {teil<QMenu>(fenster, "Datei1"), teil<QMenu>(fenster, "Ansicht1"),
+                         teil<QMenu>(fenster, "Hilfe1")}) {
         EXPECT_TRUE(menue->title().contains(QLatin1Char('&'))) << menue->title().toStdString();
         for (const QAction* a : menue->actions())
             if (!a->isSeparator()) {
@@ -413,8 +420,8 @@ TEST(Maus, theWheelZoomsWithTheCommandsOfPlusAndMinus)
         int hinein;
         int hinaus;
     };
-    const fall faelle[] = {{{120}, 1, 0}, {{-240}, 0, 2}, {{60, 60}, 1, 0}, {{60}, 0, 0},
-                           {{120, -120}, 1, 1}};
+    const fall faelle[] = {
+        {{120}, 1, 0}, {{-240}, 0, 2}, {{60, 60}, 1, 0}, {{60}, 0, 0}, {{120, -120}, 1, 1}};
     for (const fall& f : faelle) {
         testFenster fenster;
         auto erwartet = fenster.zustand().klonen();
@@ -424,7 +431,8 @@ TEST(Maus, theWheelZoomsWithTheCommandsOfPlusAndMinus)
             erwartet->kleinClick();
         for (int d : f.drehungen)
             rad(teil<TPaintBox>(fenster, "PaintBox1"), d);
-        EXPECT_EQ(fenster.zustand().ansicht.massstab, erwartet->ansicht.massstab) << f.drehungen.size();
+        EXPECT_EQ(fenster.zustand().ansicht.massstab, erwartet->ansicht.massstab)
+            << f.drehungen.size();
         EXPECT_EQ(spur(fenster.zustand()), spur(*erwartet));
     }
 }
@@ -438,15 +446,19 @@ TEST(Maus, aMiddleDragMovesTheViewInStepsOfTheNavigationButtonsAndCutsNothing)
     erwartet->linksClick();
     erwartet->linksClick();
     erwartet->runterClick();
-    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {100, 100}, Qt::MiddleButton, Qt::MiddleButton);
-    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, {125, 88}, Qt::NoButton, Qt::MiddleButton);
-    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonRelease, {125, 88}, Qt::MiddleButton, Qt::NoButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {100, 100},
+         Qt::MiddleButton, Qt::MiddleButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, {125, 88}, Qt::NoButton,
+         Qt::MiddleButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonRelease, {125, 88},
+         Qt::MiddleButton, Qt::NoButton);
     EXPECT_EQ(fenster.zustand().ansicht.versatzX, erwartet->ansicht.versatzX);
     EXPECT_EQ(fenster.zustand().ansicht.versatzY, erwartet->ansicht.versatzY);
     EXPECT_FALSE(teil<QPushButton>(fenster, "rueck")->isEnabled());
     EXPECT_FALSE(fenster.hatAenderungen());
     // The left button still cuts.
-    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {100, 100}, Qt::LeftButton, Qt::LeftButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {100, 100},
+         Qt::LeftButton, Qt::LeftButton);
     EXPECT_TRUE(teil<QPushButton>(fenster, "rueck")->isEnabled());
 }
 
@@ -500,8 +512,9 @@ QImage batchBild(const QTemporaryDir& ordner, const QSize& klient, const QString
 {
     const QString bild = ordner.filePath(QStringLiteral("batch.png"));
     QProcess batch;
-    batch.start(batchProgramm(), {QStringLiteral("--client"),
-                                  QStringLiteral("%1x%2").arg(klient.width()).arg(klient.height())});
+    batch.start(batchProgramm(),
+                {QStringLiteral("--client"),
+                 QStringLiteral("%1x%2").arg(klient.width()).arg(klient.height())});
     batch.write((schritte + QStringLiteral("png ") + bild + QLatin1Char('\n')).toUtf8());
     batch.closeWriteChannel();
     EXPECT_TRUE(batch.waitForFinished(30000));
@@ -531,7 +544,8 @@ void vigneZumZeigen(testFenster& fenster)
     for (int i = 0; i < 14; ++i)
         teil<QPushButton>(fenster, "wachsen")->click();
     teil<QPushButton>(fenster, "schneiden")->click();
-    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {385, 200}, Qt::LeftButton, Qt::LeftButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {385, 200},
+         Qt::LeftButton, Qt::LeftButton);
 }
 
 QString programmAusgabe(const QString& programm, const QStringList& argumente)
@@ -560,9 +574,11 @@ TEST(Export, aPngAtScreenSizeIsTheBatchDriversPictureAndLargerOnesAreDrawnAtThei
                                    QStringLiteral("grow 14\ncut-tool\npress 385 200\n"));
     ASSERT_FALSE(batch.isNull());
     EXPECT_EQ(bild.size(), teil<TPaintBox>(fenster, "PaintBox1")->size());
-    EXPECT_EQ(bild.convertToFormat(QImage::Format_RGB32), batch.convertToFormat(QImage::Format_RGB32));
+    EXPECT_EQ(bild.convertToFormat(QImage::Format_RGB32),
+              batch.convertToFormat(QImage::Format_RGB32));
 
-    for (const auto& [format, faktor] : {std::pair{bildFormat::png2, 2}, std::pair{bildFormat::png4, 4}}) {
+    for (const auto& [format, faktor] :
+         {std::pair{bildFormat::png2, 2}, std::pair{bildFormat::png4, 4}}) {
         SCOPED_TRACE(faktor);
         const QString gross = ordner.filePath(QStringLiteral("gross%1.png").arg(faktor));
         ASSERT_EQ(fenster.bildExportieren(gross, format), "");
@@ -656,7 +672,8 @@ TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)
     for (int i = 0; i < 14; ++i)
         teil<QPushButton>(fenster, "wachsen")->click();
     fensterZustand ohne;
-    ohne.formCreate(fenster.zustand().ansicht.fensterBreite, fenster.zustand().ansicht.fensterHoehe);
+    ohne.formCreate(fenster.zustand().ansicht.fensterBreite,
+                    fenster.zustand().ansicht.fensterHoehe);
     for (int i = 0; i < 14; ++i)
         ohne.wachsenClick();
     ASSERT_EQ(spur(fenster.zustand()), spur(ohne));
@@ -670,7 +687,8 @@ TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)
     }
     const QPoint wege[] = {{300, 200}, {2, 2}, {590, 5}, {295, 300}, {3, 430}};
     for (const QPoint& p : wege) {
-        maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
+        maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, p, Qt::NoButton,
+             Qt::NoButton);
         QApplication::processEvents();
         ohne.paintBox1MouseMove(p.x(), p.y());
         EXPECT_TRUE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
@@ -679,7 +697,8 @@ TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)
         EXPECT_EQ(fenster.zustand().rebe.trefferKnoten, ohne.rebe.trefferKnoten);
         EXPECT_EQ(fenster.zustand().werkzeug.cursorNummer, ohne.werkzeug.cursorNummer);
     }
-    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {3, 430}, Qt::LeftButton, Qt::LeftButton);
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseButtonPress, {3, 430}, Qt::LeftButton,
+         Qt::LeftButton);
     ohne.paintBox1MouseDown(3, 430);
     EXPECT_EQ(spur(fenster.zustand()), spur(ohne));
     EXPECT_EQ(rebenStand(fenster.zustand()), rebenStand(ohne));
@@ -725,8 +744,10 @@ TEST(Meldungen, sayWhatHappenedToTheFileFirstAndTheDetailAfter)
     };
     const fall faelle[] = {
         {text, QStringLiteral("« vigne.txt » n'est pas un fichier de vigne de ce programme.")},
-        {ordner.filePath(QStringLiteral("fehlt.kav")), QStringLiteral("« fehlt.kav » est introuvable.")},
-        {ordner.path(), QStringLiteral("« %1 » n'a pas pu être lu.").arg(QFileInfo(ordner.path()).fileName())},
+        {ordner.filePath(QStringLiteral("fehlt.kav")),
+         QStringLiteral("« fehlt.kav » est introuvable.")},
+        {ordner.path(),
+         QStringLiteral("« %1 » n'a pas pu être lu.").arg(QFileInfo(ordner.path()).fileName())},
     };
     for (const fall& f : faelle) {
         SCOPED_TRACE(f.erste.toStdString());
@@ -777,13 +798,15 @@ TEST(Dateidialoge, startInTheDocumentsAndThenInTheFolderLastUsed)
     beiModal<QFileDialog>([&](QFileDialog* d) {
         zuerst = d->directory().absolutePath();
         d->setDirectory(ordner.path());
-        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(QStringLiteral("rebe.kav"));
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+            ->setText(QStringLiteral("rebe.kav"));
         static_cast<QDialog*>(d)->accept();
     });
     const QString gewaehlt = fenster.dateiZumSpeichern();
     EXPECT_EQ(gewaehlt, ordner.filePath(QStringLiteral("rebe.kav")));
     const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    EXPECT_EQ(zuerst, QFileInfo(dokumente).isDir() ? QDir(dokumente).absolutePath() : QDir::homePath());
+    EXPECT_EQ(zuerst,
+              QFileInfo(dokumente).isDir() ? QDir(dokumente).absolutePath() : QDir::homePath());
     QString danach;
     beiModal<QFileDialog>([&](QFileDialog* d) {
         danach = d->directory().absolutePath();

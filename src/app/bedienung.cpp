@@ -197,7 +197,8 @@ void ansichtEinpassen(fensterZustand& z)
     // The wire handles take the strip at the left.
     constexpr int griffStreifen = 24;
     const double frei = breite - griffStreifen - 4;
-    const double massstab = std::clamp(std::min(frei / weltBreite, (hoehe - 8) / weltHoehe), 0.02, 8.0);
+    const double massstab =
+        std::clamp(std::min(frei / weltBreite, (hoehe - 8) / weltHoehe), 0.02, 8.0);
     z.ansicht.massstab = massstab;
     z.ansicht.mitteX = breite / 2.0;
     z.ansicht.mitteY = hoehe / 2.0;

@@ -17,8 +17,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QStatusBar>
+#include <QStringDecoder>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QToolButton>
@@ -526,9 +526,10 @@ void TForm1::PaintBox1MouseDown(int x, int y)
 {
     zuegeNachholen();
     // A press in grow mode is a season step, as long as one of "pousser".
-    const std::string text = kern.werkzeug.modus == werkzeugModus::wachsen
-                                 ? imHintergrund([this, x, y] { return kern.paintBox1MouseDown(x, y); })
-                                 : kern.paintBox1MouseDown(x, y);
+    const std::string text =
+        kern.werkzeug.modus == werkzeugModus::wachsen
+            ? imHintergrund([this, x, y] { return kern.paintBox1MouseDown(x, y); })
+            : kern.paintBox1MouseDown(x, y);
     zeigeZustand();
     if (kern.werkzeug.modus == werkzeugModus::schneiden)
         schnittMarkeZeigen(x, y);
@@ -556,6 +557,8 @@ void TForm1::zuegeNachholen()
     zuege.swap(wartendeZuege);
     kern.paintBox1MouseMoves(zuege);
     zeigeZustand();
+    if (kern.werkzeug.modus == werkzeugModus::schneiden)
+        schnittMarkeZeigen(zuege.back().x, zuege.back().y);
     // Busy until the queue is empty again: what comes meanwhile waits for the next round.
     zugTimer.start();
 }

@@ -87,7 +87,8 @@ void TForm1::desktopAnlegen()
     ende1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
     Anleitung1->setShortcut(QKeySequence(Qt::Key_F1));
 
-    enregistrer1 = aktion(this, QStringLiteral("e&nregistrer"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    enregistrer1 =
+        aktion(this, QStringLiteral("e&nregistrer"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
     enregistrer1->setObjectName(QStringLiteral("enregistrer1"));
     connect(enregistrer1, &QAction::triggered, this, [this] {
         zuegeNachholen();
@@ -105,7 +106,8 @@ void TForm1::desktopAnlegen()
     Datei1->insertAction(ende1, imprimer1);
     Datei1->insertSeparator(ende1);
 
-    nouvelle1 = aktion(this, QStringLiteral("nouvelle vigne"), {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    nouvelle1 =
+        aktion(this, QStringLiteral("nouvelle vigne"), {QKeySequence(Qt::CTRL | Qt::Key_N)});
     nouvelle1->setObjectName(QStringLiteral("nouvelle1"));
     connect(nouvelle1, &QAction::triggered, this, &TForm1::NeuClick);
     addAction(nouvelle1);
@@ -126,24 +128,31 @@ void TForm1::desktopAnlegen()
         void (TForm1::*handler)();
     };
     const befehl befehle[] = {
-        {"agrandir1", "a&grandir",
+        {"agrandir1",
+         "a&grandir",
          {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
           QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
          &TForm1::grossClick},
-        {"reduire1", "&réduire",
+        {"reduire1",
+         "&réduire",
          {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
           QKeySequence(Qt::CTRL | Qt::Key_Minus)},
          &TForm1::kleinClick},
         {nullptr, nullptr, {}, nullptr},
-        {"haut1", "vers le &haut", {QKeySequence(Qt::Key_Up), QKeySequence(Qt::KeypadModifier | Qt::Key_Up)},
+        {"haut1",
+         "vers le &haut",
+         {QKeySequence(Qt::Key_Up), QKeySequence(Qt::KeypadModifier | Qt::Key_Up)},
          &TForm1::hochClick},
-        {"bas1", "vers le &bas",
+        {"bas1",
+         "vers le &bas",
          {QKeySequence(Qt::Key_Down), QKeySequence(Qt::KeypadModifier | Qt::Key_Down)},
          &TForm1::runterClick},
-        {"gauche1", "vers la &gauche",
+        {"gauche1",
+         "vers la &gauche",
          {QKeySequence(Qt::Key_Left), QKeySequence(Qt::KeypadModifier | Qt::Key_Left)},
          &TForm1::linksClick},
-        {"droite1", "vers la &droite",
+        {"droite1",
+         "vers la &droite",
          {QKeySequence(Qt::Key_Right), QKeySequence(Qt::KeypadModifier | Qt::Key_Right)},
          &TForm1::rechtsClick},
     };
@@ -294,8 +303,8 @@ void TForm1::dateiMeldung(const QString& pfad, const std::string& text, bool lad
 QString TForm1::statusText() const
 {
     const long long zweige = zweigZahl(kern);
-    const QString anzahl = zweige == 1 ? QStringLiteral("1 branche")
-                                       : QStringLiteral("%1 branches").arg(zweige);
+    const QString anzahl =
+        zweige == 1 ? QStringLiteral("1 branche") : QStringLiteral("%1 branches").arg(zweige);
     const QString datei = aktuelleDatei.isEmpty() ? QStringLiteral("nouvelle vigne")
                                                   : QFileInfo(aktuelleDatei).fileName();
     return QStringLiteral("%1 · %2 · %3").arg(monatUndJahr(kern), anzahl, datei);
@@ -366,7 +375,8 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit)
     QTimer spaeter;
     spaeter.setSingleShot(true);
     connect(&spaeter, &QTimer::timeout, this, [this, &fortschritt] {
-        fortschritt = new QProgressDialog(QStringLiteral("La vigne pousse…"), QString(), 0, 0, this);
+        fortschritt =
+            new QProgressDialog(QStringLiteral("La vigne pousse…"), QString(), 0, 0, this);
         fortschritt->setObjectName(QStringLiteral("fortschritt"));
         fortschritt->setWindowTitle(meldungTitel());
         fortschritt->setCancelButton(nullptr);
@@ -495,8 +505,8 @@ QString TForm1::exportZiel(bildFormat& format)
             dialog.setDefaultSuffix(QLatin1String(exportFilterTafel[i].endung));
     });
     dialog.setDirectory(dialogOrdner());
-    const QString basis =
-        aktuelleDatei.isEmpty() ? QStringLiteral("vigne") : QFileInfo(aktuelleDatei).completeBaseName();
+    const QString basis = aktuelleDatei.isEmpty() ? QStringLiteral("vigne")
+                                                  : QFileInfo(aktuelleDatei).completeBaseName();
     dialog.selectFile(basis + QStringLiteral(".png"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

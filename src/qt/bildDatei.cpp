@@ -85,9 +85,9 @@ std::unique_ptr<fensterZustand> vergroessert(const fensterZustand& zustand, int 
 
 QString monatsName(int monat)
 {
-    static const std::array<const char*, 12> namen{
-        "janvier", "février", "mars",      "avril",   "mai",      "juin",
-        "juillet", "août",    "septembre", "octobre", "novembre", "décembre"};
+    static const std::array<const char*, 12> namen{"janvier",   "février", "mars",     "avril",
+                                                   "mai",       "juin",    "juillet",  "août",
+                                                   "septembre", "octobre", "novembre", "décembre"};
     if (monat < 1 || monat > 12)
         return {};
     return QString::fromUtf8(namen[monat - 1]);
@@ -95,7 +95,9 @@ QString monatsName(int monat)
 
 QString monatUndJahr(const fensterZustand& zustand)
 {
-    return QStringLiteral("%1, année %2").arg(monatsName(zustand.rebe.monat)).arg(rebenJahr(zustand));
+    return QStringLiteral("%1, année %2")
+        .arg(monatsName(zustand.rebe.monat))
+        .arg(rebenJahr(zustand));
 }
 
 void seiteMalen(QPainter& maler, const QRectF& flaeche, const fensterZustand& zustand,

@@ -22,7 +22,9 @@ QRectF umrissKasten(int links, int oben, int rechts, int unten)
 
 } // namespace
 
-malerLeinwand::malerLeinwand(QPainter& ziel) : maler(ziel) {}
+malerLeinwand::malerLeinwand(QPainter& ziel) : maler(ziel)
+{
+}
 
 void malerLeinwand::umrissUndFuellung()
 {
