@@ -8,6 +8,7 @@
 #include <ostream>
 #include <span>
 
+#include "qt/bildDatei.h"
 #include "qt/qtLeinwand.h"
 
 namespace taille {
@@ -107,14 +108,6 @@ std::string wortSuchen(std::span<const wortBedeutung> tafel, std::string_view wo
     std::string fehler = "unknown word " + inAnfuehrung(wort) + ": ";
     fehler += gebrauch;
     return fehler;
-}
-
-void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
-{
-    ziel.stiftFarbe = quelle.stiftFarbe;
-    ziel.stiftBreite = quelle.stiftBreite;
-    ziel.pinselFarbe = quelle.pinselFarbe;
-    ziel.pinselKlar = quelle.pinselKlar;
 }
 
 void melden(std::ostream& meldungen, const std::string& text)
@@ -316,15 +309,8 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
 
 std::string skriptLauf::pngSchreiben(const std::string& pfad)
 {
-    // The picture starts from the pen and brush the paint box's canvas holds now, and leaves
-    // its own behind for the next picture, as a picture on the screen would.
-    qtLeinwand bild;
-    stiftUndPinsel(bild, paintBoxLeinwand);
-    zustand.setzeLeinwand(&bild);
-    zustand.bildZeichnen();
-    zustand.setzeLeinwand(&paintBoxLeinwand);
-    stiftUndPinsel(paintBoxLeinwand, bild);
-    return bild.alsPngSpeichern(pfad);
+    // The window's export writes its PNG through the same function.
+    return taille::pngSchreiben(zustand, pfad);
 }
 
 std::string skriptLauf::protokollSchreiben(const std::string& pfad)
