@@ -59,6 +59,7 @@ void maler::knospeZeichnen(zweig& z, int i, int j, double richtung, double& groe
 
 void maler::blattZeichnen(double d, double s, double x, double y)
 {
+    leinwand& l = flaeche;
     if (monat <= 10) {
         l.stiftFarbe = 91649;
         l.pinselFarbe = 693770;
@@ -85,6 +86,7 @@ void maler::blattZeichnen(double d, double s, double x, double y)
 
 void maler::traubeZeichnen(double d, double s, double x, double y)
 {
+    leinwand& l = flaeche;
     if (monat <= 9) {
         l.stiftFarbe = 1026123;
         l.pinselFarbe = jungesHolz;
