@@ -815,3 +815,33 @@ TEST(Dateidialoge, startInTheDocumentsAndThenInTheFolderLastUsed)
     fenster.dateiZumOeffnen();
     EXPECT_EQ(danach, QDir(ordner.path()).absolutePath());
 }
+
+TEST(Beschaeftigt, clicksDuringASeasonStepAreDroppedAndTheWaitCursorShows)
+{
+    testFenster fenster;
+    zeigen(fenster);
+    // Five unpruned years: a step takes some milliseconds, long enough to click into.
+    for (int i = 0; i < 60; ++i)
+        fenster.zustand().wachsenClick();
+    const int monat = fenster.zustand().rebe.monat;
+    bool beschaeftigt = false;
+    bool warteCursor = false;
+    QTimer::singleShot(0, [&] {
+        beschaeftigt = fenster.istBeschaeftigt();
+        warteCursor = QApplication::overrideCursor() &&
+                      QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTest::mouseClick(teil<QPushButton>(fenster, "Neu"), Qt::LeftButton);
+        QTest::keySequence(&fenster, QKeySequence(Qt::Key_Plus));
+    });
+    const double massstab = fenster.zustand().ansicht.massstab;
+    teil<QPushButton>(fenster, "wachsen")->click();
+    ASSERT_TRUE(beschaeftigt) << "the step ended before the click came";
+    EXPECT_TRUE(warteCursor);
+
+    QApplication::processEvents();
+    EXPECT_EQ(fenster.zustand().rebe.monat, monat % 12 + 1);
+    EXPECT_EQ(fenster.zustand().ansicht.massstab, massstab);
+    EXPECT_EQ(fenster.fragen, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(fenster.istBeschaeftigt());
+}

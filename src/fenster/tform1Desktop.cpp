@@ -148,7 +148,7 @@ void TForm1::desktopAnlegen()
          {QKeySequence(Qt::Key_Down), QKeySequence(Qt::KeypadModifier | Qt::Key_Down)},
          &TForm1::runterClick},
         {"gauche1",
-         "vers la &gauche",
+         "vers la g&auche",
          {QKeySequence(Qt::Key_Left), QKeySequence(Qt::KeypadModifier | Qt::Key_Left)},
          &TForm1::linksClick},
         {"droite1",
