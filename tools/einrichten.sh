@@ -33,7 +33,10 @@ fi
 preset=${TAILLE_PRESET:-default}
 ordner=build
 [ "$preset" = default ] || ordner="build-$preset"
-if [ ! -f "$ordner/build.ninja" ]; then
+# TAILLE_STRENG=1 (the CI build): every warning is an error.
+if [ -n "${TAILLE_STRENG:-}" ]; then
+  cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+elif [ ! -f "$ordner/build.ninja" ]; then
   cmake --preset "$preset"
 fi
 cmake --build --preset "$preset"
