@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+
+#include "referenzBild.h"
 #include <memory>
 
 #include "app/tform1.h"
@@ -354,6 +356,19 @@ TEST_F(Hauptfenster, showsThePictureInsideItsFrame)
     EXPECT_EQ(bild.pixelColor(0, 0), QColor(0x50, 0x64, 0x14));
     EXPECT_EQ(bild.pixelColor(bild.width() - 1, bild.height() - 1), QColor(0x50, 0x64, 0x14));
     EXPECT_EQ(bild.pixelColor(450, 200), QColor(0xFA, 0xF0, 0xE6));
+}
+
+TEST_F(Hauptfenster, showsExactlyThePictureOfThePixelRules)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    for (int k = 0; k < 40; ++k)
+        fenster.wachsen->click();
+    fenster.klein->click();
+    fenster.hoch->click();
+    QApplication::processEvents();
+    const QImage bild = fenster.PaintBox1->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(bild, referenzBild(fenster.zustand()));
 }
 
 TEST_F(Hauptfenster, movesAndZoomsThePictureWithItsButtons)

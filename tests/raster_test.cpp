@@ -199,6 +199,11 @@ void ansichtenVergleichen(fensterZustand& f, const char* rebe)
         f.bildZeichnen();
         f.setzeLeinwand(nullptr);
         EXPECT_EQ(unterschied(erwartet, schnell), "");
+        // Shapes skipped outside the paint box leave the pen and brush as drawing them would.
+        EXPECT_EQ(schnell.stiftFarbe, erwartet.stiftFarbe);
+        EXPECT_EQ(schnell.stiftBreite, erwartet.stiftBreite);
+        EXPECT_EQ(schnell.pinselFarbe, erwartet.pinselFarbe);
+        EXPECT_EQ(schnell.pinselKlar, erwartet.pinselKlar);
         f.versatzX = vx;
         f.versatzY = vy;
         f.massstab = m;

@@ -52,6 +52,7 @@ public:
     void knospeZeichnen(zweig& z, int i, int j, double richtung, double& groesse);
     void blattZeichnen(int monatWert, double d, double s, double x, double y);
     void traubeZeichnen(int monatWert, double d, double s, double x, double y);
+    bool knospeSichtbar(double s, double x, double y) const;
     int bildschirmX(double x) const;
     int bildschirmY(double y) const;
 

@@ -8,8 +8,6 @@
 #include <ostream>
 #include <span>
 
-#include "qt/qtLeinwand.h"
-
 namespace taille {
 
 namespace {
@@ -39,6 +37,7 @@ constexpr befehlsForm befehlsFormen[] = {
     {"open", befehlArt::laden, argumentForm::datei, "open FILE"},
     {"png", befehlArt::png, argumentForm::datei, "png FILE"},
     {"trace", befehlArt::protokoll, argumentForm::datei, "trace FILE"},
+    {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
 };
 
 struct wortBedeutung {
@@ -197,7 +196,8 @@ skriptZeile zeileLesen(std::string_view text)
         if (w.size() == 2) {
             zeile.fehler = ganzzahlLesen(w[1], b.a);
             if (zeile.fehler.empty() && b.a < 1)
-                zeile.fehler = "grow needs N of at least 1: " + inAnfuehrung(w[1]);
+                zeile.fehler =
+                    std::string(form->name) + " needs N of at least 1: " + inAnfuehrung(w[1]);
         }
         break;
     case argumentForm::punkt:
@@ -307,6 +307,10 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
     case befehlArt::protokoll:
         meldung = protokollSchreiben(b.datei);
         break;
+    case befehlArt::malen:
+        for (int k = 0; k < b.a; ++k)
+            bildMalen();
+        break;
     }
     if (meldung.empty())
         return true;
@@ -314,17 +318,19 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
     return false;
 }
 
-std::string skriptLauf::pngSchreiben(const std::string& pfad)
+void skriptLauf::bildMalen()
 {
-    // The picture starts from the pen and brush the paint box's canvas holds now, and leaves
-    // its own behind for the next picture, as a picture on the screen would.
-    qtLeinwand bild;
-    stiftUndPinsel(bild, paintBoxLeinwand);
-    zustand.setzeLeinwand(&bild);
+    stiftUndPinsel(paintBoxBild, paintBoxLeinwand);
+    zustand.setzeLeinwand(&paintBoxBild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(&paintBoxLeinwand);
-    stiftUndPinsel(paintBoxLeinwand, bild);
-    return bild.alsPngSpeichern(pfad);
+    stiftUndPinsel(paintBoxLeinwand, paintBoxBild);
+}
+
+std::string skriptLauf::pngSchreiben(const std::string& pfad)
+{
+    bildMalen();
+    return paintBoxBild.alsPngSpeichern(pfad);
 }
 
 std::string skriptLauf::protokollSchreiben(const std::string& pfad)
@@ -393,6 +399,8 @@ Blank lines and lines starting with # are skipped; words are separated by blanks
   png FILE          write the picture of the paint box as a PNG image
   trace FILE        draw the picture once onto the recording canvas and write its
                     operations to FILE, one line each
+  paint [N]         draw the picture N times (N at least 1, default 1) into the paint
+                    box's image, as the window does, and write nothing: to time it
 
 X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
 32767; a FILE is one word. The paint box is painted once after start-up and after every

@@ -50,6 +50,18 @@ void fensterZustand::knospeZeichnen(zweig& z, int i, int j, double richtung, dou
     }
 }
 
+// A leaf or cluster of size s reaches at most 8 s from its node: stalk 2 s, then the leaf's
+// 5 by 3 units or the cluster's rows of berries, corners cut to whole units. Its pens are as wide
+// as the stalk's.
+bool fensterZustand::knospeSichtbar(double s, double x, double y) const
+{
+    const double r = 8 * std::abs(s) + 1.5;
+    const long long rand = std::abs(static_cast<long long>(runden(massstab))) / 2 + 2;
+    return zeichenFlaeche->sichtbar(bildschirmX(x - r) - rand, bildschirmY(y - r) - rand,
+                                    static_cast<long long>(bildschirmX(x + r)) + rand,
+                                    static_cast<long long>(bildschirmY(y + r)) + rand);
+}
+
 void fensterZustand::blattZeichnen(int monatWert, double d, double s, double x, double y)
 {
     leinwand& l = *zeichenFlaeche;
@@ -61,6 +73,10 @@ void fensterZustand::blattZeichnen(int monatWert, double d, double s, double x, 
         l.pinselFarbe = 3973300;
     }
     l.stiftBreite = runden(massstab);
+    if (!knospeSichtbar(s, x, y)) {
+        l.stiftBreite = 1; // as the leaf leaves it
+        return;
+    }
     const double sinD = std::sin(d);
     const double cosD = std::cos(d);
     const double tx = x + sinD * (2 * s);
@@ -88,6 +104,8 @@ void fensterZustand::traubeZeichnen(int monatWert, double d, double s, double x,
     if (monatWert >= 10)
         d = 0.0; // a ripe cluster hangs straight down
     l.stiftBreite = runden(massstab);
+    if (!knospeSichtbar(s, x, y))
+        return;
     const double sinD = std::sin(d);
     const double cosD = std::cos(d);
     const double tx = x + sinD * (s * 2);

@@ -494,6 +494,13 @@ long long stiftRand(int stiftBreite)
 
 } // namespace
 
+bool rasterLeinwand::sichtbar(long long links, long long oben, long long rechts,
+                              long long unten) const
+{
+    return !ziel.leer() && rechts >= 0 && unten >= 0 && links < ziel.breite && oben < ziel.hoehe &&
+           links <= rechts && oben <= unten;
+}
+
 void rasterLeinwand::fuellen(int links, int oben, int rechts, int unten)
 {
     const kasten k(links, oben, rechts, unten);

@@ -27,6 +27,8 @@ public:
     void rechteck(int links, int oben, int rechts, int unten) override;
     void ellipse(int links, int oben, int rechts, int unten) override;
     void polygon(const punkt* punkte, int anzahl) override;
+    bool sichtbar(long long links, long long oben, long long rechts,
+                  long long unten) const override;
 
     // Where the pixels go; set by the owner of the image, at the latest in bildBeginnen.
     void zielSetzen(const pixelBild& bild) { ziel = bild; }
