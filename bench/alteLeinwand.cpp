@@ -183,7 +183,7 @@ void alteLeinwand::pinselSetzen(int farbe)
 }
 
 void alteLeinwand::flaeche(long long links, long long oben, long long rechts, long long unten,
-                         QRgb farbe)
+                           QRgb farbe)
 {
     links = std::max(links, 0LL);
     oben = std::max(oben, 0LL);

@@ -17,7 +17,7 @@
 
 #include "alteLeinwand.h"
 #include "app/fensterZustand.h"
-#include "app/tform1.h"
+#include "fenster/tform1.h"
 #include "qt/qtLeinwand.h"
 
 using namespace taille;
@@ -44,32 +44,32 @@ long long teilbaum(const zweig& z)
 
 // Removes whole shoots, first met first, while the vine keeps at least ziel branches: the vine
 // of a user who cut away whole canes and shoots.
-void auslichten(zweig& z, long long& anzahl, long long ziel)
+void auslichten(rebe& r, zweig& z, long long& anzahl, long long ziel)
 {
     for (auto& trieb : z.triebe) {
         if (!trieb)
             continue;
         const long long n = teilbaum(*trieb);
         if (anzahl - n >= ziel) {
-            trieb.reset();
+            r.triebEntfernen(trieb);
             anzahl -= n;
         } else {
-            auslichten(*trieb, anzahl, ziel);
+            auslichten(r, *trieb, anzahl, ziel);
         }
     }
 }
 
 // Unpruned vines of year 5 and 6 just after their bud break; key 0 the vine of year 5 thinned
 // out to 10,000 branches.
-fensterZustand& rebe(int jahr)
+fensterZustand& vigne(int jahr)
 {
     static std::map<int, std::unique_ptr<fensterZustand>> vorrat;
     auto& f = vorrat[jahr];
     if (!f) {
         if (jahr == 0) {
             f = wachsenLassen(12 * 5);
-            long long anzahl = f->stock->zweigAnzahl();
-            auslichten(*f->stock, anzahl, 10000);
+            long long anzahl = f->rebe.stock->zweigAnzahl();
+            auslichten(f->rebe, *f->rebe.stock, anzahl, 10000);
             f->bildZeichnen();
         } else {
             f = wachsenLassen(12 * jahr);
@@ -98,7 +98,7 @@ std::string imBlick(fensterZustand& f)
     f.kleinClick();
     f.kleinClick();
     double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
-    knotenKasten(*f.stock, minX, maxX, minY, maxY);
+    knotenKasten(*f.rebe.stock, minX, maxX, minY, maxY);
     const double mx = f.bildschirmX((minX + maxX) / 2);
     const double my = f.bildschirmY((minY + maxY) / 2);
     const auto quer = std::lround((f.paintBoxBreite() / 2.0 - mx) / 10);
@@ -114,12 +114,7 @@ std::string imBlick(fensterZustand& f)
 // A state of its own with a copy of the vine, in the view asked for.
 std::unique_ptr<fensterZustand> kopie(fensterZustand& quelle, bool blick)
 {
-    auto f = std::make_unique<fensterZustand>();
-    f->formCreate(clientBreite, clientHoehe);
-    quelle.stock->kopieren(f->zufallsFolge, f->stock);
-    f->aktiv = f->treffer = f->stock.get();
-    f->monat = quelle.monat;
-    f->zufallsFolge = quelle.zufallsFolge;
+    auto f = quelle.klonen();
     f->bildZeichnen();
     if (blick)
         imBlick(*f);
@@ -130,7 +125,7 @@ enum class pfad { alt, neu };
 
 void bildMessen(benchmark::State& state, int jahr, bool blick, pfad p)
 {
-    auto f = kopie(rebe(jahr), blick);
+    auto f = kopie(vigne(jahr), blick);
     alteLeinwand alt;
     qtLeinwand neu;
     if (p == pfad::alt)
@@ -141,7 +136,7 @@ void bildMessen(benchmark::State& state, int jahr, bool blick, pfad p)
         f->bildZeichnen();
     if (p == pfad::neu)
         state.counters["formen"] = static_cast<double>(neu.formAnzahl());
-    state.counters["zweige"] = static_cast<double>(f->stock->zweigAnzahl());
+    state.counters["zweige"] = static_cast<double>(f->rebe.stock->zweigAnzahl());
     f->setzeLeinwand(nullptr);
 }
 
@@ -175,14 +170,14 @@ void triebSuchen(const fensterZustand& f, const zweig& z, const zweig*& bester, 
 
 punkt griffPunkt(fensterZustand& f, griff g)
 {
-    const zweig* z = f.stock.get();
+    const zweig* z = f.rebe.stock.get();
     int j = std::min(3, z->laenge - 1);
     if (g == griff::rute) {
-        z = rute(*f.stock);
+        z = rute(*f.rebe.stock);
         j = std::min(4, z->laenge - 1);
     } else if (g == griff::trieb) {
         double abstand = 1e300;
-        triebSuchen(f, *f.stock, z, abstand);
+        triebSuchen(f, *f.rebe.stock, z, abstand);
         j = z->laenge / 2;
     }
     return {f.bildschirmX(z->knotenX[j]), f.bildschirmY(z->knotenY[j])};
@@ -190,7 +185,7 @@ punkt griffPunkt(fensterZustand& f, griff g)
 
 void biegenMessen(benchmark::State& state, int jahr, griff g, pfad p)
 {
-    auto f = kopie(rebe(jahr), true);
+    auto f = kopie(vigne(jahr), true);
     alteLeinwand alt;
     qtLeinwand neu;
     if (p == pfad::alt)
@@ -206,8 +201,8 @@ void biegenMessen(benchmark::State& state, int jahr, griff g, pfad p)
         f->paintBox1MouseMove(druck.x + dx, druck.y - 5);
     }
     f->paintBox1MouseUp(druck.x + dx, druck.y - 5);
-    state.counters["teilbaum"] = static_cast<double>(f->aktiv->zweigAnzahl());
-    state.counters["zweige"] = static_cast<double>(f->stock->zweigAnzahl());
+    state.counters["teilbaum"] = static_cast<double>(f->rebe.aktiv->zweigAnzahl());
+    state.counters["zweige"] = static_cast<double>(f->rebe.stock->zweigAnzahl());
     f->setzeLeinwand(nullptr);
 }
 
@@ -222,37 +217,36 @@ void maus(QWidget* w, QEvent::Type art, int x, int y, Qt::MouseButtons tasten)
 // The same drag in the main window: each move, its picture and the paint box on the screen.
 void fensterBiegenMessen(benchmark::State& state, int jahr, griff g)
 {
-    auto& quelle = rebe(jahr);
+    auto& quelle = vigne(jahr);
     TForm1 fenster;
     fenster.show();
     QApplication::processEvents();
     fensterZustand& z = fenster.zustand();
+    // The paint box of the benchmark's pictures: a window system without frames gives more.
     z.formCreate(clientBreite, clientHoehe);
-    quelle.stock->kopieren(z.zufallsFolge, z.stock);
-    z.aktiv = z.treffer = z.stock.get();
-    z.monat = quelle.monat;
-    z.zufallsFolge = quelle.zufallsFolge;
+    z.rebe = quelle.rebe;
     z.bildZeichnen();
     imBlick(z);
     const punkt druck = griffPunkt(z, g);
-    fenster.biegen->click();
-    maus(fenster.PaintBox1, QEvent::MouseButtonPress, druck.x, druck.y, Qt::LeftButton);
+    QWidget* paintBox = fenster.findChild<QWidget*>("PaintBox1");
+    fenster.findChild<QPushButton*>("biegen")->click();
+    maus(paintBox, QEvent::MouseButtonPress, druck.x, druck.y, Qt::LeftButton);
     QApplication::processEvents();
     int dx = 0;
     for (auto _ : state) {
         dx = dx == 0 ? 15 : 0;
-        maus(fenster.PaintBox1, QEvent::MouseMove, druck.x + dx, druck.y - 5, Qt::LeftButton);
+        maus(paintBox, QEvent::MouseMove, druck.x + dx, druck.y - 5, Qt::LeftButton);
         QApplication::processEvents();
     }
-    maus(fenster.PaintBox1, QEvent::MouseButtonRelease, druck.x + dx, druck.y - 5, Qt::NoButton);
+    maus(paintBox, QEvent::MouseButtonRelease, druck.x + dx, druck.y - 5, Qt::NoButton);
     QApplication::processEvents();
-    state.counters["teilbaum"] = static_cast<double>(z.aktiv->zweigAnzahl());
+    state.counters["teilbaum"] = static_cast<double>(z.rebe.aktiv->zweigAnzahl());
 }
 
 struct ziel {
     std::string name, alt, neu;
-    double faktor;   // at least this many times faster, or 0
-    double hoechst;  // at most this many ms for the new path, or 0
+    double faktor;  // at least this many times faster, or 0
+    double hoechst; // at most this many ms for the new path, or 0
 };
 
 std::vector<ziel> ziele;
@@ -262,10 +256,12 @@ void anmelden(const std::string& name, std::function<void(benchmark::State&, pfa
               std::function<void(benchmark::State&)> fenster = {})
 {
     const std::string alt = name + " old", neu = name + " new";
-    benchmark::RegisterBenchmark(alt.c_str(), [f](benchmark::State& s) { f(s, pfad::alt); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(neu.c_str(), [f](benchmark::State& s) { f(s, pfad::neu); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(alt.c_str(), [f](benchmark::State& s) {
+        f(s, pfad::alt);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(neu.c_str(), [f](benchmark::State& s) {
+        f(s, pfad::neu);
+    })->Unit(benchmark::kMillisecond);
     ziele.push_back({name, alt, neu, faktor, hoechst});
     if (auchFenster) {
         const std::string w = name + " window";
@@ -300,10 +296,14 @@ int main(int argc, char** argv)
     QApplication anwendung(argc, argv);
     benchmark::Initialize(&argc, argv);
 
-    anmelden("picture y5 in view", [](auto& s, pfad p) { bildMessen(s, 5, true, p); }, 20, 0);
-    anmelden("picture y6 in view", [](auto& s, pfad p) { bildMessen(s, 6, true, p); }, 10, 0);
-    anmelden("picture y6 start-up", [](auto& s, pfad p) { bildMessen(s, 6, false, p); }, 3, 0);
-    anmelden("picture pruned 10k", [](auto& s, pfad p) { bildMessen(s, 0, true, p); }, 0, 0);
+    anmelden(
+        "picture y5 in view", [](auto& s, pfad p) { bildMessen(s, 5, true, p); }, 20, 0);
+    anmelden(
+        "picture y6 in view", [](auto& s, pfad p) { bildMessen(s, 6, true, p); }, 10, 0);
+    anmelden(
+        "picture y6 start-up", [](auto& s, pfad p) { bildMessen(s, 6, false, p); }, 3, 0);
+    anmelden(
+        "picture pruned 10k", [](auto& s, pfad p) { bildMessen(s, 0, true, p); }, 0, 0);
     anmelden(
         "bend y5 shoot", [](auto& s, pfad p) { biegenMessen(s, 5, griff::trieb, p); }, 0, 16, true,
         [](auto& s) { fensterBiegenMessen(s, 5, griff::trieb); });
@@ -323,7 +323,7 @@ int main(int argc, char** argv)
     tafelReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
-    std::printf("\nview \"in view\": %s (year 5)\n", imBlick(*kopie(rebe(5), false)).c_str());
+    std::printf("\nview \"in view\": %s (year 5)\n", imBlick(*kopie(vigne(5), false)).c_str());
     std::printf("%-26s %9s %9s %7s  %s\n", "target", "old ms", "new ms", "x", "wanted");
     for (const ziel& z : ziele) {
         const auto zeit = [&](const std::string& n) {

@@ -184,13 +184,13 @@ void ansichtenVergleichen(fensterZustand& f, const char* rebe)
     };
     for (const ansicht& a : ansichten) {
         SCOPED_TRACE(testing::Message() << rebe << ", " << a.name);
-        const double vx = f.versatzX, vy = f.versatzY, m = f.massstab;
+        const double vx = f.ansicht.versatzX, vy = f.ansicht.versatzY, m = f.ansicht.massstab;
         for (int k = 0; k < a.klein; ++k)
-            f.massstab /= 1.2;
+            f.ansicht.massstab /= 1.2;
         for (int k = 0; k < a.gross; ++k)
-            f.massstab *= 1.2;
-        f.versatzY += a.hoch * 10 / f.massstab;
-        f.versatzX += a.links * 10 / f.massstab;
+            f.ansicht.massstab *= 1.2;
+        f.ansicht.versatzY += a.hoch * 10 / f.ansicht.massstab;
+        f.ansicht.versatzX += a.links * 10 / f.ansicht.massstab;
         referenzLeinwand erwartet;
         speicherLeinwand schnell;
         f.setzeLeinwand(&erwartet);
@@ -204,9 +204,9 @@ void ansichtenVergleichen(fensterZustand& f, const char* rebe)
         EXPECT_EQ(schnell.stiftBreite, erwartet.stiftBreite);
         EXPECT_EQ(schnell.pinselFarbe, erwartet.pinselFarbe);
         EXPECT_EQ(schnell.pinselKlar, erwartet.pinselKlar);
-        f.versatzX = vx;
-        f.versatzY = vy;
-        f.massstab = m;
+        f.ansicht.versatzX = vx;
+        f.ansicht.versatzY = vy;
+        f.ansicht.massstab = m;
     }
 }
 

@@ -1,4 +1,4 @@
-#include "app/fensterZustand.h"
+#include "files/kavdatei.h"
 
 #include <bit>
 #include <cerrno>
@@ -513,20 +513,8 @@ void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, datenSicht date
     }
 }
 
-} // namespace
-
-std::string fensterZustand::speichern(const std::string& pfad)
-{
-    try {
-        return dateiSchreiben(pfad);
-    } catch (const std::bad_alloc&) {
-        // The temporary file is gone with its holders; the old file was never touched.
-        return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
-                                    "crire cette vigne");
-    }
-}
-
-std::string fensterZustand::dateiSchreiben(const std::string& pfad)
+std::string dateiSchreiben(const std::string& pfad, zweigSatz& satz, const rebe& r,
+                           const ansicht& sicht, const drahtHoehen& draht, int zugZiel)
 {
     // The old file stays whole until the new one is complete: write beside it, then rename.
     const std::size_t schnitt = pfad.find_last_of('/');
@@ -547,19 +535,19 @@ std::string fensterZustand::dateiSchreiben(const std::string& pfad)
     dateiHalter datei(fd);
 
     bytes aus;
-    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(stock ? stock->zweigAnzahl() : 0)));
-    doubleSchreiben(satz, kopf::massstab, massstab);
-    doubleSchreiben(satz, kopf::versatzX, versatzX);
-    doubleSchreiben(satz, kopf::versatzY, versatzY);
-    doubleSchreiben(satz, kopf::mitteX, mitteX);
-    doubleSchreiben(satz, kopf::mitteY, mitteY);
-    intSchreiben(satz, kopf::monat, monat);
+    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(r.stock ? r.stock->zweigAnzahl() : 0)));
+    doubleSchreiben(satz, kopf::massstab, sicht.massstab);
+    doubleSchreiben(satz, kopf::versatzX, sicht.versatzX);
+    doubleSchreiben(satz, kopf::versatzY, sicht.versatzY);
+    doubleSchreiben(satz, kopf::mitteX, sicht.mitteX);
+    doubleSchreiben(satz, kopf::mitteY, sicht.mitteY);
+    intSchreiben(satz, kopf::monat, r.monat);
     intSchreiben(satz, kopf::zugZiel, zugZiel);
     for (int k = 0; k < 3; ++k)
         doubleSchreiben(satz, kopf::draht + 8 * k, draht[k]);
     aus.insert(aus.end(), satz.begin(), satz.end());
-    if (stock)
-        zweigSchreiben(satz, *stock, aus);
+    if (r.stock)
+        zweigSchreiben(satz, *r.stock, aus);
 
     if (const int fehler = allesSchreiben(datei.get(), aus); fehler != 0)
         return speicherFehler(pfad, systemFehler(fehler, true));
@@ -581,15 +569,29 @@ std::string fensterZustand::dateiSchreiben(const std::string& pfad)
     return {};
 }
 
-std::string fensterZustand::laden(const std::string& pfad)
+} // namespace
+
+std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const ansicht& sicht,
+                                  const drahtHoehen& draht, int zugZiel)
 {
-    std::string daten;
-    if (const int fehler = alles(pfad, daten); fehler != keinFehler)
-        return ladeFehler(pfad, systemFehler(fehler, false));
-    return ladenAusDaten(pfad, daten);
+    try {
+        return dateiSchreiben(pfad, satz, r, sicht, draht, zugZiel);
+    } catch (const std::bad_alloc&) {
+        // The temporary file is gone with its holders; the old file was never touched.
+        return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
+                                    "crire cette vigne");
+    }
 }
 
-std::string fensterZustand::ladenAusDaten(const std::string& name, const std::string& bytes)
+std::string kavDateiHolen(const std::string& pfad, std::string& bytes)
+{
+    if (const int fehler = alles(pfad, bytes); fehler != keinFehler)
+        return ladeFehler(pfad, systemFehler(fehler, false));
+    return {};
+}
+
+std::string rebenDatei::lesen(const std::string& name, const std::string& bytes,
+                              zufall& zufallsFolge, inhalt& aus)
 {
     // Everything is checked before the window's state is touched.
     const datenSicht daten(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -608,38 +610,29 @@ std::string fensterZustand::ladenAusDaten(const std::string& name, const std::st
     // record buffer and the random sequence as they were.
     const zufall zufallVorher = zufallsFolge;
     const zweigSatz satzVorher = satz;
-    std::unique_ptr<zweig> neu;
     try {
-        neu = neuerStock();
+        auto neu = rebe::neuerStock(zufallsFolge);
         std::memcpy(satz.data(), daten.data(), satzGroesse);
         std::size_t pos = satzGroesse;
         const zweigSatz kopfSatz = satz;
         zweigLesen(satz, zufallsFolge, *neu, daten, pos);
-        stock = std::move(neu);
-        aktiv = stock.get();
-        treffer = stock.get();
-        gedrueckt = 0;
-        modus = 0;
-        massstab = 1.0;
-        ansichtWieBeimStart();
-        monat = 5;
+        aus.stock = std::move(neu);
 
         const std::uint8_t* s = kopfSatz.data();
-        massstab = doubleLesen(s, kopf::massstab);
-        versatzX = doubleLesen(s, kopf::versatzX);
-        versatzY = doubleLesen(s, kopf::versatzY);
-        mitteX = doubleLesen(s, kopf::mitteX);
-        mitteY = doubleLesen(s, kopf::mitteY);
-        monat = intLesen(s, kopf::monat);
-        zugZiel = intLesen(s, kopf::zugZiel);
+        aus.massstab = doubleLesen(s, kopf::massstab);
+        aus.versatzX = doubleLesen(s, kopf::versatzX);
+        aus.versatzY = doubleLesen(s, kopf::versatzY);
+        aus.mitteX = doubleLesen(s, kopf::mitteX);
+        aus.mitteY = doubleLesen(s, kopf::mitteY);
+        aus.monat = intLesen(s, kopf::monat);
+        aus.zugZiel = intLesen(s, kopf::zugZiel);
         for (int k = 0; k < 3; ++k)
-            draht[k] = doubleLesen(s, kopf::draht + 8 * k);
+            aus.draht[k] = doubleLesen(s, kopf::draht + 8 * k);
     } catch (const std::bad_alloc&) {
         zufallsFolge = zufallVorher;
         satz = satzVorher;
         return ladeFehler(name, "la m\xC3\xA9moire ne suffit pas pour cette vigne");
     }
-    bildZeichnen();
     return {};
 }
 
