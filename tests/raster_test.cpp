@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 #include <random>
@@ -70,6 +71,13 @@ private:
         return static_cast<int>(g() % static_cast<unsigned>(groesse + 60)) - 30;
     }
 
+    // v + d kept inside the int range.
+    static int neben(int v, int d)
+    {
+        return static_cast<int>(
+            std::clamp<long long>(static_cast<long long>(v) + d, INT_MIN, INT_MAX));
+    }
+
     void form(leinwand& l, std::mt19937& g)
     {
         static const int farben[] = {255, 65280, 16711680, 0, 1362000, 5267320, 9840680};
@@ -96,7 +104,8 @@ private:
         case 4: {
             // Mostly the small boxes of buds and berries.
             if (g() % 3 != 0)
-                l.ellipse(a, c, a + static_cast<int>(g() % 12) - 2, c + static_cast<int>(g() % 12));
+                l.ellipse(a, c, neben(a, static_cast<int>(g() % 12) - 2),
+                          neben(c, static_cast<int>(g() % 12)));
             else
                 l.ellipse(a, c, d, e);
             break;
@@ -105,8 +114,8 @@ private:
             std::vector<punkt> p(1 + g() % 16);
             const bool klein = g() % 2 == 0;
             for (punkt& q : p) {
-                q.x = klein ? a + static_cast<int>(g() % 15) - 7 : koordinate(g, b);
-                q.y = klein ? c + static_cast<int>(g() % 15) - 7 : koordinate(g, h);
+                q.x = klein ? neben(a, static_cast<int>(g() % 15) - 7) : koordinate(g, b);
+                q.y = klein ? neben(c, static_cast<int>(g() % 15) - 7) : koordinate(g, h);
             }
             l.polygon(p.data(), static_cast<int>(p.size()));
         }

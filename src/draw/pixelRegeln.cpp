@@ -167,7 +167,8 @@ bool imPolygon(const punkt* punkte, int anzahl, long long x, long long y)
             continue;
         // The crossing a.x + (y - a.y) (b.x - a.x) / (b.y - a.y) lies at or left of x.
         const gross d = static_cast<gross>(b.y) - a.y;
-        if (static_cast<gross>(a.x) * d + (static_cast<gross>(y) - a.y) * (b.x - a.x) <=
+        if (static_cast<gross>(a.x) * d +
+                (static_cast<gross>(y) - a.y) * (static_cast<gross>(b.x) - a.x) <=
             static_cast<gross>(x) * d)
             innen = !innen;
     }
