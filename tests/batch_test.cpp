@@ -11,25 +11,13 @@
 
 #include "batch/skript.h"
 #include "referenzBild.h"
+#include "testHilfen.h"
 
 using namespace taille;
+using namespace taille::testHilfen;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string dateiLesen(const fs::path& pfad)
-{
-    std::ifstream datei(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
-}
-
-void dateiSchreiben(const fs::path& pfad, const std::string& inhalt)
-{
-    std::ofstream datei(pfad, std::ios::binary);
-    datei << inhalt;
-}
 
 // A fresh folder of this test's own, so that tests can run side by side, also two suites at once.
 fs::path testOrdner()

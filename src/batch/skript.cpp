@@ -8,6 +8,8 @@
 #include <ostream>
 #include <span>
 
+#include "qt/bildDatei.h"
+
 namespace taille {
 
 namespace {
@@ -106,14 +108,6 @@ std::string wortSuchen(std::span<const wortBedeutung> tafel, std::string_view wo
     std::string fehler = "unknown word " + inAnfuehrung(wort) + ": ";
     fehler += gebrauch;
     return fehler;
-}
-
-void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
-{
-    ziel.stiftFarbe = quelle.stiftFarbe;
-    ziel.stiftBreite = quelle.stiftBreite;
-    ziel.pinselFarbe = quelle.pinselFarbe;
-    ziel.pinselKlar = quelle.pinselKlar;
 }
 
 void melden(std::ostream& meldungen, const std::string& text)
@@ -320,17 +314,17 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
 
 void skriptLauf::bildMalen()
 {
-    stiftUndPinsel(paintBoxBild, paintBoxLeinwand);
+    paintBoxBild.stiftUndPinselVon(paintBoxLeinwand);
     zustand.setzeLeinwand(&paintBoxBild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(&paintBoxLeinwand);
-    stiftUndPinsel(paintBoxLeinwand, paintBoxBild);
+    paintBoxLeinwand.stiftUndPinselVon(paintBoxBild);
 }
 
 std::string skriptLauf::pngSchreiben(const std::string& pfad)
 {
-    bildMalen();
-    return paintBoxBild.alsPngSpeichern(pfad);
+    // The window's export writes its PNG through the same function.
+    return taille::pngSchreiben(zustand, pfad);
 }
 
 std::string skriptLauf::protokollSchreiben(const std::string& pfad)

@@ -34,6 +34,15 @@ public:
         return true;
     }
 
+    // The pen and brush of another canvas, to go on from where its picture left them.
+    void stiftUndPinselVon(const leinwand& quelle)
+    {
+        stiftFarbe = quelle.stiftFarbe;
+        stiftBreite = quelle.stiftBreite;
+        pinselFarbe = quelle.pinselFarbe;
+        pinselKlar = quelle.pinselKlar;
+    }
+
     int stiftFarbe = 0;
     int stiftBreite = 1;
     int pinselFarbe = 16777215;
