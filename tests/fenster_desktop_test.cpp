@@ -703,6 +703,20 @@ TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)
     ohne.paintBox1MouseDown(3, 430);
     EXPECT_EQ(spur(fenster.zustand()), spur(ohne));
     EXPECT_EQ(rebenStand(fenster.zustand()), rebenStand(ohne));
+    // The mark follows the view; leaving the paint box takes it away.
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, {300, 200}, Qt::NoButton,
+         Qt::NoButton);
+    teil<QToolButton>(fenster, "gross")->click();
+    const schnittVorschau nachZoom = schnittVorschauBerechnen(fenster.zustand(), 300, 200);
+    EXPECT_EQ(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeKnoten(),
+              QPoint(nachZoom.knoten.x, nachZoom.knoten.y));
+    QEvent verlassen(QEvent::Leave);
+    QApplication::sendEvent(teil<TPaintBox>(fenster, "PaintBox1"), &verlassen);
+    EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
+    teil<QToolButton>(fenster, "klein")->click();
+    EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, {300, 200}, Qt::NoButton,
+         Qt::NoButton);
     // Another tool takes the mark away.
     teil<QPushButton>(fenster, "biegen")->click();
     EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());

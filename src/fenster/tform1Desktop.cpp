@@ -179,6 +179,7 @@ void TForm1::desktopAnlegen()
     connect(PaintBox1, &TPaintBox::OnSchiebenStart, this, &TForm1::schiebenStart);
     connect(PaintBox1, &TPaintBox::OnSchieben, this, &TForm1::schieben);
     connect(PaintBox1, &TPaintBox::OnRad, this, &TForm1::rad);
+    connect(PaintBox1, &TPaintBox::OnVerlassen, this, [this] { zeigerImBild = false; });
 
     // Every control of the strip stays in sight, with a paint box beside it.
     centralWidget()->setMinimumSize(320, 441);
