@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -96,6 +97,7 @@ public:
     using TForm1::aenderungenFrage;
     using TForm1::dateiZumOeffnen;
     using TForm1::dateiZumSpeichern;
+    using TForm1::exportZiel;
 };
 
 template <typename T> T* teil(const QObject& fenster, const char* name)
@@ -702,6 +704,20 @@ TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)
     ohne.paintBox1MouseDown(3, 430);
     EXPECT_EQ(spur(fenster.zustand()), spur(ohne));
     EXPECT_EQ(rebenStand(fenster.zustand()), rebenStand(ohne));
+    // The mark follows the view; leaving the paint box takes it away.
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, {300, 200}, Qt::NoButton,
+         Qt::NoButton);
+    teil<QToolButton>(fenster, "gross")->click();
+    const schnittVorschau nachZoom = schnittVorschauBerechnen(fenster.zustand(), 300, 200);
+    EXPECT_EQ(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeKnoten(),
+              QPoint(nachZoom.knoten.x, nachZoom.knoten.y));
+    QEvent verlassen(QEvent::Leave);
+    QApplication::sendEvent(teil<TPaintBox>(fenster, "PaintBox1"), &verlassen);
+    EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
+    teil<QToolButton>(fenster, "klein")->click();
+    EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, {300, 200}, Qt::NoButton,
+         Qt::NoButton);
     // Another tool takes the mark away.
     teil<QPushButton>(fenster, "biegen")->click();
     EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
@@ -814,4 +830,73 @@ TEST(Dateidialoge, startInTheDocumentsAndThenInTheFolderLastUsed)
     });
     fenster.dateiZumOeffnen();
     EXPECT_EQ(danach, QDir(ordner.path()).absolutePath());
+}
+
+TEST(Beschaeftigt, clicksDuringASeasonStepAreDroppedAndTheWaitCursorShows)
+{
+    testFenster fenster;
+    zeigen(fenster);
+    // Five unpruned years: a step takes some milliseconds, long enough to click into.
+    for (int i = 0; i < 60; ++i)
+        fenster.zustand().wachsenClick();
+    const int monat = fenster.zustand().rebe.monat;
+    bool beschaeftigt = false;
+    bool warteCursor = false;
+    QTimer::singleShot(0, [&] {
+        beschaeftigt = fenster.istBeschaeftigt();
+        warteCursor = QApplication::overrideCursor() &&
+                      QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTest::mouseClick(teil<QPushButton>(fenster, "Neu"), Qt::LeftButton);
+        QTest::keySequence(&fenster, QKeySequence(Qt::Key_Plus));
+    });
+    const double massstab = fenster.zustand().ansicht.massstab;
+    teil<QPushButton>(fenster, "wachsen")->click();
+    ASSERT_TRUE(beschaeftigt) << "the step ended before the click came";
+    EXPECT_TRUE(warteCursor);
+
+    QApplication::processEvents();
+    EXPECT_EQ(fenster.zustand().rebe.monat, monat % 12 + 1);
+    EXPECT_EQ(fenster.zustand().ansicht.massstab, massstab);
+    EXPECT_EQ(fenster.fragen, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(fenster.istBeschaeftigt());
+}
+
+TEST(Export, theDialogOffersEveryFormatAndGivesTheChosenFilesEnding)
+{
+    QTemporaryDir ordner;
+    struct fall {
+        int filter;
+        const char* name;
+        const char* datei;
+        bildFormat format;
+    };
+    const fall faelle[] = {
+        {0, "bild", "bild.png", bildFormat::png1},
+        {2, "bild", "bild.png", bildFormat::png4},
+        {3, "bild", "bild.svg", bildFormat::svg},
+        {4, "bild", "bild.pdf", bildFormat::pdf},
+        // A typed ending says what the user wants.
+        {0, "bild.pdf", "bild.pdf", bildFormat::pdf},
+    };
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dialogFenster fenster;
+        QStringList filter;
+        beiModal<QFileDialog>([&](QFileDialog* d) {
+            filter = d->nameFilters();
+            d->setDirectory(ordner.path());
+            d->selectNameFilter(filter.value(f.filter));
+            // The dialog tells its own filter choice only when the user makes it.
+            emit d->filterSelected(filter.value(f.filter));
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QLatin1String(f.name));
+            static_cast<QDialog*>(d)->accept();
+        });
+        bildFormat format = bildFormat::png1;
+        const QString pfad = fenster.exportZiel(format);
+        EXPECT_EQ(filter.size(), 5);
+        EXPECT_EQ(pfad, ordner.filePath(QLatin1String(f.datei)));
+        EXPECT_EQ(format, f.format);
+    }
 }

@@ -9,7 +9,6 @@
 #include <span>
 
 #include "qt/bildDatei.h"
-#include "qt/qtLeinwand.h"
 
 namespace taille {
 
@@ -40,6 +39,7 @@ constexpr befehlsForm befehlsFormen[] = {
     {"open", befehlArt::laden, argumentForm::datei, "open FILE"},
     {"png", befehlArt::png, argumentForm::datei, "png FILE"},
     {"trace", befehlArt::protokoll, argumentForm::datei, "trace FILE"},
+    {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
 };
 
 struct wortBedeutung {
@@ -190,7 +190,8 @@ skriptZeile zeileLesen(std::string_view text)
         if (w.size() == 2) {
             zeile.fehler = ganzzahlLesen(w[1], b.a);
             if (zeile.fehler.empty() && b.a < 1)
-                zeile.fehler = "grow needs N of at least 1: " + inAnfuehrung(w[1]);
+                zeile.fehler =
+                    std::string(form->name) + " needs N of at least 1: " + inAnfuehrung(w[1]);
         }
         break;
     case argumentForm::punkt:
@@ -300,11 +301,24 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
     case befehlArt::protokoll:
         meldung = protokollSchreiben(b.datei);
         break;
+    case befehlArt::malen:
+        for (int k = 0; k < b.a; ++k)
+            bildMalen();
+        break;
     }
     if (meldung.empty())
         return true;
     melden(meldungen, meldung);
     return false;
+}
+
+void skriptLauf::bildMalen()
+{
+    paintBoxBild.stiftUndPinselVon(paintBoxLeinwand);
+    zustand.setzeLeinwand(&paintBoxBild);
+    zustand.bildZeichnen();
+    zustand.setzeLeinwand(&paintBoxLeinwand);
+    paintBoxLeinwand.stiftUndPinselVon(paintBoxBild);
 }
 
 std::string skriptLauf::pngSchreiben(const std::string& pfad)
@@ -379,6 +393,8 @@ Blank lines and lines starting with # are skipped; words are separated by blanks
   png FILE          write the picture of the paint box as a PNG image
   trace FILE        draw the picture once onto the recording canvas and write its
                     operations to FILE, one line each
+  paint [N]         draw the picture N times (N at least 1, default 1) into the paint
+                    box's image, as the window does, and write nothing: to time it
 
 X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
 32767; a FILE is one word. The paint box is painted once after start-up and after every

@@ -47,6 +47,7 @@ signals:
     void OnSchiebenStart(int x, int y);
     void OnSchieben(int x, int y);
     void OnRad(int achtelGrad);
+    void OnVerlassen();
 
 public:
     // While the window is busy the paint box shows this picture and asks for no new one.
@@ -55,6 +56,7 @@ public:
     // Marks what a cut press would remove, over the picture; empty lines hide the mark.
     void schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten, bool an);
     bool schnittMarkeSichtbar() const { return markeAn; }
+    QPoint schnittMarkeKnoten() const { return markeKnoten; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -223,6 +225,9 @@ private:
     bool beschaeftigt = false;
     bool groesseNachholen = false;
     QPoint schiebePunkt;
+    // Where the pointer was last over the paint box, for the mark of the cut tool.
+    QPoint letzterZeiger;
+    bool zeigerImBild = false;
     int radRest = 0;
 
     fensterZustand kern;
