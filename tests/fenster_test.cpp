@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -22,6 +23,8 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+
+#include "referenzBild.h"
 
 #include "fenster/hilfform.h"
 #include "fenster/tform1.h"
@@ -122,8 +125,15 @@ public:
     QString speichernAls;
     QString oeffnen;
     int dialoge = 0;
+    antwort frageAntwort = antwort::nePasEnregistrer;
+    int fragen = 0;
 
 protected:
+    antwort aenderungenFrage() override
+    {
+        ++fragen;
+        return frageAntwort;
+    }
     QString dateiZumSpeichern() override
     {
         ++dialoge;
@@ -275,19 +285,22 @@ TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptionsAndTheEditMenuBet
     auto texte = [](const QList<QAction*>& aktionen) {
         QStringList t;
         for (const QAction* a : aktionen)
-            t << a->text();
+            if (!a->isSeparator())
+                t << ohneKuerzel(a->text());
         return t;
     };
-    EXPECT_EQ(
-        texte(fenster.menuBar()->actions()),
-        QStringList({QStringLiteral("fich."), QStringLiteral("édition"), QStringLiteral("aide ")}));
+    // The old items keep their captions and order; the new ones stand beside them.
+    EXPECT_EQ(texte(fenster.menuBar()->actions()),
+              QStringList({QStringLiteral("fich."), QStringLiteral("édition"),
+                           QStringLiteral("vue"), QStringLiteral("aide ")}));
     EXPECT_EQ(
         texte(teil<QMenu>(fenster, "Datei1")->actions()),
-        QStringList({QStringLiteral("ouvr."), QStringLiteral("enreg.   "), QString(),
-                     QStringLiteral("ouvrir une leçon…"), QStringLiteral("enregistrer la leçon…"),
-                     QString(), QStringLiteral("fin ")}));
+        QStringList({QStringLiteral("ouvr."), QStringLiteral("enregistrer"),
+                     QStringLiteral("enreg.   "), QStringLiteral("ouvrir une leçon…"),
+                     QStringLiteral("enregistrer la leçon…"), QStringLiteral("exporter l'image…"),
+                     QStringLiteral("imprimer…"), QStringLiteral("fin ")}));
     EXPECT_EQ(texte(teil<QMenu>(fenster, "Edition1")->actions()),
-              QStringList({QStringLiteral("annuler"), QStringLiteral("rétablir"), QString(),
+              QStringList({QStringLiteral("annuler"), QStringLiteral("rétablir"),
                            QStringLiteral("historique…")}));
     EXPECT_EQ(texte(teil<QMenu>(fenster, "Hilfe1")->actions()),
               QStringList({QStringLiteral("manual   ")}));
@@ -301,8 +314,10 @@ TEST_F(Hauptfenster, opensAt196By103With705By512IncludingTheMenuBar)
     // Without a window manager there is no frame; the offscreen platform draws a thin one.
     EXPECT_EQ(fenster.frameGeometry().topLeft(), QPoint(196, 103));
     EXPECT_EQ(fenster.size(), QSize(705, 512));
+    // The client area lies between the menu bar and the status bar.
     EXPECT_EQ(fenster.centralWidget()->geometry(),
-              QRect(0, fenster.menuBar()->height(), 705, 512 - fenster.menuBar()->height()));
+              QRect(0, fenster.menuBar()->height(), 705,
+                    512 - fenster.menuBar()->height() - fenster.statusBar()->height()));
 }
 
 TEST_F(Hauptfenster, handsTheAreaBelowTheMenuBarToTheCoreAsClientArea)
@@ -354,14 +369,23 @@ TEST_F(Hauptfenster, resizesThePaintBoxWithTheWindow)
               QRect(88, 8, klient.width() - 95, klient.height() - 16));
 }
 
-TEST_F(Hauptfenster, aWindowTooSmallForThePaintBoxLeavesItEmpty)
+// The paint box of height 0 is the core's case now (fenster_zustand_test): the window stops
+// at a size where every control and some picture stay in sight.
+TEST_F(Hauptfenster, aWindowMadeTinyStopsWhereEveryControlStaysVisible)
 {
     TForm1 fenster;
     zeigen(fenster);
     fenster.resize(60, 40);
     QApplication::processEvents();
     teil<QWidget>(fenster, "PaintBox1")->repaint();
-    EXPECT_TRUE(teil<QWidget>(fenster, "PaintBox1")->size().isEmpty());
+    const QRect klient = fenster.centralWidget()->rect();
+    for (QWidget* w : fenster.centralWidget()->findChildren<QWidget*>()) {
+        if (w->parentWidget() != fenster.centralWidget())
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(klient.contains(w->geometry())) << w->geometry().bottom();
+    }
+    EXPECT_FALSE(teil<QWidget>(fenster, "PaintBox1")->size().isEmpty());
     EXPECT_GT(fenster.zustand().ansicht.massstab, 0.0);
 }
 
@@ -375,6 +399,20 @@ TEST_F(Hauptfenster, showsThePictureInsideItsFrame)
     EXPECT_EQ(bild.pixelColor(0, 0), QColor(0x50, 0x64, 0x14));
     EXPECT_EQ(bild.pixelColor(bild.width() - 1, bild.height() - 1), QColor(0x50, 0x64, 0x14));
     EXPECT_EQ(bild.pixelColor(450, 200), QColor(0xFA, 0xF0, 0xE6));
+}
+
+TEST_F(Hauptfenster, showsExactlyThePictureOfThePixelRules)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    for (int k = 0; k < 40; ++k)
+        teil<QPushButton>(fenster, "wachsen")->click();
+    teil<QToolButton>(fenster, "klein")->click();
+    teil<QToolButton>(fenster, "hoch")->click();
+    QApplication::processEvents();
+    const QImage bild =
+        teil<QWidget>(fenster, "PaintBox1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(bild, referenzBild(fenster.zustand()));
 }
 
 TEST_F(Hauptfenster, movesAndZoomsThePictureWithItsButtons)
@@ -810,8 +848,15 @@ TEST_F(Hilfefenster, okHidesTheWindowAndKeepsTheText)
 class lektionsFenster : public TForm1 {
 public:
     QString lektion;
+    int fragen = 0;
+    antwort gegeben = antwort::nePasEnregistrer;
 
 protected:
+    antwort aenderungenFrage() override
+    {
+        ++fragen;
+        return gegeben;
+    }
     QString lektionZumSpeichern() override { return lektion; }
     QString lektionZumOeffnen() override { return lektion; }
 };
@@ -908,6 +953,9 @@ TEST_F(Hauptfenster, aLessonSavedInTheWindowPlaysBackStepByStepInAnother)
         QWidget* paintBox = teil<QWidget>(lehrer, "PaintBox1");
         bewegen(paintBox, QPoint(300, 330), Qt::NoButton);
         QTest::mouseClick(paintBox, Qt::LeftButton, Qt::NoModifier, QPoint(300, 330));
+        // The cut mark follows the pointer only while it is over the paint box.
+        QEvent weg(QEvent::Leave);
+        QApplication::sendEvent(paintBox, &weg);
         bilder.push_back(paintBoxBild(lehrer));
         teil<QToolButton>(lehrer, "gross")->click();
         kuerzel(lehrer, Qt::Key_Z, Qt::ControlModifier);
@@ -988,7 +1036,30 @@ TEST_F(Hauptfenster, aLessonThatCannotBeUnderstoodIsRefusedNamingTheLineAndChang
         EXPECT_EQ(fenster.zustand().rebe.monat, 6);
         EXPECT_EQ(paintBoxBild(fenster), vorher);
         EXPECT_EQ(fenster.verlauf().lektion().size(), befehle);
+        EXPECT_EQ(fenster.fragen, 1);
     }
+}
+
+TEST_F(Hauptfenster, openingALessonAsksToSaveTheChangedVineFirst)
+{
+    QTemporaryDir ordner;
+    lektionsFenster fenster;
+    zeigen(fenster);
+    fenster.lektion = ordner.filePath(QStringLiteral("gut.lecon"));
+    QFile datei(fenster.lektion);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("start 697 466\ngrow 3\n");
+    datei.close();
+    // Nothing changed yet: no question.
+    teil<QAction>(fenster, "leconOeffnen1")->trigger();
+    EXPECT_EQ(fenster.fragen, 0);
+    ASSERT_NE(fenster.spieler(), nullptr);
+    teil<QPushButton>(fenster, "wachsen")->click();
+    fenster.gegeben = TForm1::antwort::annuler;
+    teil<QAction>(fenster, "leconOeffnen1")->trigger();
+    EXPECT_EQ(fenster.fragen, 1);
+    EXPECT_EQ(fenster.spieler(), nullptr);
+    EXPECT_EQ(fenster.zustand().rebe.monat, 6);
 }
 
 namespace {

@@ -20,8 +20,8 @@ struct schicht {
     bool qt = false;
 };
 
-const std::set<std::string> kern{"model", "view",  "draw", "season",
-                                 "tools", "files", "help", "app"};
+const std::set<std::string> kern{"system", "model", "view", "draw", "season",
+                                 "tools",  "files", "help", "app"};
 
 std::set<std::string> mit(std::set<std::string> a, const std::set<std::string>& b)
 {
@@ -30,14 +30,15 @@ std::set<std::string> mit(std::set<std::string> a, const std::set<std::string>& 
 }
 
 const std::map<std::string, schicht> schichten{
+    {"system", {{}}},
     {"model", {{}}},
     {"view", {{"model"}}},
     {"draw", {{"view", "model"}}},
     {"season", {{"model"}}},
     {"tools", {{"view", "model"}}},
-    {"files", {{"view", "model"}}},
-    {"help", {{}}},
-    {"app", {{"draw", "season", "tools", "files", "help", "view", "model"}}},
+    {"files", {{"view", "model", "system"}}},
+    {"help", {{"system"}}},
+    {"app", {{"draw", "season", "tools", "files", "help", "view", "model", "system"}}},
     {"qt", {kern, true}},
     {"batch", {mit(kern, {"qt"}), true}},
     // The window writes and reads lessons, which are scripts of the batch driver.
@@ -126,7 +127,8 @@ TEST(schichten, theCheckFindsWhatALayerMayNotInclude)
         {"season", "#include \"draw/bild.h\"\n", 1},
         {"tools", "  #  include \"app/fensterZustand.h\"\n", 1},
         {"files", "#include <QFile>\n#include <QtCore/QString>\n", 2},
-        {"help", "#include \"model/zweig.h\"\n", 1},
+        {"help", "#include \"model/zweig.h\"\n#include \"system/systemDatei.h\"\n", 1},
+        {"system", "#include \"model/zweig.h\"\n", 1},
         {"app", "#include \"qt/qtLeinwand.h\"\n#include \"fenster/tform1.h\"\n", 2},
         {"qt", "#include <QImage>\n#include \"draw/leinwand.h\"\n", 0},
         {"qt", "#include \"fenster/tform1.h\"\n", 1},

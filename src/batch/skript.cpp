@@ -8,7 +8,7 @@
 #include <ostream>
 #include <span>
 
-#include "qt/qtLeinwand.h"
+#include "qt/bildDatei.h"
 
 namespace taille {
 
@@ -44,10 +44,10 @@ constexpr befehlsForm befehlsFormen[] = {
     {"history-go", befehlArt::verlaufGehen, argumentForm::stelle, "history-go N"},
     {"lesson-save", befehlArt::lektionSpeichern, argumentForm::datei, "lesson-save FILE"},
     {"start", befehlArt::start, argumentForm::groesse, "start W H"},
-    {"paint", befehlArt::malen, argumentForm::keine, "paint"},
     {"resize-only", befehlArt::groesseOhneMalen, argumentForm::groesse, "resize-only W H"},
     {"save-nofile", befehlArt::speichernOhneDatei, argumentForm::keine, "save-nofile"},
     {"open-bytes", befehlArt::ladenAusText, argumentForm::daten, "open-bytes BASE64 NAME"},
+    {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
 };
 
 struct wortBedeutung {
@@ -116,14 +116,6 @@ std::string wortSuchen(std::span<const wortBedeutung> tafel, std::string_view wo
     std::string fehler = "unknown word " + inAnfuehrung(wort) + ": ";
     fehler += gebrauch;
     return fehler;
-}
-
-void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
-{
-    ziel.stiftFarbe = quelle.stiftFarbe;
-    ziel.stiftBreite = quelle.stiftBreite;
-    ziel.pinselFarbe = quelle.pinselFarbe;
-    ziel.pinselKlar = quelle.pinselKlar;
 }
 
 std::string_view befehlsName(befehlArt art)
@@ -332,6 +324,12 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
     case befehlArt::lektionSpeichern:
         meldung = lektionSchreiben(b.datei, lektionText(sitz.lektion()));
         break;
+    case befehlArt::malen:
+        for (int k = 0; k < b.a; ++k) {
+            bildMalen();
+            sitz.gemalt();
+        }
+        break;
     default:
         meldung = sitz.ausfuehren(b);
         break;
@@ -342,17 +340,19 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
     return false;
 }
 
-std::string skriptLauf::pngSchreiben(const std::string& pfad)
+void skriptLauf::bildMalen()
 {
-    // The picture starts from the pen and brush the paint box's canvas holds now, and leaves
-    // its own behind for the next picture, as a picture on the screen would.
-    qtLeinwand bild;
-    stiftUndPinsel(bild, paintBoxLeinwand);
-    zustand.setzeLeinwand(&bild);
+    paintBoxBild.stiftUndPinselVon(paintBoxLeinwand);
+    zustand.setzeLeinwand(&paintBoxBild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(&paintBoxLeinwand);
-    stiftUndPinsel(paintBoxLeinwand, bild);
-    return bild.alsPngSpeichern(pfad);
+    paintBoxLeinwand.stiftUndPinselVon(paintBoxBild);
+}
+
+std::string skriptLauf::pngSchreiben(const std::string& pfad)
+{
+    // The window's export writes its PNG through the same function.
+    return taille::pngSchreiben(zustand, pfad);
 }
 
 std::string skriptLauf::protokollSchreiben(const std::string& pfad)
@@ -389,13 +389,17 @@ std::string lektionText(const std::vector<befehl>& befehle)
     for (std::size_t k = 0; k < befehle.size(); ++k) {
         const befehl& b = befehle[k];
         switch (b.art) {
-        case befehlArt::wachsen: {
+        case befehlArt::wachsen:
+        case befehlArt::malen: {
             int n = 1;
-            while (k + 1 < befehle.size() && befehle[k + 1].art == befehlArt::wachsen) {
+            while (k + 1 < befehle.size() && befehle[k + 1].art == b.art) {
                 ++n;
                 ++k;
             }
-            zeile("grow", {n});
+            if (n == 1)
+                zeile(befehlsName(b.art), {});
+            else
+                zeile(befehlsName(b.art), {n});
             break;
         }
         case befehlArt::groesseOhneMalen:
@@ -443,7 +447,6 @@ std::string lektionText(const std::vector<befehl>& befehle)
         case befehlArt::biegen:
         case befehlArt::rueck:
         case befehlArt::neu:
-        case befehlArt::malen:
         case befehlArt::speichernOhneDatei:
             zeile(befehlsName(b.art), {});
             break;
@@ -484,9 +487,10 @@ lektionGelesen lektionLesen(std::istream& text)
         }
         if (gelesen.aktion) {
             befehl& b = *gelesen.aktion;
-            // One press a command, as the session took them.
-            const int n = b.art == befehlArt::wachsen ? b.a : 1;
-            if (b.art == befehlArt::wachsen)
+            // One press or picture a command, as the session took them.
+            const bool mehrfach = b.art == befehlArt::wachsen || b.art == befehlArt::malen;
+            const int n = mehrfach ? b.a : 1;
+            if (mehrfach)
                 b.a = 1;
             for (int k = 0; k < n; ++k)
                 lektion.befehle.push_back(b);
@@ -613,6 +617,8 @@ Blank lines and lines starting with # are skipped; words are separated by blanks
   png FILE          write the picture of the paint box as a PNG image
   trace FILE        draw the picture once onto the recording canvas and write its
                     operations to FILE, one line each
+  paint [N]         draw the picture N times (N at least 1, default 1) into the paint
+                    box's image, as the window does, and write nothing: to time it
   history-back [N]  "annuler" N times (default 1): back to the state before each action
   history-forward [N]
                     "rétablir" N times (default 1): the state after each action again
@@ -627,7 +633,6 @@ record buffer; the view, the client size and the tool mode stay as they are.
 A lesson is a script of this language that replays a session exactly. Besides the
 commands above it uses these, which a session writes for you:
   start W H         start again exactly as the program starts, client area W x H
-  paint             the toolkit repaints the paint box (the picture lays the vine out)
   resize-only W H   a resize that no repaint followed
   save-nofile       what a save does to the state (its records stay in the record
                     buffer), writing no file

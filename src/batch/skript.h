@@ -10,6 +10,7 @@
 #include "app/fensterZustand.h"
 #include "app/sitzung.h"
 #include "draw/protokollLeinwand.h"
+#include "qt/qtLeinwand.h"
 
 namespace taille {
 
@@ -46,7 +47,13 @@ public:
     // Every command goes through it: the history and the lesson of the run.
     sitzung sitz{zustand};
 
+    // The paint box's image, as the window has it: png and paint draw into it.
+    qtLeinwand paintBoxBild;
+
 private:
+    // Draws the picture into the paint box's image, from the pen and brush of the paint box's
+    // canvas, and leaves the picture's own pen and brush there, as a picture on the screen would.
+    void bildMalen();
     std::string pngSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
 };

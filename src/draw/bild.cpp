@@ -40,6 +40,7 @@ void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansic
 
 void maler::drahtZeichnen(const drahtHoehen& draht)
 {
+    leinwand& l = flaeche;
     l.stiftFarbe = drahtFarbe;
     l.stiftBreite = 1;
     for (int k = 0; k < 3; ++k) {
@@ -51,6 +52,7 @@ void maler::drahtZeichnen(const drahtHoehen& draht)
 
 void maler::zweigZeichnen(zweig& z, double richtung, double x, double y)
 {
+    leinwand& l = flaeche;
     z.knotenLegen(richtung, x, y);
     z.basisRichtung = richtung;
     int i = 0;

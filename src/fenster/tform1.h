@@ -2,8 +2,11 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QMainWindow>
+#include <QPolygon>
 #include <QTimer>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,7 +22,10 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPainter;
+class QPrinter;
 class QPushButton;
+class QStatusBar;
 class QToolButton;
 
 namespace taille {
@@ -39,6 +45,20 @@ signals:
     void OnMouseDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnMouseUp(int x, int y);
+    // The middle button moves the view; the wheel zooms, in eighths of a degree.
+    void OnSchiebenStart(int x, int y);
+    void OnSchieben(int x, int y);
+    void OnRad(int achtelGrad);
+    void OnVerlassen();
+
+public:
+    // While the window is busy the paint box shows this picture and asks for no new one.
+    void standbildZeigen(const QImage& bild);
+    void standbildAus();
+    // Marks what a cut press would remove, over the picture; empty lines hide the mark.
+    void schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten, bool an);
+    bool schnittMarkeSichtbar() const { return markeAn; }
+    QPoint schnittMarkeKnoten() const { return markeKnoten; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -46,10 +66,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     const qtLeinwand& leinwandBild;
     bool veraltet = true;
+    QImage standbild;
+    bool standbildAn = false;
+    bool schiebt = false;
+    std::vector<QPolygon> markeLinien;
+    QPoint markeKnoten;
+    bool markeAn = false;
 };
 
 // The main window. Every handler calls the core and then shows what the core's state says.
@@ -93,6 +121,8 @@ public:
     sitzung& verlauf() { return sitz; }
     // Performs one command through the history, as every handler does.
     std::string tun(const befehl& b);
+    // The same as a season's work in the background, with the window's busy feedback.
+    std::string imHintergrundTun(const befehl& b);
     void annulerClick();
     void retablirClick();
     void historiqueClick();
@@ -102,8 +132,35 @@ public:
     bool lektionOeffnen(const QString& pfad);
     lektionSpieler* spieler() const { return lektionsSpieler; }
 
+    // Desktop habits beside the old window (tform1Desktop.cpp).
+    // Asks whether to save a vine that changed since it was last saved or opened. False when
+    // the user chose "Annuler" or saving failed: whatever was about to happen must not.
+    bool aenderungenSichern();
+    bool hatAenderungen();
+    // Opens a vine as "ouvr." does after its dialog, with its checks and messages.
+    void dateiOeffnen(const QString& pfad);
+    // Saves under the vine's own file name, asking for one when it has none or when neu is set.
+    bool vigneEnregistrer(bool neu);
+    void einpassenClick();
+    void exportierenClick();
+    void druckenClick();
+
+    enum class bildFormat { png1, png2, png4, svg, pdf };
+    // Writes the current picture; empty text on success, else the message shown.
+    std::string bildExportieren(const QString& pfad, bildFormat format);
+    // The current picture with its month and year onto the printer's page.
+    bool seiteDrucken(QPrinter& drucker);
+    // What the status bar says now.
+    QString statusText() const;
+    QString letzteMeldungText() const { return letzteMeldung; }
+    const QString& vigneDatei() const { return aktuelleDatei; }
+    bool istBeschaeftigt() const { return beschaeftigt; }
+
+    enum class antwort { enregistrer, nePasEnregistrer, annuler };
+
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
     // Where the user wants the vine saved or opened from; empty when the dialog is cancelled.
     virtual QString dateiZumSpeichern();
@@ -111,7 +168,12 @@ protected:
     virtual QString lektionZumSpeichern();
     virtual QString lektionZumOeffnen();
     // Asked before a lesson replaces the vine; false keeps everything as it is.
-    virtual bool vorLektionFragen() { return true; }
+    virtual bool vorLektionFragen() { return aenderungenSichern(); }
+
+    // The unsaved-changes question, the export's file and format, the print dialog.
+    virtual antwort aenderungenFrage();
+    virtual QString exportZiel(bildFormat& format);
+    virtual bool druckDialog(QPrinter& drucker);
 
 private:
     // The controls keep their names; tests and tools find them by these object names.
@@ -147,6 +209,16 @@ private:
     QAction* leconSpeichern1 = nullptr;
     QAction* leconOeffnen1 = nullptr;
 
+    // Beside them: the status bar, "enregistrer" (Ctrl+S: the file's own name, asked only the
+    // first time), export, print, the menu "vue" with "ajuster", and Ctrl+N for "New".
+    QStatusBar* statusLeiste = nullptr;
+    QAction* enregistrer1 = nullptr;
+    QAction* exporter1 = nullptr;
+    QAction* imprimer1 = nullptr;
+    QMenu* Ansicht1 = nullptr;
+    QAction* ajuster1 = nullptr;
+    QAction* nouvelle1 = nullptr;
+
     void FormCreate();
     void steuerelementeAnlegen();
     void menueAnlegen();
@@ -158,8 +230,40 @@ private:
     void zuegeNachholen();
     void meldung(const std::string& text);
     void verlaufMenueAnlegen();
+    void spielerPruefen(befehlArt art);
     // The history's menu items as the history stands.
     void verlaufZeigen();
+
+    void desktopAnlegen();
+    void statusZeigen();
+    void gesichertMerken(const QString& datei);
+    QString dialogOrdner() const;
+    void ordnerMerken(const QString& datei);
+    // The first line says in plain words what happened to the file, the core's text follows.
+    void dateiMeldung(const QString& pfad, const std::string& text, bool laden);
+    // Runs work on the vine off the user-interface thread; the window meanwhile drops its input,
+    // shows the wait cursor and, after half a second, "La vigne pousse…".
+    std::string imHintergrund(const std::function<std::string()>& arbeit);
+    void schiebenStart(int x, int y);
+    void schieben(int x, int y);
+    void rad(int achtelGrad);
+    void schnittMarkeZeigen(int x, int y);
+    // True for the user's input to this window while it works: dropped, not kept for later.
+    bool eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const;
+
+    std::uint64_t gesicherterStand = 0;
+    QString aktuelleDatei;
+    QString letzterOrdner;
+    QString letzteMeldung;
+    QLabel* statusLinks = nullptr;
+    QLabel* statusRechts = nullptr;
+    bool beschaeftigt = false;
+    bool groesseNachholen = false;
+    QPoint schiebePunkt;
+    // Where the pointer was last over the paint box, for the mark of the cut tool.
+    QPoint letzterZeiger;
+    bool zeigerImBild = false;
+    int radRest = 0;
 
     fensterZustand kern;
     // Every command of the window goes through it: the history and the lesson.
@@ -176,6 +280,9 @@ private:
     lektionSpieler* lektionsSpieler = nullptr;
     QString letzteLektion;
 };
+
+// The mark of what a cut would remove, over the picture (tform1Desktop.cpp).
+void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, const QPoint& knoten);
 
 // Qt's own French texts for the dialogs and standard buttons; false when they are not installed.
 bool franzoesischLaden(QCoreApplication& anwendung);

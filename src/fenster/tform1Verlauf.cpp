@@ -29,47 +29,58 @@ bool vomFenster(befehlArt art)
 
 } // namespace
 
-std::string TForm1::tun(const befehl& b)
+void TForm1::spielerPruefen(befehlArt art)
 {
     // The learner takes over from the lesson: the player steps aside, the state stays.
-    if (lektionsSpieler && !lektionsSpieler->spielt() && !vomFenster(b.art)) {
+    if (lektionsSpieler && !lektionsSpieler->spielt() && !vomFenster(art)) {
         lektionsSpieler->close();
         lektionsSpieler->deleteLater();
         lektionsSpieler = nullptr;
     }
+}
+
+std::string TForm1::tun(const befehl& b)
+{
+    spielerPruefen(b.art);
     return sitz.ausfuehren(b);
+}
+
+std::string TForm1::imHintergrundTun(const befehl& b)
+{
+    spielerPruefen(b.art);
+    return imHintergrund([this, b] { return sitz.ausfuehren(b); });
 }
 
 void TForm1::verlaufMenueAnlegen()
 {
-    Edition1 = new QMenu(QStringLiteral("édition"), MainMenu1);
+    Edition1 = new QMenu(QStringLiteral("é&dition"), MainMenu1);
     Edition1->setObjectName(QStringLiteral("Edition1"));
-    MainMenu1->insertMenu(Hilfe1->menuAction(), Edition1);
-    annuler1 = Edition1->addAction(QStringLiteral("annuler"), this, &TForm1::annulerClick);
+    // Between "fich." and what follows it, as desktop programs have it.
+    MainMenu1->insertMenu(Ansicht1 ? Ansicht1->menuAction() : Hilfe1->menuAction(), Edition1);
+    annuler1 = Edition1->addAction(QStringLiteral("&annuler"), this, &TForm1::annulerClick);
     annuler1->setObjectName(QStringLiteral("annuler1"));
     annuler1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    retablir1 = Edition1->addAction(QStringLiteral("rétablir"), this, &TForm1::retablirClick);
+    retablir1 = Edition1->addAction(QStringLiteral("&rétablir"), this, &TForm1::retablirClick);
     retablir1->setObjectName(QStringLiteral("retablir1"));
     retablir1->setShortcuts(
         {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
     Edition1->addSeparator();
     historique1 =
-        Edition1->addAction(QStringLiteral("historique…"), this, &TForm1::historiqueClick);
+        Edition1->addAction(QStringLiteral("&historique…"), this, &TForm1::historiqueClick);
     historique1->setObjectName(QStringLiteral("historique1"));
     // The shortcuts work wherever the focus is in the window, also with the menu closed.
     addAction(annuler1);
     addAction(retablir1);
 
-    leconOeffnen1 = new QAction(QStringLiteral("ouvrir une leçon…"), this);
+    leconOeffnen1 = new QAction(QStringLiteral("ouvrir une &leçon…"), this);
     leconOeffnen1->setObjectName(QStringLiteral("leconOeffnen1"));
     connect(leconOeffnen1, &QAction::triggered, this, &TForm1::leconOeffnenClick);
-    leconSpeichern1 = new QAction(QStringLiteral("enregistrer la leçon…"), this);
+    leconSpeichern1 = new QAction(QStringLiteral("enre&gistrer la leçon…"), this);
     leconSpeichern1->setObjectName(QStringLiteral("leconSpeichern1"));
     connect(leconSpeichern1, &QAction::triggered, this, &TForm1::leconSpeichernClick);
     Datei1->insertSeparator(ende1);
     Datei1->insertAction(ende1, leconOeffnen1);
     Datei1->insertAction(ende1, leconSpeichern1);
-    Datei1->insertSeparator(ende1);
 }
 
 void TForm1::verlaufZeigen()

@@ -1,5 +1,7 @@
 #include "files/kavdatei.h"
 
+#include "system/systemDatei.h"
+
 #include <bit>
 #include <cerrno>
 #include <charconv>
@@ -22,10 +24,6 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 using datenSicht = std::span<const std::uint8_t>;
-
-// What alles() returns for a path that is neither a file nor a folder.
-constexpr int keinFehler = 0;
-constexpr int keineDatei = -1;
 
 // Where the fields lie in a zweigSatz. Both record kinds share the buffer, so a writer
 // touches only its own fields and the rest goes out as the buffer held it.
@@ -105,74 +103,15 @@ bool boolLesen(const std::uint8_t* satz, int pos)
     return satz[pos] != 0;
 }
 
-std::string anfuehrung(const std::string& pfad)
-{
-    return "« " + pfad + " »";
-}
-
-std::string systemFehler(int nummer, bool schreiben)
-{
-    switch (nummer) {
-    case keineDatei:
-        return "ce n'est pas un fichier ordinaire";
-    case ENOENT:
-        return schreiben ? "le dossier n'existe pas" : "le fichier n'existe pas";
-    case EACCES:
-    case EPERM:
-        return "accès refusé";
-    case EISDIR:
-        return "c'est un dossier";
-    case ENOTDIR:
-        return "un élément du chemin n'est pas un dossier";
-    case ENOSPC:
-    case EDQUOT:
-        return "le disque est plein";
-    case EROFS:
-        return "le support est en lecture seule";
-    case EFBIG:
-        return "le fichier dépasse la taille permise";
-    case ENAMETOOLONG:
-        return "le nom est trop long";
-    case EIO:
-        return "erreur d'entrée-sortie du support";
-    default:
-        return "erreur du système n° " + std::to_string(nummer);
-    }
-}
-
 std::string ladeFehler(const std::string& pfad, const std::string& problem)
 {
-    return "Impossible d'ouvrir " + anfuehrung(pfad) + " : " + problem + ".";
+    return "Impossible d'ouvrir " + inAnfuehrung(pfad) + " : " + problem + ".";
 }
 
 std::string speicherFehler(const std::string& pfad, const std::string& problem)
 {
-    return "Impossible d'enregistrer " + anfuehrung(pfad) + " : " + problem + ".";
+    return "Impossible d'enregistrer " + inAnfuehrung(pfad) + " : " + problem + ".";
 }
-
-// Closes the descriptor on every way out.
-class dateiHalter {
-public:
-    explicit dateiHalter(int fd) : fd(fd) {}
-    dateiHalter(const dateiHalter&) = delete;
-    dateiHalter& operator=(const dateiHalter&) = delete;
-    ~dateiHalter()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int get() const { return fd; }
-    // Closes now, so that a failing close can be reported; errno is kept.
-    bool schliessen()
-    {
-        const int alt = fd;
-        fd = -1;
-        return ::close(alt) == 0;
-    }
-
-private:
-    int fd;
-};
 
 // Removes the temporary file, once it has a name, unless the save went through.
 class tempLoescher {
@@ -264,38 +203,6 @@ int namenGeben(int fd, const std::string& ordner, std::string& name)
     return EEXIST;
 }
 
-// Returns the errno of the failure, keinFehler, or keineDatei.
-int alles(const std::string& pfad, std::string& daten)
-{
-    // Not blocking: a FIFO without a writer would otherwise hold the open forever.
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno;
-    dateiHalter datei(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return errno;
-    if (S_ISDIR(info.st_mode))
-        return EISDIR;
-    // A device or a pipe may never end.
-    if (!S_ISREG(info.st_mode))
-        return keineDatei;
-    if (info.st_size > 0)
-        daten.reserve(static_cast<std::size_t>(info.st_size));
-    char stueck[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, stueck, sizeof stueck);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return keinFehler;
-        daten.append(stueck, static_cast<std::size_t>(n));
-    }
-}
-
 int allesSchreiben(int fd, const bytes& daten)
 {
     std::size_t geschrieben = 0;
@@ -382,7 +289,7 @@ std::string kopfPruefen(const std::uint8_t* s)
     if (monat < 1 || monat > 12)
         return ausserhalb("mois", monat, "1 à 12");
     const int zugZiel = intLesen(s, kopf::zugZiel);
-    if (zugZiel < 0 || zugZiel == 3 || zugZiel > 4)
+    if (zugZiel < 0 || zugZiel == 3 || zugZiel > zugZielZweig)
         return ausserhalb("cible de déplacement", zugZiel, "0 à 2 ou 4");
     return {};
 }
@@ -605,7 +512,7 @@ std::string rebenDatei::satzFuellen(const rebe& r, const ansicht& sicht, const d
 
 std::string kavDateiHolen(const std::string& pfad, std::string& bytes)
 {
-    if (const int fehler = alles(pfad, bytes); fehler != keinFehler)
+    if (const int fehler = ganzeDateiLesen(pfad, bytes); fehler != keinFehler)
         return ladeFehler(pfad, systemFehler(fehler, false));
     return {};
 }
