@@ -183,8 +183,27 @@ INSTANTIATE_TEST_SUITE_P(
                       gelesenFall{"png bild.png", befehlArt::png, 0, 0, "bild.png"},
                       gelesenFall{"trace bild.trace", befehlArt::protokoll, 0, 0, "bild.trace"},
                       gelesenFall{"paint", befehlArt::malen, 1, 0, ""},
-                      gelesenFall{"paint 250", befehlArt::malen, 250, 0, ""}),
+                      gelesenFall{"paint 250", befehlArt::malen, 250, 0, ""},
+                      gelesenFall{"history-back", befehlArt::verlaufZurueck, 1, 0, ""},
+                      gelesenFall{"history-back 12", befehlArt::verlaufZurueck, 12, 0, ""},
+                      gelesenFall{"history-forward", befehlArt::verlaufVor, 1, 0, ""},
+                      gelesenFall{"history-forward 3", befehlArt::verlaufVor, 3, 0, ""},
+                      gelesenFall{"history-go 0", befehlArt::verlaufGehen, 0, 0, ""},
+                      gelesenFall{"lesson-save l.lecon", befehlArt::lektionSpeichern, 0, 0,
+                                  "l.lecon"},
+                      gelesenFall{"start 697 466", befehlArt::start, 697, 466, ""},
+                      gelesenFall{"resize-only 10 0", befehlArt::groesseOhneMalen, 10, 0, ""},
+                      gelesenFall{"save-nofile", befehlArt::speichernOhneDatei, 0, 0, ""},
+                      gelesenFall{"open-bytes AAEC/w== ma vigne.kav ", befehlArt::ladenAusText, 0,
+                                  0, "ma vigne.kav"}),
     [](const auto& info) { return fallName(info.index, info.param.zeile); });
+
+TEST(reader, openBytesCarriesTheFileItself)
+{
+    const skriptZeile zeile = zeileLesen("open-bytes AAEC/w== x.kav");
+    ASSERT_TRUE(zeile.aktion && zeile.aktion->daten);
+    EXPECT_EQ(*zeile.aktion->daten, std::string("\x00\x01\x02\xff", 4));
+}
 
 TEST(reader, blankAndCommentLinesAreSkipped)
 {
@@ -246,7 +265,15 @@ INSTANTIATE_TEST_SUITE_P(
         abgelehntFall{"resize 697 32768", "resize needs W and H from 0 to 32767"},
         abgelehntFall{"save", "missing argument: save FILE"},
         abgelehntFall{"open a b", "extra argument \"b\": open FILE"},
-        abgelehntFall{"trace", "missing argument: trace FILE"}),
+        abgelehntFall{"trace", "missing argument: trace FILE"},
+        abgelehntFall{"history-back 0", "history-back needs N of at least 1: \"0\""},
+        abgelehntFall{"history-go -1", "history-go needs N of at least 0: \"-1\""},
+        abgelehntFall{"history-go", "missing argument: history-go N"},
+        abgelehntFall{"start 697", "missing argument: start W H"},
+        abgelehntFall{"start 697 40000", "start needs W and H from 0 to 32767"},
+        abgelehntFall{"open-bytes AAEC", "missing argument: open-bytes BASE64 NAME"},
+        abgelehntFall{"open-bytes AA!C x.kav", "not base64 data: \"AA!C\""},
+        abgelehntFall{"lesson-save", "missing argument: lesson-save FILE"}),
     [](const auto& info) { return fallName(info.index, info.param.zeile); });
 
 // ---- Running a script ----
