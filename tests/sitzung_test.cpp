@@ -452,4 +452,89 @@ TEST(verlaufSpeicher, manyStepsOnAFiveYearVineStayBelowTheBound)
                         "twenty steps back");
 }
 
+// The memory runs out once, at any branch the run makes: in a command, in a copy the history
+// takes, in a replay. Whatever the history still offers then brings back exactly the states
+// the session had.
+std::uint64_t zweigeBisFehler = 0;
+bool fehlerScharf = false;
+
+void vielleichtFehler()
+{
+    if (fehlerScharf && zweigeBisFehler-- == 0) {
+        fehlerScharf = false;
+        throw std::bad_alloc();
+    }
+}
+
+TEST(verlaufSpeicher, aStepThatRunsOutOfMemoryKeepsTheHistoryConsistent)
+{
+    const zufallsLektion l = lektionErfinden(21, 24, vigneVorbereiten().string());
+    // How many branches the run makes, copies and replays of a tight history among them.
+    std::uint64_t zweige = 0;
+    {
+        vorJedemZweig = [] { ++zweigeBisFehler; };
+        zweigeBisFehler = 0;
+        skriptLauf lauf(startClientBreite, startClientHoehe);
+        lauf.sitz.grenze = 30000;
+        std::ostringstream meldungen;
+        for (const befehl& b : l.befehle)
+            lauf.ausfuehren(b, meldungen);
+        zweige = zweigeBisFehler;
+    }
+    ASSERT_GT(zweige, 100u);
+    vorJedemZweig = vielleichtFehler;
+    for (std::uint64_t fehler = 0; fehler < zweige; fehler += zweige / 300 + 1) {
+        SCOPED_TRACE("memory runs out at branch " + std::to_string(fehler));
+        skriptLauf lauf(startClientBreite, startClientHoehe);
+        lauf.sitz.grenze = 30000;
+        std::ostringstream meldungen;
+        std::vector<std::unique_ptr<fensterZustand>> vorher, nachher;
+        zweigeBisFehler = fehler;
+        fehlerScharf = true;
+        // The states before and after every action the session took, as it took them: a
+        // command that failed may have left another state than the plain run.
+        std::size_t aktion = 0;
+        std::unique_ptr<fensterZustand> kandidat;
+        std::uint64_t fertig = 0;
+        const auto ohneFehler = [&](auto&& f) {
+            const bool scharf = fehlerScharf;
+            fehlerScharf = false;
+            f();
+            fehlerScharf = scharf;
+        };
+        for (std::size_t k = 0; k < l.befehle.size(); ++k) {
+            if (aktion < l.anfang.size() && k == l.anfang[aktion]) {
+                ohneFehler([&] { kandidat = lauf.zustand.klonen(); });
+                fertig = lauf.sitz.fertigeSchritte();
+            }
+            lauf.ausfuehren(l.befehle[k], meldungen);
+            if (aktion < l.anfang.size() && k + 1 == l.ende[aktion]) {
+                if (lauf.sitz.fertigeSchritte() > fertig) {
+                    vorher.push_back(std::move(kandidat));
+                    ohneFehler([&] { nachher.push_back(lauf.zustand.klonen()); });
+                }
+                ++aktion;
+            }
+        }
+        fehlerScharf = false;
+        const int schritte = lauf.sitz.position();
+        ASSERT_LE(static_cast<std::size_t>(schritte), vorher.size());
+        if (lauf.sitz.vergessen() == 0) {
+            EXPECT_EQ(static_cast<std::size_t>(schritte), vorher.size());
+        }
+        for (int k = 1; k <= schritte; ++k) {
+            ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+            gleichBisAufAnsicht(lauf.zustand, *vorher[vorher.size() - k],
+                                "undo " + std::to_string(k));
+        }
+        if (schritte > 0) {
+            ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufVor, schritte)), "");
+            gleichBisAufAnsicht(lauf.zustand, *nachher.back(), "redo all");
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    vorJedemZweig = nullptr;
+}
+
 } // namespace

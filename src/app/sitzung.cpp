@@ -1,9 +1,10 @@
 #include "app/sitzung.h"
 
+#include "model/zweigSpeicher.h"
+
 #include <algorithm>
 #include <new>
 #include <optional>
-#include <set>
 
 namespace taille {
 
@@ -11,6 +12,9 @@ namespace {
 
 // Paint-box columns left of this hold the wire handles.
 constexpr int drahtLeiste = 20;
+
+const char* const meldungVerlaufVoll =
+    "M\xC3\xA9moire insuffisante pour l'historique : il recommence \xC3\xA0 cette \xC3\xA9tape.";
 
 const char* const meldungVerlaufSpeicher =
     "M\xC3\xA9moire insuffisante pour retrouver cette \xC3\xA9tape de l'historique.";
@@ -191,9 +195,21 @@ std::shared_ptr<const rebeStand> sitzung::sichern() const
     }
 }
 
+void sitzung::lektionNotieren(const befehl& b)
+{
+    try {
+        aufnahme.push_back(b);
+    } catch (const std::bad_alloc&) {
+        lektionLuecke = true;
+        throw;
+    }
+}
+
 void sitzung::notieren(const befehl& b)
 {
-    aufnahme.push_back(b);
+    lektionNotieren(b);
+    if (verlaufAus)
+        return;
     if (offeneAktion)
         eintraege.back().aktion.befehle.push_back(b);
     else
@@ -206,6 +222,12 @@ void sitzung::aktionSchliessen()
     // Room first, so that the copy never stands beside a history already at its bound.
     begrenzen(umfangJetzt());
     eintraege.back().nachher = sichern();
+    if (eintraege.back().fest && !eintraege.back().nachher) {
+        // Neither kept nor to be replayed: the history starts again after it.
+        ++pos;
+        verlaufVerwerfen();
+        return;
+    }
     pos = static_cast<int>(eintraege.size());
     offen.assign(1, abschnitt{zustandsTeile::ansicht(zustand), {}});
     ++schrittZaehler;
@@ -214,20 +236,78 @@ void sitzung::aktionSchliessen()
 
 std::string sitzung::ausfuehren(const befehl& b)
 {
+    if (verlaufAus)
+        verlaufNeu();
+    bool versucht = false;
+    try {
+        return ausfuehrenImVerlauf(b, versucht);
+    } catch (const std::bad_alloc&) {
+        // The memory ran out in the history's own records, before or after the command was
+        // done: rather than keep a history that would replay wrongly, it starts afresh here.
+        std::string meldung;
+        if (!versucht) {
+            try {
+                meldung = anwenden(zustand, b);
+            } catch (const std::bad_alloc&) {
+            }
+        }
+        // An action that failed half-way is gone with the steps before it.
+        if (aktionVersucht)
+            ++vergesseneSchritte;
+        aktionVersucht = false;
+        verlaufVerwerfen();
+        return meldung.empty() ? meldungVerlaufVoll : meldung;
+    }
+}
+
+void sitzung::verlaufVerwerfen() noexcept
+{
+    vergesseneSchritte += pos + (offeneAktion ? 1 : 0);
+    eintraege.clear();
+    pos = 0;
+    offeneAktion = false;
+    offeneZiehen = false;
+    durchZurueck = false;
+    anfang.reset();
+    offen.clear();
+    verlaufAus = true;
+    verlaufNeu();
+}
+
+void sitzung::verlaufNeu() noexcept
+{
+    try {
+        std::shared_ptr<const rebeStand> neu = sichern();
+        if (!neu)
+            return;
+        offen.assign(1, abschnitt{zustandsTeile::ansicht(zustand), {}});
+        anfang = std::move(neu);
+        verlaufAus = false;
+    } catch (const std::bad_alloc&) {
+        offen.clear();
+    }
+}
+
+std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
+{
     switch (b.art) {
     case befehlArt::png:
     case befehlArt::protokoll:
     case befehlArt::lektionSpeichern:
         return {};
     case befehlArt::start:
+        versucht = true;
         zustandsTeile::neustart(zustand, b.a, b.b);
         eintraege.clear();
         pos = 0;
         offeneAktion = false;
         durchZurueck = false;
         vergesseneSchritte = 0;
-        anfang = sichern();
-        offen.assign(1, abschnitt{zustandsTeile::ansicht(zustand), {}});
+        anfang.reset();
+        offen.clear();
+        verlaufAus = true;
+        verlaufNeu();
+        lektionLuecke = false;
         aufnahme.assign(1, b);
         return {};
     case befehlArt::verlaufZurueck:
@@ -237,8 +317,9 @@ std::string sitzung::ausfuehren(const befehl& b)
     case befehlArt::groesse: {
         befehl groesse = b;
         groesse.art = befehlArt::groesseOhneMalen;
-        ausfuehren(groesse);
-        return ausfuehren(befehlMit(befehlArt::malen));
+        ausfuehrenImVerlauf(groesse, versucht);
+        versucht = false;
+        return ausfuehrenImVerlauf(befehlMit(befehlArt::malen), versucht);
     }
     case befehlArt::laden: {
         // The lesson keeps the bytes, so that it replays without the file.
@@ -246,10 +327,11 @@ std::string sitzung::ausfuehren(const befehl& b)
         if (std::string fehler = kavDateiHolen(b.datei, *daten); !fehler.empty())
             return fehler;
         befehl offnen{befehlArt::ladenAusText, 0, 0, b.datei, std::move(daten)};
-        return ausfuehren(offnen);
+        return ausfuehrenImVerlauf(offnen, versucht);
     }
     case befehlArt::speichern: {
         const zweigSatz vorher = zustand.datei.satz;
+        versucht = true;
         std::string meldung = zustand.speichern(b.datei);
         // Replayed, a save only leaves its records in satz.
         if (zustand.datei.satz != vorher)
@@ -312,9 +394,18 @@ std::string sitzung::ausfuehren(const befehl& b)
         neu->aktion.ansicht = zustandsTeile::ansicht(zustand);
     }
 
+    // What is recorded is copied before, so that only the command itself can fail after it.
+    aufnahme.reserve(aufnahme.size() + 1);
+    versucht = true;
+    aktionVersucht = neu.has_value();
+    const std::uint64_t fehlschlaegeVorher = zweigSpeicherStand::jetzt().fehlschlaege;
     std::string meldung = anwenden(zustand, b);
+    aktionVersucht = false;
     if (neu && b.art == befehlArt::ladenAusText && !meldung.empty())
         return meldung; // an open that failed changed nothing
+    // A command that found no memory may have done less than a replay would do.
+    const bool ungewiss =
+        zweigSpeicherStand::jetzt().fehlschlaege != fehlschlaegeVorher || !meldung.empty();
 
     if (neu) {
         eintraege.resize(pos);
@@ -324,6 +415,13 @@ std::string sitzung::ausfuehren(const befehl& b)
         offeneZiehen = b.art == befehlArt::druecken && modus() == 1;
     }
     notieren(b);
+    if (ungewiss && offeneAktion) {
+        // Its outcome is kept as a copy that stays: no replay passes through it.
+        eintraege.back().fest = true;
+    } else if (ungewiss && !verlaufAus && b.art != befehlArt::speichernOhneDatei) {
+        verlaufVerwerfen();
+        return meldung;
+    }
     if (offeneAktion && !(offeneZiehen && modus() == 1 && gedrueckt() == 1))
         aktionSchliessen();
     return meldung;
@@ -337,13 +435,21 @@ void sitzung::zuegeAusfuehren(const std::vector<punkt>& zuege)
         return;
     // The same state as each move in turn; a replay does them one by one.
     zustand.paintBox1MouseMoves(zuege);
-    for (const punkt& p : zuege)
-        notieren(befehlMit(befehlArt::bewegen, p.x, p.y));
+    try {
+        for (const punkt& p : zuege)
+            notieren(befehlMit(befehlArt::bewegen, p.x, p.y));
+    } catch (const std::bad_alloc&) {
+        verlaufVerwerfen();
+    }
 }
 
 void sitzung::gemalt()
 {
-    notieren(befehlMit(befehlArt::malen));
+    try {
+        notieren(befehlMit(befehlArt::malen));
+    } catch (const std::bad_alloc&) {
+        verlaufVerwerfen();
+    }
 }
 
 bool sitzung::kannZurueck() const
@@ -392,8 +498,13 @@ std::shared_ptr<const rebeStand> sitzung::standBei(int index)
             const eintrag& e = eintraege[(u - 1) / 2];
             const auto spielen = [&lauf](const abschnitt& a) {
                 zustandsTeile::ansichtSetzen(lauf, a.ansicht);
-                for (const befehl& c : a.befehle)
-                    anwenden(lauf, c);
+                for (const befehl& c : a.befehle) {
+                    // What went well in the session must go well here; else the replay is wrong.
+                    const std::uint64_t vorher = zweigSpeicherStand::jetzt().fehlschlaege;
+                    if (!anwenden(lauf, c).empty() ||
+                        zweigSpeicherStand::jetzt().fehlschlaege != vorher)
+                        throw std::bad_alloc();
+                }
             };
             if (u % 2 == 1) {
                 for (const abschnitt& a : e.vorspann)
@@ -457,27 +568,34 @@ std::string sitzung::gehen(befehlArt art, int n)
     }
     pos = ziel;
     durchZurueck = zurueck;
-    offen.assign(1, abschnitt{zustandsTeile::ansicht(zustand), {}});
-    aufnahme.push_back(befehlMit(art, n));
     ++schrittZaehler;
+    try {
+        offen.assign(1, abschnitt{zustandsTeile::ansicht(zustand), {}});
+        lektionNotieren(befehlMit(art, n));
+    } catch (const std::bad_alloc&) {
+        verlaufVerwerfen();
+        return meldungVerlaufVoll;
+    }
     return {};
 }
 
 std::size_t sitzung::belegt() const
 {
-    std::set<const void*> gezaehlt;
-    std::size_t summe = 0;
+    // A copy is shared only between neighbouring states: count it where it first appears.
+    std::size_t summe = anfang ? anfang->umfang : 0;
+    const rebeStand* davor = anfang.get();
     const auto stand = [&](const std::shared_ptr<const rebeStand>& s) {
-        if (s && gezaehlt.insert(s.get()).second)
+        if (s && s.get() != davor)
             summe += s->umfang;
+        if (s)
+            davor = s.get();
     };
     const auto befehle = [&](const std::vector<befehl>& liste) {
         summe += liste.size() * sizeof(befehl);
         for (const befehl& c : liste)
-            if (c.daten && gezaehlt.insert(c.daten.get()).second)
+            if (c.daten)
                 summe += c.daten->size();
     };
-    stand(anfang);
     for (const eintrag& e : eintraege) {
         stand(e.vorher);
         stand(e.nachher);
@@ -505,7 +623,7 @@ void sitzung::begrenzen(std::size_t platz)
         // The copies kept, by state number; the start and the newest always stay.
         std::vector<int> da;
         for (int i = 0; i <= 2 * static_cast<int>(eintraege.size()); ++i)
-            if (gespeichert(i))
+            if (gespeichert(i) && !(i > 0 && i % 2 == 0 && eintraege[(i - 1) / 2].fest))
                 da.push_back(i);
         if (da.size() > 2) {
             // Drop the copy whose neighbours lie closest together: the replays stay short

@@ -48,6 +48,8 @@ public:
 
     // Every command since the program started, in the form a lesson replays.
     const std::vector<befehl>& lektion() const { return aufnahme; }
+    // False once the memory ran out while a command was written down: the lesson has a gap.
+    bool lektionGanz() const { return !lektionLuecke; }
     // Counts finished steps (actions and moves in the history), for the lesson player.
     std::uint64_t fertigeSchritte() const { return schrittZaehler; }
     // The action before the current position, as the history lists it; empty at the start.
@@ -70,12 +72,18 @@ private:
         std::shared_ptr<const rebeStand> vorher;
         std::shared_ptr<const rebeStand> nachher;
         std::string text;
+        bool fest = false; // its outcome is not what a replay would give: the copy after it stays
     };
 
     static std::string anwenden(fensterZustand& z, const befehl& b);
     int modus() const { return static_cast<int>(zustand.werkzeug.modus); }
     int gedrueckt() const { return zustand.werkzeug.zug.gedrueckt; }
+    std::string ausfuehrenImVerlauf(const befehl& b, bool& versucht);
     void notieren(const befehl& b);
+    void lektionNotieren(const befehl& b);
+    // The history is dropped and starts again from the state now (when a copy of it fits).
+    void verlaufVerwerfen() noexcept;
+    void verlaufNeu() noexcept;
     bool beginntAktion(const befehl& b) const;
     void aktionSchliessen();
     std::string aktionText(const befehl& b) const;
@@ -96,6 +104,9 @@ private:
     std::vector<abschnitt> offen;
     std::vector<befehl> aufnahme;
     int vergesseneSchritte = 0;
+    bool verlaufAus = false; // no history until a copy of the state fits again
+    bool lektionLuecke = false;
+    bool aktionVersucht = false; // an action's command is being done
     std::uint64_t schrittZaehler = 0;
 };
 

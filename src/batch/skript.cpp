@@ -322,7 +322,8 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
         sitz.gemalt();
         break;
     case befehlArt::lektionSpeichern:
-        meldung = lektionSchreiben(b.datei, lektionText(sitz.lektion()));
+        meldung = sitz.lektionGanz() ? lektionSchreiben(b.datei, lektionText(sitz.lektion()))
+                                     : lektionLueckeMeldung;
         break;
     case befehlArt::malen:
         for (int k = 0; k < b.a; ++k) {
@@ -368,6 +369,10 @@ std::string skriptLauf::protokollSchreiben(const std::string& pfad)
         return "Impossible d'écrire la trace « " + pfad + " ».";
     return {};
 }
+
+const char* const lektionLueckeMeldung =
+    "La le\xC3\xA7on ne peut pas \xC3\xAAtre enregistr\xC3\xA9"
+    "e : la m\xC3\xA9moire a manqu\xC3\xA9 pour la noter en entier.";
 
 std::string lektionSchreiben(const std::string& pfad, const std::string& text)
 {

@@ -65,6 +65,8 @@ int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldu
 
 // The lesson as a script that taille-batch replays to exactly the state of the session.
 std::string lektionText(const std::vector<befehl>& befehle);
+// Why a lesson with a gap is not written.
+extern const char* const lektionLueckeMeldung;
 // French message when the file cannot be written.
 std::string lektionSchreiben(const std::string& pfad, const std::string& text);
 

@@ -126,6 +126,10 @@ void TForm1::leconSpeichernClick()
     const QString pfad = lektionZumSpeichern();
     if (pfad.isEmpty())
         return;
+    if (!sitz.lektionGanz()) {
+        meldung(lektionLueckeMeldung);
+        return;
+    }
     meldung(lektionSchreiben(QFile::encodeName(pfad).toStdString(), lektionText(sitz.lektion())));
 }
 

@@ -75,6 +75,7 @@ struct vorrat {
     liste leer;                      // blocks without slots in use, kept for the next branches
     std::size_t benutzt = 0;         // blocks with slots in use
     std::uint64_t lebendeZweige = 0; // branches in all blocks
+    std::uint64_t fehlschlaege = 0;  // branches that found no memory
 };
 
 constinit vorrat speicher;
@@ -92,8 +93,10 @@ block* neuerBlock()
         return b;
     }
     void* roh = std::aligned_alloc(blockBytes, blockBytes);
-    if (!roh)
+    if (!roh) {
+        ++speicher.fehlschlaege;
         throw std::bad_alloc();
+    }
     block* b = new (roh) block;
     TAILLE_SPERREN(platz(b, 0), platzAnzahl * platzBytes);
     return b;
@@ -105,8 +108,14 @@ void (*vorJedemZweig)() = nullptr;
 
 void* zweig::operator new(std::size_t)
 {
-    if (vorJedemZweig)
-        vorJedemZweig();
+    if (vorJedemZweig) {
+        try {
+            vorJedemZweig();
+        } catch (...) {
+            ++speicher.fehlschlaege;
+            throw;
+        }
+    }
     block* b = speicher.offen.erster;
     if (!b) {
         b = neuerBlock();
@@ -161,6 +170,7 @@ zweigSpeicherStand zweigSpeicherStand::jetzt()
 {
     zweigSpeicherStand stand;
     stand.zweige = speicher.lebendeZweige;
+    stand.fehlschlaege = speicher.fehlschlaege;
     stand.benutzteBloecke = speicher.benutzt;
     stand.leereBloecke = speicher.leer.anzahl;
     stand.plaetzeJeBlock = platzAnzahl;
