@@ -19,9 +19,9 @@ constexpr int knospenFarbe = altesHolz;
 } // namespace
 
 void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
-                  leinwand& l)
+                  leinwand& l, const zweig* markiert)
 {
-    maler m(l, sicht, monat);
+    maler m(l, sicht, monat, markiert);
     const int breite = sicht.paintBreite;
     const int hoehe = sicht.paintHoehe;
     l.bildBeginnen(breite, hoehe);
@@ -38,6 +38,14 @@ void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansic
     l.bildBeenden();
 }
 
+void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l)
+{
+    maler m(l, sicht, monat, &z);
+    // Node 0 is the base point, and the base direction what the walk gave the branch.
+    m.zweigZeichnen(z, z.basisRichtung, z.knotenX[0], z.knotenY[0]);
+    l.bildBeenden();
+}
+
 void maler::drahtZeichnen(const drahtHoehen& draht)
 {
     l.stiftFarbe = drahtFarbe;
@@ -50,6 +58,17 @@ void maler::drahtZeichnen(const drahtHoehen& draht)
 }
 
 void maler::zweigZeichnen(zweig& z, double richtung, double x, double y)
+{
+    if (&z == markiert) {
+        l.teilbaumBeginnen();
+        astZeichnen(z, richtung, x, y);
+        l.teilbaumBeenden();
+        return;
+    }
+    astZeichnen(z, richtung, x, y);
+}
+
+void maler::astZeichnen(zweig& z, double richtung, double x, double y)
 {
     z.knotenLegen(richtung, x, y);
     z.basisRichtung = richtung;

@@ -10,7 +10,11 @@ namespace taille {
 // One picture under way: the canvas, the view and the season it is drawn in.
 class maler {
 public:
-    maler(leinwand& l, const ansicht& sicht, int monat) : l(l), sicht(sicht), monat(monat) {}
+    // The subtree of markiert (may be null) is marked on the canvas.
+    maler(leinwand& l, const ansicht& sicht, int monat, const zweig* markiert = nullptr)
+        : l(l), sicht(sicht), monat(monat), markiert(markiert)
+    {
+    }
 
     void drahtZeichnen(const drahtHoehen& draht);
     void zweigZeichnen(zweig& z, double richtung, double x, double y);
@@ -20,9 +24,13 @@ public:
     bool knospeSichtbar(double s, double x, double y) const;
 
 private:
+    // The branch with its buds and shoots, the mark aside.
+    void astZeichnen(zweig& z, double richtung, double x, double y);
+
     leinwand& l;
     const ansicht& sicht;
     const int monat;
+    const zweig* const markiert;
 };
 
 } // namespace taille
