@@ -48,6 +48,7 @@ void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l)
 
 void maler::drahtZeichnen(const drahtHoehen& draht)
 {
+    leinwand& l = flaeche;
     l.stiftFarbe = drahtFarbe;
     l.stiftBreite = 1;
     for (int k = 0; k < 3; ++k) {
@@ -60,9 +61,9 @@ void maler::drahtZeichnen(const drahtHoehen& draht)
 void maler::zweigZeichnen(zweig& z, double richtung, double x, double y)
 {
     if (&z == markiert) {
-        l.teilbaumBeginnen();
+        flaeche.teilbaumBeginnen();
         astZeichnen(z, richtung, x, y);
-        l.teilbaumBeenden();
+        flaeche.teilbaumBeenden();
         return;
     }
     astZeichnen(z, richtung, x, y);
@@ -70,6 +71,7 @@ void maler::zweigZeichnen(zweig& z, double richtung, double x, double y)
 
 void maler::astZeichnen(zweig& z, double richtung, double x, double y)
 {
+    leinwand& l = flaeche;
     z.knotenLegen(richtung, x, y);
     z.basisRichtung = richtung;
     int i = 0;

@@ -7,12 +7,13 @@
 
 namespace taille {
 
-// One picture under way: the canvas, the view and the season it is drawn in.
+// One picture under way: the canvas, the view and the season it is drawn in. The view is copied:
+// every point of the picture reads it, and a copy of its own is one load away.
 class maler {
 public:
     // The subtree of markiert (may be null) is marked on the canvas.
     maler(leinwand& l, const ansicht& sicht, int monat, const zweig* markiert = nullptr)
-        : l(l), sicht(sicht), monat(monat), markiert(markiert)
+        : flaeche(l), sicht(sicht), monat(monat), markiert(markiert)
     {
     }
 
@@ -27,8 +28,8 @@ private:
     // The branch with its buds and shoots, the mark aside.
     void astZeichnen(zweig& z, double richtung, double x, double y);
 
-    leinwand& l;
-    const ansicht& sicht;
+    leinwand& flaeche;
+    const ansicht sicht;
     const int monat;
     const zweig* const markiert;
 };
