@@ -23,6 +23,7 @@
 #include <QTranslator>
 #include <cmath>
 
+#include "app/bilanAnsicht.h"
 #include "help/hilfform.h"
 #include "qt/cursorDatei.h"
 #include "qt/datenOrdner.h"
@@ -121,6 +122,8 @@ void TPaintBox::paintEvent(QPaintEvent*)
     }
     QPainter maler(this);
     maler.drawImage(0, 0, leinwandBild.bild());
+    if (ueberlagerung)
+        ueberlagerung(maler);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent*)
@@ -157,10 +160,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     move(196, 103);
     resize(705, 512);
     FormCreate();
+    Bilan1 = new QMenu(QStringLiteral("bilan"), MainMenu1);
+    Bilan1->setObjectName(QStringLiteral("Bilan1"));
+    MainMenu1->insertMenu(Hilfe1->menuAction(), Bilan1);
+    lehrAnsicht = std::make_unique<bilanAnsicht>(*this, kern, *PaintBox1, *Bilan1);
+    lehrAnsicht->zustandGeaendert();
 }
 
 TForm1::~TForm1()
 {
+    lehrAnsicht.reset();
     // The child widgets outlive these members; nothing may reach the core any more.
     centralWidget()->removeEventFilter(this);
     erstellt = false;
@@ -347,6 +356,8 @@ void TForm1::zeigeZustand()
         PaintBox1->setCursor(cursorFuer(gezeigterCursor));
     }
     PaintBox1->update();
+    if (lehrAnsicht)
+        lehrAnsicht->zustandGeaendert();
 }
 
 void TForm1::meldung(const std::string& text)
@@ -379,6 +390,7 @@ void TForm1::NeuClick()
 {
     zuegeNachholen();
     kern.neuClick();
+    lehrAnsicht->neueRebe();
     zeigeZustand();
 }
 
@@ -433,7 +445,9 @@ void TForm1::Anleitung1Click()
 void TForm1::wachsenClick()
 {
     zuegeNachholen();
+    lehrAnsicht->vorSchritt();
     const std::string text = kern.wachsenClick();
+    lehrAnsicht->nachSchritt();
     zeigeZustand();
     meldung(text);
 }
@@ -455,7 +469,12 @@ void TForm1::biegenClick()
 void TForm1::PaintBox1MouseDown(int x, int y)
 {
     zuegeNachholen();
+    const bool schritt = kern.modus == 3;
+    if (schritt)
+        lehrAnsicht->vorSchritt();
     const std::string text = kern.paintBox1MouseDown(x, y);
+    if (schritt)
+        lehrAnsicht->nachSchritt();
     zeigeZustand();
     meldung(text);
 }
@@ -504,6 +523,8 @@ void TForm1::laden1Click()
     if (pfad.isEmpty())
         return;
     const std::string text = kern.laden(alsPfad(pfad));
+    if (text.empty())
+        lehrAnsicht->neueRebe();
     zeigeZustand();
     meldung(text);
 }

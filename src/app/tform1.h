@@ -4,7 +4,9 @@
 #include <QIcon>
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,11 +21,13 @@ class QLabel;
 class QMenu;
 class QMenuBar;
 class QPushButton;
+class QPainter;
 class QToolButton;
 
 namespace taille {
 
 class THilfform;
+class bilanAnsicht;
 
 // The paint box: shows the picture that the last walk left in the canvas. It asks for a
 // new walk only when that picture no longer fits (first show, new size).
@@ -31,6 +35,9 @@ class TPaintBox : public QWidget {
     Q_OBJECT
 public:
     TPaintBox(const qtLeinwand& bild, QWidget* parent);
+
+    // Drawn over the picture on the screen only: never part of the picture or its trace.
+    std::function<void(QPainter&)> ueberlagerung;
 
 signals:
     void OnPaint();
@@ -89,6 +96,9 @@ public:
     QAction* ende1 = nullptr;
     QMenu* Hilfe1 = nullptr;
     QAction* Anleitung1 = nullptr;
+    QMenu* Bilan1 = nullptr;
+    // The look ahead, the report and the check of the pruning.
+    bilanAnsicht* lehre() { return lehrAnsicht.get(); }
 
     void FormResize();
     void PaintBox1Paint();
@@ -140,6 +150,7 @@ private:
     bool erstellt = false;
     std::vector<punkt> wartendeZuege;
     QTimer zugTimer;
+    std::unique_ptr<bilanAnsicht> lehrAnsicht;
 };
 
 // Qt's own French texts for the dialogs and standard buttons; false when they are not installed.

@@ -98,7 +98,7 @@ std::string berichtZeilen(const bilanz& b)
         zeile("baguettes", std::to_string(b.schnitt.baguettes));
         zeile("coursons", std::to_string(b.schnitt.coursons));
         for (const holzStueck& s : b.schnitt.stuecke)
-            zeile("piece", stueckName(s) + ", " + s.lage.text);
+            zeile("piece", stueckBeschreibung(s));
     }
     if (b.regel)
         zeile("systeme", b.regel->name);

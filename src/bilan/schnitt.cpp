@@ -159,6 +159,23 @@ std::string stueckName(const holzStueck& s)
     return name;
 }
 
+std::string stueckBeschreibung(const holzStueck& s)
+{
+    std::string lage = s.lage.text;
+    // The texts speak of a cane; a spur and the stock are masculine.
+    if (s.stock || s.art == holzArt::courson) {
+        for (const std::string wort : {"couch\xC3\xA9"
+                                       "e",
+                                       "dress\xC3\xA9"
+                                       "e"}) {
+            const std::size_t stelle = lage.find(wort);
+            if (stelle != std::string::npos)
+                lage.erase(stelle + wort.size() - 1, 1);
+        }
+    }
+    return stueckName(s) + ", " + lage;
+}
+
 schnittBild schnittLesen(const fensterZustand& z)
 {
     schnittBild bild;

@@ -16,7 +16,7 @@ enum class holzArt { courson, baguette };
 struct drahtBezug {
     bool liegend = false; // more across than up
     int draht = 0;        // the wire it lies along, 0 for none
-    std::string text;     // "le long du 1er fil", "dressée, traverse le 1er fil"...
+    std::string text;     // "couchée le long du 1er fil", "dressée, traverse le 1er fil"...
 };
 
 // One piece of one-year-old wood kept at the pruning: the buds that will break at the bud break.
@@ -45,6 +45,8 @@ schnittBild schnittLesen(const fensterZustand& z);
 
 // "baguette de 8 yeux", "courson de 2 yeux", "cep de 3 yeux".
 std::string stueckName(const holzStueck& s);
+// "baguette de 8 yeux, couchée le long du 1er fil", "courson de 2 yeux, dressé sous le 1er fil".
+std::string stueckBeschreibung(const holzStueck& s);
 // "1er", "2e", "3e" fil.
 std::string drahtName(int draht);
 
