@@ -172,7 +172,7 @@ TEST_P(vorschauFixture, lookAheadIsTheVineTwelvePressesLaterAndLeavesTheVineAsIt
     laufen(mit, ordner,
            std::string(v.skript) + "preview-trace vorschau.trace\n" +
                (v.gross ? "" : "report bilan.txt\npreview-png vorschau.png\n"));
-    const std::uint64_t gezogen = mit.zustand.zufallsFolge.gezogen;
+    const std::uint64_t gezogen = mit.zustand.rebe.zufallsFolge.gezogen;
     fs::create_directories(ordner / "mit");
     laufen(mit, ordner / "mit", weiter);
 
@@ -184,7 +184,7 @@ TEST_P(vorschauFixture, lookAheadIsTheVineTwelvePressesLaterAndLeavesTheVineAsIt
 
     skriptLauf ohne(startClientBreite, startClientHoehe);
     laufen(ohne, ordner, v.skript);
-    EXPECT_EQ(gezogen, ohne.zustand.zufallsFolge.gezogen);
+    EXPECT_EQ(gezogen, ohne.zustand.rebe.zufallsFolge.gezogen);
     fs::create_directories(ordner / "ohne");
     laufen(ohne, ordner / "ohne", weiter);
     for (const char* datei : {"f1.kav", "f2.kav", "rest.trace"}) {
@@ -234,17 +234,17 @@ TEST_P(zaehlFixture, reportCountsWhatTheTraceAndTheFileShow)
     EXPECT_EQ(feldZahl(felder, "blaetter"), jetzt.blaetter);
     EXPECT_EQ(feldZahl(felder, "trauben") * 9, jetzt.beeren);
     EXPECT_EQ(feldZahl(felder, "zweige"), zweigeInDatei(dateiLesen(ordner / "a.kav")));
-    EXPECT_EQ(feldZahl(felder, "monat"), lauf.zustand.monat);
+    EXPECT_EQ(feldZahl(felder, "monat"), lauf.zustand.rebe.monat);
 
     // The next bud break and the next harvest, grown in runs of their own.
-    const int monat = lauf.zustand.monat;
+    const int monat = lauf.zustand.rebe.monat;
     const int bisAustrieb = (4 - monat + 12) % 12 + 1;
     const int bisErnte = (9 - monat + 12) % 12 + 1;
     skriptLauf austrieb(startClientBreite, startClientHoehe);
     laufen(austrieb, ordner,
            std::string(GetParam().skript) + "grow " + std::to_string(bisAustrieb) +
                "\nsave b.kav\n");
-    EXPECT_EQ(austrieb.zustand.monat, 5);
+    EXPECT_EQ(austrieb.zustand.rebe.monat, 5);
     EXPECT_EQ(feldZahl(felder, "austrieb"), neueInDatei(dateiLesen(ordner / "b.kav")));
 
     // Zoomed far in, a berry's width in pixels tells its size to a thousandth.
@@ -255,15 +255,15 @@ TEST_P(zaehlFixture, reportCountsWhatTheTraceAndTheFileShow)
     laufen(ernte, ordner,
            std::string(GetParam().skript) + "grow " + std::to_string(bisErnte) +
                "\ntrace c.trace\n" + zoom + "trace d.trace\n");
-    EXPECT_EQ(ernte.zustand.monat, 10);
+    EXPECT_EQ(ernte.zustand.rebe.monat, 10);
     const protokollZaehlung reif = protokollZaehlen(dateiLesen(ordner / "c.trace"));
     EXPECT_EQ(feldZahl(felder, "ernte_trauben") * 9, reif.beeren);
     const protokollZaehlung nah = protokollZaehlen(dateiLesen(ordner / "d.trace"));
     ASSERT_EQ(nah.beeren, reif.beeren);
     const double groesse = std::stod(felder.at("ernte_groesse").front());
     const double trauben = static_cast<double>(reif.beeren / 9);
-    EXPECT_NEAR(groesse, nah.beerenBreite / ernte.zustand.massstab,
-                0.005 + trauben / ernte.zustand.massstab);
+    EXPECT_NEAR(groesse, nah.beerenBreite / ernte.zustand.ansicht.massstab,
+                0.005 + trauben / ernte.zustand.ansicht.massstab);
 }
 
 INSTANTIATE_TEST_SUITE_P(faelle, zaehlFixture, ::testing::ValuesIn(zaehlFaelle),
@@ -291,7 +291,7 @@ TEST(bilanz, firstYearsOfTheWorkedExample)
         c.nachSchritt(f);
         austriebe.push_back(beobachter.austrieb(f));
         if (k == 7) {
-            EXPECT_EQ(f.monat, 1);
+            EXPECT_EQ(f.rebe.monat, 1);
             EXPECT_EQ(rebJahr(f), 2);
         }
     }
@@ -336,15 +336,15 @@ TEST(bilanz, firstCaneIsCountedApart)
         ASSERT_EQ(f.wachsenClick(), "");
     f.schneidenClick();
     for (int i = 0; i < augenFelderMax; ++i) {
-        if (!f.stock->triebe[i])
+        if (!f.rebe.stock->triebe[i])
             continue;
-        const zweig& t = *f.stock->triebe[i];
+        const zweig& t = *f.rebe.stock->triebe[i];
         f.paintBox1MouseDown(f.bildschirmX(t.knotenX[1]), f.bildschirmY(t.knotenY[1]));
         f.paintBox1MouseUp(f.bildschirmX(t.knotenX[1]), f.bildschirmY(t.knotenY[1]));
     }
     for (int i = 0; i < augenFelderMax; ++i) {
-        if (f.stock->triebe[i]) {
-            EXPECT_EQ(f.stock->triebe[i]->laenge, 1);
+        if (f.rebe.stock->triebe[i]) {
+            EXPECT_EQ(f.rebe.stock->triebe[i]->laenge, 1);
         }
     }
     vorschauLauf lauf(f.klonen());
@@ -353,7 +353,7 @@ TEST(bilanz, firstCaneIsCountedApart)
     ASSERT_TRUE(lauf.austrieb);
     EXPECT_TRUE(lauf.austrieb->ersteRute);
     EXPECT_EQ(lauf.austrieb->triebe, 0);
-    const zweig* rute = lauf.zustand().stock->triebe[0].get();
+    const zweig* rute = lauf.zustand().rebe.stock->triebe[0].get();
     ASSERT_NE(rute, nullptr);
     EXPECT_EQ(rute->generation, 0);
 }
@@ -405,8 +405,8 @@ TEST(bilanz, lookAheadThatWouldNotFitIsRefused)
     const fs::path ordner = testOrdner();
     skriptLauf lauf(startClientBreite, startClientHoehe);
     laufen(lauf, ordner, "grow 36\n");
-    const std::uint64_t gezogen = lauf.zustand.zufallsFolge.gezogen;
-    const long long zweige = lauf.zustand.stock->zweigAnzahl();
+    const std::uint64_t gezogen = lauf.zustand.rebe.zufallsFolge.gezogen;
+    const long long zweige = lauf.zustand.rebe.stock->zweigAnzahl();
     // Room for the vine and its copy, not for the copy's bud break.
     lauf.zustand.speicherGrenze =
         static_cast<std::uint64_t>(2 * zweige + 10) * (sizeof(zweig) + 64);
@@ -418,6 +418,6 @@ TEST(bilanz, lookAheadThatWouldNotFitIsRefused)
     EXPECT_EQ(felder.count("austrieb"), 0u);
     ASSERT_EQ(felder.count("vorschau"), 1u);
     EXPECT_EQ(feldZahl(felder, "zweige"), zweige);
-    EXPECT_EQ(lauf.zustand.zufallsFolge.gezogen, gezogen);
-    EXPECT_EQ(lauf.zustand.stock->zweigAnzahl(), zweige);
+    EXPECT_EQ(lauf.zustand.rebe.zufallsFolge.gezogen, gezogen);
+    EXPECT_EQ(lauf.zustand.rebe.stock->zweigAnzahl(), zweige);
 }

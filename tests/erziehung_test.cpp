@@ -23,16 +23,16 @@ struct stueckPlan {
 void handVigne(fensterZustand& f, const std::vector<stueckPlan>& plan, zweig** trager = nullptr)
 {
     f.formCreate(697, 466);
-    zweig& stock = *f.stock;
+    zweig& stock = *f.rebe.stock;
     stock.laenge = 16;
     stock.alter = 40;
     stock.gliedLaenge = 5.0;
     stock.formen();
-    f.monat = 2;
+    f.rebe.monat = 2;
     zweig* traeger = &stock;
     if (trager) {
         // A cordon: an old arm on the stock's top bud, lying along the wire to the right.
-        auto arm = zweig::Create(f.zufallsFolge, 30, 1.5 * pi, 8.0, 0.0, 17, 2.0, false);
+        auto arm = zweig::Create(f.rebe.zufallsFolge, 30, 1.5 * pi, 8.0, 0.0, 17, 2.0, false);
         arm->alter = 30;
         arm->generation = 1;
         arm->laenge = 24;
@@ -43,7 +43,7 @@ void handVigne(fensterZustand& f, const std::vector<stueckPlan>& plan, zweig** t
     }
     std::vector<zweig*> stuecke;
     for (const stueckPlan& p : plan) {
-        auto t = zweig::Create(f.zufallsFolge, 30, 1.5 * pi, 6.0, 0.05, 17, 1.0, false);
+        auto t = zweig::Create(f.rebe.zufallsFolge, 30, 1.5 * pi, 6.0, 0.05, 17, 1.0, false);
         t->alter = 10;
         t->generation = 2;
         t->geschnitten = true;
@@ -268,7 +268,7 @@ TEST(erziehung, nothingToCheckOutsideWinterAndAYoungStockIsToBeFormed)
     EXPECT_FALSE(schnittPruefen(schnittLesen(f), regelFuer(erziehung::guyotSimple)).winter);
     for (int k = 0; k < 9; ++k)
         ASSERT_EQ(f.wachsenClick(), "");
-    ASSERT_EQ(f.monat, 2);
+    ASSERT_EQ(f.rebe.monat, 2);
     const schnittBild bild = schnittLesen(f);
     ASSERT_EQ(bild.stuecke.size(), 1u);
     EXPECT_TRUE(bild.stuecke[0].stock);

@@ -19,6 +19,8 @@ erwartet=(
   share/applications/fr.vigne.Taille.desktop
   share/metainfo/fr.vigne.Taille.metainfo.xml
   share/icons/hicolor/scalable/apps/fr.vigne.Taille.svg
+  share/mime/packages/fr.vigne.Taille.xml
+  share/icons/hicolor/scalable/mimetypes/application-x-taille-vigne.svg
 )
 for datei in "${erwartet[@]}"; do
   if [ ! -f "$prefix/$datei" ]; then echo "missing: $datei"; fehler=1; fi
@@ -27,6 +29,13 @@ done
 
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/fr.vigne.Taille.desktop" || fehler=1
+fi
+grep -q '^Exec=taille %f$' "$prefix/share/applications/fr.vigne.Taille.desktop" || { echo "no Exec=taille %f"; fehler=1; }
+grep -q '^MimeType=application/x-taille-vigne;$' "$prefix/share/applications/fr.vigne.Taille.desktop" ||
+  { echo "the desktop entry does not open vine files"; fehler=1; }
+grep -q '<glob pattern="\*.kav"/>' "$prefix/share/mime/packages/fr.vigne.Taille.xml" || { echo "no *.kav in the MIME type"; fehler=1; }
+if command -v xmllint >/dev/null; then
+  xmllint --noout "$prefix/share/mime/packages/fr.vigne.Taille.xml" || fehler=1
 fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/fr.vigne.Taille.metainfo.xml" \

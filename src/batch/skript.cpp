@@ -9,6 +9,7 @@
 #include <ostream>
 #include <span>
 
+#include "qt/bildDatei.h"
 #include "qt/qtLeinwand.h"
 
 namespace taille {
@@ -383,15 +384,8 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
 
 std::string skriptLauf::pngSchreiben(const std::string& pfad)
 {
-    // The picture starts from the pen and brush the paint box's canvas holds now, and leaves
-    // its own behind for the next picture, as a picture on the screen would.
-    qtLeinwand bild;
-    stiftUndPinsel(bild, paintBoxLeinwand);
-    zustand.setzeLeinwand(&bild);
-    zustand.bildZeichnen();
-    zustand.setzeLeinwand(&paintBoxLeinwand);
-    stiftUndPinsel(paintBoxLeinwand, bild);
-    return bild.alsPngSpeichern(pfad);
+    // The window's export writes its PNG through the same function.
+    return taille::pngSchreiben(zustand, pfad);
 }
 
 std::string skriptLauf::protokollSchreiben(const std::string& pfad)
@@ -423,7 +417,7 @@ std::string skriptLauf::vorschauSchreiben(const std::string& pfad, bool alsPng)
 {
     std::optional<vorschauLauf> lauf;
     const std::string meldung =
-        vorschauRechnen(lauf, horizontSchritte(vorschauHorizont, zustand.monat));
+        vorschauRechnen(lauf, horizontSchritte(vorschauHorizont, zustand.rebe.monat));
     if (!meldung.empty())
         return meldung;
     // The picture of the copy, starting from the pen and brush the paint box holds now.
@@ -448,7 +442,7 @@ std::string skriptLauf::berichtSchreiben(const std::string& pfad)
 {
     bilanz b = bilanzZiehen(zustand, *erziehungsSystem);
     std::optional<vorschauLauf> lauf;
-    b.vorschauMeldung = vorschauRechnen(lauf, bilanzSchritte(zustand.monat));
+    b.vorschauMeldung = vorschauRechnen(lauf, bilanzSchritte(zustand.rebe.monat));
     if (lauf) {
         b.austrieb = lauf->austrieb;
         b.ernte = lauf->ernte;

@@ -25,10 +25,10 @@ std::string janein(bool wert)
 
 int rebJahr(const fensterZustand& z)
 {
-    if (!z.stock)
+    if (!z.rebe.stock)
         return 1;
-    const long long alter = std::max(0, z.stock->alter);
-    const int monat = z.monat >= 1 && z.monat <= 12 ? z.monat : 1;
+    const long long alter = std::max(0, z.rebe.stock->alter);
+    const int monat = z.rebe.monat >= 1 && z.rebe.monat <= 12 ? z.rebe.monat : 1;
     // The month it was planted in, 1 to 12, and the Januaries since.
     const long long gepflanzt = (((monat - 1 - alter) % 12) + 12) % 12 + 1;
     return static_cast<int>((alter + gepflanzt - 1) / 12 + 1);
@@ -56,7 +56,7 @@ bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel)
 {
     bilanz b;
     b.annee = rebJahr(z);
-    b.monat = z.monat;
+    b.monat = z.rebe.monat;
     b.bild = bildZaehlen(z);
     b.schnitt = schnittLesen(z);
     b.regel = &regel;
@@ -114,7 +114,7 @@ void chronik::vorSchritt(const fensterZustand& z)
 {
     beobachter.emplace(z);
     jahrVorher = rebJahr(z);
-    if (z.monat == austriebMonat)
+    if (z.rebe.monat == austriebMonat)
         werte[jahrVorher].augen = schnittLesen(z).charge;
 }
 
@@ -125,7 +125,7 @@ void chronik::nachSchritt(const fensterZustand& z)
     if (const std::optional<austriebZahl> a = beobachter->austrieb(z))
         werte[jahrVorher].triebe = a->triebe + (a->ersteRute ? 1 : 0);
     beobachter.reset();
-    if (z.monat == ernteMonat)
+    if (z.rebe.monat == ernteMonat)
         werte[rebJahr(z)].trauben = bildZaehlen(z).trauben;
 }
 

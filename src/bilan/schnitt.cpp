@@ -121,6 +121,9 @@ struct leser {
             if (augen > 0) {
                 holzStueck s;
                 s.ast = &z;
+                const int knoten = std::clamp(z.laenge, 1, knotenFelder - 1);
+                for (int j = 0; j < knoten; ++j)
+                    s.weg.push_back({z.knotenX[j], z.knotenY[j]});
                 s.stock = z.stamm;
                 s.augen = augen;
                 s.art = augen <= coursonAugenMax ? holzArt::courson : holzArt::baguette;
@@ -179,12 +182,12 @@ std::string stueckBeschreibung(const holzStueck& s)
 schnittBild schnittLesen(const fensterZustand& z)
 {
     schnittBild bild;
-    bild.winter = z.monat >= 1 && z.monat <= austriebMonat;
-    if (!bild.winter || !z.stock)
+    bild.winter = z.rebe.monat >= 1 && z.rebe.monat <= austriebMonat;
+    if (!bild.winter || !z.rebe.stock)
         return bild;
-    const zweig& s = *z.stock;
+    const zweig& s = *z.rebe.stock;
     const int spitze = std::clamp(s.laenge - 1, 0, knotenFelder - 1);
-    leser l{z, schritteBisAustrieb(z.monat), s.knotenX[spitze], s.knotenY[spitze], bild};
+    leser l{z, schritteBisAustrieb(z.rebe.monat), s.knotenX[spitze], s.knotenY[spitze], bild};
     l.lesen(s, nullptr);
     return bild;
 }

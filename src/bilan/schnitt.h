@@ -19,9 +19,14 @@ struct drahtBezug {
     std::string text;     // "couchée le long du 1er fil", "dressée, traverse le 1er fil"...
 };
 
+struct knotenOrt {
+    double x = 0.0, y = 0.0;
+};
+
 // One piece of one-year-old wood kept at the pruning: the buds that will break at the bud break.
 struct holzStueck {
     const zweig* ast = nullptr; // valid until the vine next changes
+    std::vector<knotenOrt> weg; // its nodes, as laid out
     bool stock = false;         // the young stock itself, in its first winter
     int augen = 0;
     holzArt art = holzArt::courson;

@@ -108,18 +108,18 @@ const char* horizontName(horizont h)
 bildZaehlung bildZaehlen(const fensterZustand& z)
 {
     bildZaehlung summe;
-    if (!z.stock)
+    if (!z.rebe.stock)
         return summe;
-    summe.zweige = z.stock->zweigAnzahl();
-    astZaehlen(*z.stock, z.monat, summe);
+    summe.zweige = z.rebe.stock->zweigAnzahl();
+    astZaehlen(*z.rebe.stock, z.rebe.monat, summe);
     return summe;
 }
 
 schrittBeobachter::schrittBeobachter(const fensterZustand& vorher)
-    : monat(vorher.monat), gezogen(vorher.zufallsFolge.gezogen)
+    : monat(vorher.rebe.monat), gezogen(vorher.rebe.zufallsFolge.gezogen)
 {
     for (int i = 0; i < augenFelderMax; ++i)
-        stockTriebe[i] = vorher.stock && vorher.stock->triebe[i];
+        stockTriebe[i] = vorher.rebe.stock && vorher.rebe.stock->triebe[i];
 }
 
 // Nothing in the tree tells a new shoot from an old one, but the random sequence does: a step
@@ -128,17 +128,17 @@ schrittBeobachter::schrittBeobachter(const fensterZustand& vorher)
 // the stock's first cane is, and fills a bud of the stock that was empty.
 std::optional<austriebZahl> schrittBeobachter::austrieb(const fensterZustand& nachher) const
 {
-    if (monat != austriebMonat || !nachher.stock || nachher.monat != austriebMonat + 1)
+    if (monat != austriebMonat || !nachher.rebe.stock || nachher.rebe.monat != austriebMonat + 1)
         return std::nullopt;
     austriebZahl zahl;
     for (int i = 0; i < augenFelderMax; ++i) {
-        const zweig* trieb = nachher.stock->triebe[i].get();
+        const zweig* trieb = nachher.rebe.stock->triebe[i].get();
         if (!stockTriebe[i] && trieb && trieb->alter != 0)
             zahl.ersteRute = true;
     }
     wachstumsZaehlung w;
-    gewachseneZaehlen(*nachher.stock, w);
-    const std::uint64_t gezogenJetzt = nachher.zufallsFolge.gezogen - gezogen;
+    gewachseneZaehlen(*nachher.rebe.stock, w);
+    const std::uint64_t gezogenJetzt = nachher.rebe.zufallsFolge.gezogen - gezogen;
     const std::uint64_t ohneNeue =
         (zahl.ersteRute ? zahlenJeNeuerZweig : 0) + w.besucht + w.gerichtet;
     // Each new shoot is counted among the reached and turned ones: 18 numbers, 2 of them seen.
@@ -161,7 +161,7 @@ std::string vorschauLauf::schritt()
     ++getan;
     if (!austrieb)
         austrieb = beobachter.austrieb(*kopie);
-    if (!ernte && kopie->monat == ernteMonat)
+    if (!ernte && kopie->rebe.monat == ernteMonat)
         ernte = bildZaehlen(*kopie);
     return {};
 }

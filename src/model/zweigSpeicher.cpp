@@ -82,12 +82,13 @@ struct vorrat {
 constinit vorrat speicher;
 
 // Written only by the thread that owns the vine, while no other thread makes branches; a thread
-// started later sees it set until it has ended. One thread alone never pays for the lock.
+// started later sees it set until it has ended, and once it drops to 0 the branches made and
+// freed under the lock are seen without it. One thread alone never pays for the lock.
 std::atomic<int> teilende{0};
 std::mutex sperre;
 
 struct sperreWennGeteilt {
-    const bool geteilt = teilende.load(std::memory_order_relaxed) > 0;
+    const bool geteilt = teilende.load(std::memory_order_acquire) > 0;
     sperreWennGeteilt()
     {
         if (geteilt)
@@ -128,12 +129,12 @@ void (*vorJedemZweig)() = nullptr;
 
 zweigSpeicherGeteilt::zweigSpeicherGeteilt()
 {
-    teilende.fetch_add(1, std::memory_order_relaxed);
+    teilende.fetch_add(1, std::memory_order_acq_rel);
 }
 
 zweigSpeicherGeteilt::~zweigSpeicherGeteilt()
 {
-    teilende.fetch_sub(1, std::memory_order_relaxed);
+    teilende.fetch_sub(1, std::memory_order_acq_rel);
 }
 
 void* zweig::operator new(std::size_t)

@@ -28,6 +28,7 @@ class QTextBrowser;
 
 namespace taille {
 
+class TForm1;
 class TPaintBox;
 
 // The picture of the look ahead, fitted into its box; a text while there is none.
@@ -61,7 +62,7 @@ struct vorschauErgebnis {
 class bilanAnsicht : public QObject {
     Q_OBJECT
 public:
-    bilanAnsicht(QMainWindow& fenster, fensterZustand& kern, TPaintBox& paintBox, QMenu& menue);
+    bilanAnsicht(TForm1& fenster, fensterZustand& kern, TPaintBox& paintBox, QMenu& menue);
     ~bilanAnsicht() override;
 
     // After every command: follows the vine, the wires and the view.
@@ -113,7 +114,7 @@ private:
     };
     signatur jetzigeSignatur() const;
 
-    void docksAnlegen(QMainWindow& fenster, QMenu& menue);
+    void docksAnlegen(QMenu& menue);
     void diagrammAnlegen(QWidget* seite);
     // Shows or hides a dock, growing or shrinking the window so that the paint box keeps its size.
     void dockUmschalten(QDockWidget* dock, bool sichtbar);
@@ -126,7 +127,7 @@ private:
     horizont gewaehlterHorizont() const;
     const erziehungsRegel& gewaehltesSystem() const;
 
-    QMainWindow& fenster;
+    TForm1& fenster;
     fensterZustand& kern;
     TPaintBox& paintBox;
     std::optional<bilanz> stand;

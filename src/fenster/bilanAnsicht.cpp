@@ -1,4 +1,4 @@
-#include "app/bilanAnsicht.h"
+#include "fenster/bilanAnsicht.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,7 +27,7 @@
 #include <QtCharts/QValueAxis>
 #include <QtConcurrent/QtConcurrent>
 
-#include "app/tform1.h"
+#include "fenster/tform1.h"
 #include "qt/qtLeinwand.h"
 
 namespace taille {
@@ -138,7 +138,7 @@ void vorschauFlaeche::paintEvent(QPaintEvent*)
     }
 }
 
-bilanAnsicht::bilanAnsicht(QMainWindow& f, fensterZustand& k, TPaintBox& p, QMenu& menue)
+bilanAnsicht::bilanAnsicht(TForm1& f, fensterZustand& k, TPaintBox& p, QMenu& menue)
     : fenster(f), kern(k), paintBox(p)
 {
     verzoegerung.setSingleShot(true);
@@ -148,7 +148,7 @@ bilanAnsicht::bilanAnsicht(QMainWindow& f, fensterZustand& k, TPaintBox& p, QMen
             &bilanAnsicht::auftragFertig);
     connect(&beobachter, &QFutureWatcher<vorschauErgebnis>::progressValueChanged, this,
             [this](int wert) { fortschritt->setValue(wert); });
-    docksAnlegen(f, menue);
+    docksAnlegen(menue);
     paintBox.ueberlagerung = [this](QPainter& maler) { markenZeichnen(maler); };
 }
 
@@ -163,8 +163,9 @@ bilanAnsicht::~bilanAnsicht()
     geteilt.reset();
 }
 
-void bilanAnsicht::docksAnlegen(QMainWindow& f, QMenu& menue)
+void bilanAnsicht::docksAnlegen(QMenu& menue)
 {
+    QMainWindow& f = fenster;
     vorschauDock = new QDockWidget(QStringLiteral("l'an prochain"), &f);
     vorschauDock->setObjectName(QStringLiteral("vorschauDock"));
     auto* vorschauSeite = new QWidget(vorschauDock);
@@ -336,20 +337,20 @@ void bilanAnsicht::dockUmschalten(QDockWidget* dock, bool sichtbar)
 bilanAnsicht::signatur bilanAnsicht::jetzigeSignatur() const
 {
     signatur s;
-    s.monat = kern.monat;
-    s.gezogen = kern.zufallsFolge.gezogen;
-    s.stock = kern.stock.get();
-    s.aktiv = kern.aktiv;
-    if (kern.aktiv) {
-        s.kruemmung = kern.aktiv->kruemmung;
-        s.daempfung = kern.aktiv->daempfung;
+    s.monat = kern.rebe.monat;
+    s.gezogen = kern.rebe.zufallsFolge.gezogen;
+    s.stock = kern.rebe.stock.get();
+    s.aktiv = kern.rebe.aktiv;
+    if (kern.rebe.aktiv) {
+        s.kruemmung = kern.rebe.aktiv->kruemmung;
+        s.daempfung = kern.rebe.aktiv->daempfung;
     }
     s.draht = kern.draht;
-    s.versatzX = kern.versatzX;
-    s.versatzY = kern.versatzY;
-    s.mitteX = kern.mitteX;
-    s.mitteY = kern.mitteY;
-    s.massstab = kern.massstab;
+    s.versatzX = kern.ansicht.versatzX;
+    s.versatzY = kern.ansicht.versatzY;
+    s.mitteX = kern.ansicht.mitteX;
+    s.mitteY = kern.ansicht.mitteY;
+    s.massstab = kern.ansicht.massstab;
     s.breite = kern.paintBoxBreite();
     s.hoehe = kern.paintBoxHoehe();
     return s;
@@ -357,6 +358,9 @@ bilanAnsicht::signatur bilanAnsicht::jetzigeSignatur() const
 
 void bilanAnsicht::zustandGeaendert()
 {
+    // While the window grows or opens the vine on a thread of its own, the vine is not to be read.
+    if (fenster.istBeschaeftigt())
+        return;
     const signatur jetzt = jetzigeSignatur();
     if (stand && gerechnet && jetzt == *gerechnet)
         return;
@@ -386,13 +390,14 @@ void bilanAnsicht::abbrechen()
 
 void bilanAnsicht::auftragStarten()
 {
-    // One copy at a time: a look ahead that was called off ends its step first.
-    if (laeuft) {
+    // One copy at a time: a look ahead that was called off ends its step first. Nor is the vine
+    // copied while the window changes it on a thread of its own.
+    if (laeuft || fenster.istBeschaeftigt()) {
         verzoegerung.start();
         return;
     }
     const bool vorschauSichtbar = !vorschauDock->isHidden();
-    const int monat = kern.monat;
+    const int monat = kern.rebe.monat;
     bildSchritte = vorschauSichtbar ? horizontSchritte(gewaehlterHorizont(), monat) : 0;
     const int schritte = std::max(bildSchritte, bilanzSchritte(monat));
     std::unique_ptr<fensterZustand> kopie = vorschauKopie(kern);
@@ -419,6 +424,12 @@ void bilanAnsicht::auftragStarten()
 
 void bilanAnsicht::auftragFertig()
 {
+    // The copy is dropped, and branches made on one thread again, only once the window's own
+    // work on another thread is done.
+    if (fenster.istBeschaeftigt()) {
+        QTimer::singleShot(wartezeitMs, this, &bilanAnsicht::auftragFertig);
+        return;
+    }
     const QFuture<vorschauErgebnis> fertig = beobachter.future();
     laeuft = false;
     laufend.reset();
@@ -553,7 +564,7 @@ void bilanAnsicht::berichtZeigen()
 
 void bilanAnsicht::markenZeichnen(QPainter& maler) const
 {
-    if (!stand || !markenAktion->isChecked() || !stand->schnitt.winter)
+    if (!stand || !markenAktion->isChecked() || !stand->schnitt.winter || fenster.istBeschaeftigt())
         return;
     const schnittBild& bild = stand->schnitt;
     const std::vector<int> urteil = stand->pruef.stueckUrteil(bild.stuecke.size());
@@ -564,16 +575,14 @@ void bilanAnsicht::markenZeichnen(QPainter& maler) const
     maler.setFont(schrift);
     for (std::size_t k = 0; k < bild.stuecke.size(); ++k) {
         const holzStueck& s = bild.stuecke[k];
-        const zweig& z = *s.ast;
         const QColor farbe = urteil[k] < 0   ? farbeWeicht
                              : urteil[k] > 0 ? farbePasst
                                              : farbeNeutral;
         QColor hinten = farbe;
         hinten.setAlpha(90);
         QPainterPath weg;
-        const int n = std::clamp(z.laenge, 1, knotenFelder - 1);
-        for (int j = 0; j < n; ++j) {
-            const QPointF p(kern.bildschirmX(z.knotenX[j]), kern.bildschirmY(z.knotenY[j]));
+        for (std::size_t j = 0; j < s.weg.size(); ++j) {
+            const QPointF p(kern.bildschirmX(s.weg[j].x), kern.bildschirmY(s.weg[j].y));
             if (j == 0)
                 weg.moveTo(p);
             else
