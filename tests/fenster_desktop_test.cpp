@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -702,6 +703,20 @@ TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)
     ohne.paintBox1MouseDown(3, 430);
     EXPECT_EQ(spur(fenster.zustand()), spur(ohne));
     EXPECT_EQ(rebenStand(fenster.zustand()), rebenStand(ohne));
+    // The mark follows the view; leaving the paint box takes it away.
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, {300, 200}, Qt::NoButton,
+         Qt::NoButton);
+    teil<QToolButton>(fenster, "gross")->click();
+    const schnittVorschau nachZoom = schnittVorschauBerechnen(fenster.zustand(), 300, 200);
+    EXPECT_EQ(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeKnoten(),
+              QPoint(nachZoom.knoten.x, nachZoom.knoten.y));
+    QEvent verlassen(QEvent::Leave);
+    QApplication::sendEvent(teil<TPaintBox>(fenster, "PaintBox1"), &verlassen);
+    EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
+    teil<QToolButton>(fenster, "klein")->click();
+    EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
+    maus(teil<TPaintBox>(fenster, "PaintBox1"), QEvent::MouseMove, {300, 200}, Qt::NoButton,
+         Qt::NoButton);
     // Another tool takes the mark away.
     teil<QPushButton>(fenster, "biegen")->click();
     EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
@@ -814,4 +829,34 @@ TEST(Dateidialoge, startInTheDocumentsAndThenInTheFolderLastUsed)
     });
     fenster.dateiZumOeffnen();
     EXPECT_EQ(danach, QDir(ordner.path()).absolutePath());
+}
+
+TEST(Beschaeftigt, clicksDuringASeasonStepAreDroppedAndTheWaitCursorShows)
+{
+    testFenster fenster;
+    zeigen(fenster);
+    // Five unpruned years: a step takes some milliseconds, long enough to click into.
+    for (int i = 0; i < 60; ++i)
+        fenster.zustand().wachsenClick();
+    const int monat = fenster.zustand().rebe.monat;
+    bool beschaeftigt = false;
+    bool warteCursor = false;
+    QTimer::singleShot(0, [&] {
+        beschaeftigt = fenster.istBeschaeftigt();
+        warteCursor = QApplication::overrideCursor() &&
+                      QApplication::overrideCursor()->shape() == Qt::WaitCursor;
+        QTest::mouseClick(teil<QPushButton>(fenster, "Neu"), Qt::LeftButton);
+        QTest::keySequence(&fenster, QKeySequence(Qt::Key_Plus));
+    });
+    const double massstab = fenster.zustand().ansicht.massstab;
+    teil<QPushButton>(fenster, "wachsen")->click();
+    ASSERT_TRUE(beschaeftigt) << "the step ended before the click came";
+    EXPECT_TRUE(warteCursor);
+
+    QApplication::processEvents();
+    EXPECT_EQ(fenster.zustand().rebe.monat, monat % 12 + 1);
+    EXPECT_EQ(fenster.zustand().ansicht.massstab, massstab);
+    EXPECT_EQ(fenster.fragen, 0);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(fenster.istBeschaeftigt());
 }

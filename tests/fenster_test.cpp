@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+
+#include "referenzBild.h"
 #include <memory>
 
 #include "fenster/hilfform.h"
@@ -389,6 +391,20 @@ TEST_F(Hauptfenster, showsThePictureInsideItsFrame)
     EXPECT_EQ(bild.pixelColor(0, 0), QColor(0x50, 0x64, 0x14));
     EXPECT_EQ(bild.pixelColor(bild.width() - 1, bild.height() - 1), QColor(0x50, 0x64, 0x14));
     EXPECT_EQ(bild.pixelColor(450, 200), QColor(0xFA, 0xF0, 0xE6));
+}
+
+TEST_F(Hauptfenster, showsExactlyThePictureOfThePixelRules)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    for (int k = 0; k < 40; ++k)
+        teil<QPushButton>(fenster, "wachsen")->click();
+    teil<QToolButton>(fenster, "klein")->click();
+    teil<QToolButton>(fenster, "hoch")->click();
+    QApplication::processEvents();
+    const QImage bild =
+        teil<QWidget>(fenster, "PaintBox1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(bild, referenzBild(fenster.zustand()));
 }
 
 TEST_F(Hauptfenster, movesAndZoomsThePictureWithItsButtons)

@@ -42,6 +42,10 @@ if command -v appstreamcli >/dev/null; then
     >/dev/null || { appstreamcli validate --no-net "$prefix/share/metainfo/fr.vigne.Taille.metainfo.xml"; fehler=1; }
 fi
 
+# The file manager hands it a vine file: the command line takes one.
+QT_QPA_PLATFORM=offscreen "$prefix/bin/taille" --help 2>/dev/null | grep -q '\[fichier\]' ||
+  { echo "taille --help shows no file argument"; fehler=1; }
+
 # Started from the home folder, as a desktop menu does; it reports on stderr what it misses.
 starten() {
   local ausgabe=$1

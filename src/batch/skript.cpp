@@ -10,7 +10,6 @@
 #include <span>
 
 #include "qt/bildDatei.h"
-#include "qt/qtLeinwand.h"
 
 namespace taille {
 
@@ -41,6 +40,7 @@ constexpr befehlsForm befehlsFormen[] = {
     {"open", befehlArt::laden, argumentForm::datei, "open FILE"},
     {"png", befehlArt::png, argumentForm::datei, "png FILE"},
     {"trace", befehlArt::protokoll, argumentForm::datei, "trace FILE"},
+    {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
     {"preview-png", befehlArt::vorschauPng, argumentForm::datei, "preview-png FILE"},
     {"preview-trace", befehlArt::vorschauProtokoll, argumentForm::datei, "preview-trace FILE"},
     {"report", befehlArt::bericht, argumentForm::datei, "report FILE"},
@@ -235,7 +235,8 @@ skriptZeile zeileLesen(std::string_view text)
         if (w.size() == 2) {
             zeile.fehler = ganzzahlLesen(w[1], b.a);
             if (zeile.fehler.empty() && b.a < 1)
-                zeile.fehler = "grow needs N of at least 1: " + inAnfuehrung(w[1]);
+                zeile.fehler =
+                    std::string(form->name) + " needs N of at least 1: " + inAnfuehrung(w[1]);
         }
         break;
     case argumentForm::punkt:
@@ -375,11 +376,24 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
             if (h.wort == b.datei)
                 vorschauHorizont = h.h;
         break;
+    case befehlArt::malen:
+        for (int k = 0; k < b.a; ++k)
+            bildMalen();
+        break;
     }
     if (meldung.empty())
         return true;
     melden(meldungen, meldung);
     return false;
+}
+
+void skriptLauf::bildMalen()
+{
+    paintBoxBild.stiftUndPinselVon(paintBoxLeinwand);
+    zustand.setzeLeinwand(&paintBoxBild);
+    zustand.bildZeichnen();
+    zustand.setzeLeinwand(&paintBoxLeinwand);
+    paintBoxLeinwand.stiftUndPinselVon(paintBoxBild);
 }
 
 std::string skriptLauf::pngSchreiben(const std::string& pfad)
@@ -498,10 +512,12 @@ Blank lines and lines starting with # are skipped; words are separated by blanks
   png FILE          write the picture of the paint box as a PNG image
   trace FILE        draw the picture once onto the recording canvas and write its
                     operations to FILE, one line each
+  paint [N]         draw the picture N times (N at least 1, default 1) into the paint
+                    box's image, as the window does, and write nothing: to time it
   preview-trace FILE
-  preview-png FILE  the same for the picture of the look ahead: the vine as "pousser"
-                    pressed until the horizon would leave it (12 presses unless horizon
-                    says otherwise), grown on a copy; the vine itself does not change
+  preview-png FILE  trace and png of the picture of the look ahead: the vine as
+                    "pousser" pressed until the horizon would leave it (12 presses unless
+                    horizon says otherwise), grown on a copy; the vine itself does not change
   horizon spring|harvest|year|two-years
                     how far the preview looks: right after the next bud break, the next
                     harvest (the first state with ripe clusters), 12 or 24 presses

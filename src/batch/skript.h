@@ -9,6 +9,7 @@
 #include "app/fensterZustand.h"
 #include "bilan/bilanz.h"
 #include "draw/protokollLeinwand.h"
+#include "qt/qtLeinwand.h"
 
 namespace taille {
 
@@ -44,13 +45,14 @@ enum class befehlArt {
     bericht,
     erziehungWahl,
     horizontWahl,
+    malen,
 };
 
 // One user action of a script.
 struct befehl {
     befehlArt art = befehlArt::wachsen;
-    int a = 0;         // grow: how many presses; mouse: x; resize: width
-    int b = 0;         // mouse: y; resize: height
+    int a = 0; // grow, paint: how many times; mouse: x; resize: width
+    int b = 0; // mouse: y; resize: height
     std::string datei; // also the word of system and horizon
 };
 
@@ -81,7 +83,13 @@ public:
     const erziehungsRegel* erziehungsSystem = &regelFuer(erziehung::guyotSimple);
     horizont vorschauHorizont = horizont::einJahr;
 
+    // The paint box's image, as the window has it: png and paint draw into it.
+    qtLeinwand paintBoxBild;
+
 private:
+    // Draws the picture into the paint box's image, from the pen and brush of the paint box's
+    // canvas, and leaves the picture's own pen and brush there, as a picture on the screen would.
+    void bildMalen();
     std::string pngSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
     // The look ahead grown to the horizon, or the message why it cannot be.

@@ -57,6 +57,18 @@ void maler::knospeZeichnen(zweig& z, int i, int j, double richtung, double& groe
     }
 }
 
+// A leaf or cluster of size s reaches at most 8 s from its node: stalk 2 s, then the leaf's
+// 5 by 3 units or the cluster's rows of berries, corners cut to whole units. Its pens are as wide
+// as the stalk's.
+bool maler::knospeSichtbar(double s, double x, double y) const
+{
+    const double r = 8 * std::abs(s) + 1.5;
+    const long long rand = std::abs(static_cast<long long>(runden(sicht.massstab))) / 2 + 2;
+    return l.sichtbar(sicht.bildschirmX(x - r) - rand, sicht.bildschirmY(y - r) - rand,
+                      static_cast<long long>(sicht.bildschirmX(x + r)) + rand,
+                      static_cast<long long>(sicht.bildschirmY(y + r)) + rand);
+}
+
 void maler::blattZeichnen(double d, double s, double x, double y)
 {
     if (monat <= 10) {
@@ -67,6 +79,10 @@ void maler::blattZeichnen(double d, double s, double x, double y)
         l.pinselFarbe = 3973300;
     }
     l.stiftBreite = runden(sicht.massstab);
+    if (!knospeSichtbar(s, x, y)) {
+        l.stiftBreite = 1; // as the leaf leaves it
+        return;
+    }
     const double sinD = std::sin(d);
     const double cosD = std::cos(d);
     const double tx = x + sinD * (2 * s);
@@ -95,6 +111,8 @@ void maler::traubeZeichnen(double d, double s, double x, double y)
     if (monat >= 10)
         d = 0.0; // a ripe cluster hangs straight down
     l.stiftBreite = runden(sicht.massstab);
+    if (!knospeSichtbar(s, x, y))
+        return;
     const double sinD = std::sin(d);
     const double cosD = std::cos(d);
     const double tx = x + sinD * (s * 2);

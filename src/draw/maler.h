@@ -17,6 +17,7 @@ public:
     void knospeZeichnen(zweig& z, int i, int j, double richtung, double& groesse);
     void blattZeichnen(double d, double s, double x, double y);
     void traubeZeichnen(double d, double s, double x, double y);
+    bool knospeSichtbar(double s, double x, double y) const;
 
 private:
     leinwand& l;

@@ -172,6 +172,7 @@ void TPaintBox::leaveEvent(QEvent*)
         markeAn = false;
         update();
     }
+    emit OnVerlassen();
 }
 
 void TPaintBox::standbildZeigen(const QImage& bild)
@@ -409,7 +410,10 @@ void TForm1::zeigeZustand()
         gezeigterCursor = kern.werkzeug.cursorNummer;
         PaintBox1->setCursor(cursorFuer(gezeigterCursor));
     }
-    if (kern.werkzeug.modus != werkzeugModus::schneiden)
+    // The mark follows every new picture and view, not only the pointer.
+    if (kern.werkzeug.modus == werkzeugModus::schneiden && zeigerImBild)
+        schnittMarkeZeigen(letzterZeiger.x(), letzterZeiger.y());
+    else
         PaintBox1->schnittMarkeSetzen({}, {}, false);
     PaintBox1->update();
     statusZeigen();
@@ -540,6 +544,8 @@ void TForm1::biegenClick()
 void TForm1::PaintBox1MouseDown(int x, int y)
 {
     zuegeNachholen();
+    letzterZeiger = QPoint(x, y);
+    zeigerImBild = true;
     // A press in grow mode is a season step, as long as one of "pousser".
     const bool schritt = kern.werkzeug.modus == werkzeugModus::wachsen;
     if (schritt)
@@ -550,21 +556,19 @@ void TForm1::PaintBox1MouseDown(int x, int y)
     if (schritt)
         lehrAnsicht->nachSchritt();
     zeigeZustand();
-    if (kern.werkzeug.modus == werkzeugModus::schneiden)
-        schnittMarkeZeigen(x, y);
     meldung(text);
 }
 
 void TForm1::PaintBox1MouseMove(int x, int y)
 {
+    letzterZeiger = QPoint(x, y);
+    zeigerImBild = true;
     if (zugTimer.isActive()) {
         wartendeZuege.push_back({x, y});
         return;
     }
     kern.paintBox1MouseMove(x, y);
     zeigeZustand();
-    if (kern.werkzeug.modus == werkzeugModus::schneiden)
-        schnittMarkeZeigen(x, y);
     zugTimer.start();
 }
 
@@ -576,8 +580,6 @@ void TForm1::zuegeNachholen()
     zuege.swap(wartendeZuege);
     kern.paintBox1MouseMoves(zuege);
     zeigeZustand();
-    if (kern.werkzeug.modus == werkzeugModus::schneiden)
-        schnittMarkeZeigen(zuege.back().x, zuege.back().y);
     // Busy until the queue is empty again: what comes meanwhile waits for the next round.
     zugTimer.start();
 }

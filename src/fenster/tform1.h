@@ -49,6 +49,7 @@ signals:
     void OnSchiebenStart(int x, int y);
     void OnSchieben(int x, int y);
     void OnRad(int achtelGrad);
+    void OnVerlassen();
 
 public:
     // While the window is busy the paint box shows this picture and asks for no new one.
@@ -59,6 +60,7 @@ public:
     bool schnittMarkeSichtbar() const { return markeAn; }
     // Drawn over the picture on the screen only: never part of the picture or its trace.
     std::function<void(QPainter&)> ueberlagerung;
+    QPoint schnittMarkeKnoten() const { return markeKnoten; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -230,6 +232,9 @@ private:
     bool beschaeftigt = false;
     bool groesseNachholen = false;
     QPoint schiebePunkt;
+    // Where the pointer was last over the paint box, for the mark of the cut tool.
+    QPoint letzterZeiger;
+    bool zeigerImBild = false;
     int radRest = 0;
 
     fensterZustand kern;

@@ -149,7 +149,7 @@ void TForm1::desktopAnlegen()
          {QKeySequence(Qt::Key_Down), QKeySequence(Qt::KeypadModifier | Qt::Key_Down)},
          &TForm1::runterClick},
         {"gauche1",
-         "vers la &gauche",
+         "vers la g&auche",
          {QKeySequence(Qt::Key_Left), QKeySequence(Qt::KeypadModifier | Qt::Key_Left)},
          &TForm1::linksClick},
         {"droite1",
@@ -180,6 +180,7 @@ void TForm1::desktopAnlegen()
     connect(PaintBox1, &TPaintBox::OnSchiebenStart, this, &TForm1::schiebenStart);
     connect(PaintBox1, &TPaintBox::OnSchieben, this, &TForm1::schieben);
     connect(PaintBox1, &TPaintBox::OnRad, this, &TForm1::rad);
+    connect(PaintBox1, &TPaintBox::OnVerlassen, this, [this] { zeigerImBild = false; });
 
     // Every control of the strip stays in sight, with a paint box beside it.
     centralWidget()->setMinimumSize(320, 441);
