@@ -262,13 +262,24 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
         if (beschaeftigt()) {
             abgebrochen = true;
             abbrechen();
-            berichtZeigen();
+            // A look ahead under way says so when it has ended its step.
+            if (!laeuft)
+                abgebrochenZeigen();
         } else {
             abgebrochen = false;
             gerechnet.reset();
             neuBerechnen();
         }
     });
+}
+
+void bilanAnsicht::abgebrochenZeigen()
+{
+    abbrechenKnopf->setText(QStringLiteral("calculer"));
+    abbrechenKnopf->setEnabled(true);
+    vorschau->zeigen(vorschau->bild(),
+                     QStringLiteral("Calcul annulé : cliquez sur « calculer » pour le reprendre."));
+    berichtZeigen();
 }
 
 void bilanAnsicht::diagrammAnlegen(QWidget* seite)
@@ -321,12 +332,17 @@ void bilanAnsicht::dockUmschalten(QDockWidget* dock, bool sichtbar)
     const QSize vorher = fenster.centralWidget()->size();
     dock->setVisible(sichtbar);
     if (!dock->isFloating()) {
-        // Let the layout settle, then give the paint box its old size back.
-        QApplication::sendPostedEvents();
-        fenster.layout()->activate();
-        const QSize nachher = fenster.centralWidget()->size();
-        fenster.resize(fenster.width() + vorher.width() - nachher.width(),
-                       fenster.height() + vorher.height() - nachher.height());
+        // The dock takes its room from the paint box; the window grows by as much instead.
+        // The layout settles in steps, so this is done until the paint box has its old size.
+        for (int k = 0; k < 4; ++k) {
+            QApplication::sendPostedEvents();
+            fenster.layout()->activate();
+            const QSize nachher = fenster.centralWidget()->size();
+            if (nachher == vorher)
+                break;
+            fenster.resize(fenster.width() + vorher.width() - nachher.width(),
+                           fenster.height() + vorher.height() - nachher.height());
+        }
     }
     if (sichtbar) {
         gerechnet.reset();
@@ -375,8 +391,11 @@ void bilanAnsicht::neuBerechnen()
     stand = bilanzZiehen(kern, gewaehltesSystem());
     gerechnet = jetzigeSignatur();
     abbrechen();
-    if ((vorschauSichtbar || bilanSichtbar) && !abgebrochen)
+    if ((vorschauSichtbar || bilanSichtbar) && !abgebrochen) {
         verzoegerung.start();
+        abbrechenKnopf->setText(QStringLiteral("annuler"));
+        abbrechenKnopf->setEnabled(true);
+    }
     berichtZeigen();
     paintBox.update();
 }
@@ -435,14 +454,8 @@ void bilanAnsicht::auftragFertig()
     laufend.reset();
     geteilt.reset();
     if (fertig.isCanceled() || fertig.resultCount() == 0) {
-        // Called off by the user: "calculer" starts it again.
-        abbrechenKnopf->setText(QStringLiteral("calculer"));
-        abbrechenKnopf->setEnabled(abgebrochen);
         if (abgebrochen)
-            vorschau->zeigen(vorschau->bild(),
-                             QStringLiteral("Calcul annulé : cliquez sur « calculer » pour le "
-                                            "reprendre."));
-        berichtZeigen();
+            abgebrochenZeigen();
         return;
     }
     abbrechenKnopf->setEnabled(false);

@@ -122,6 +122,7 @@ private:
     void auftragStarten();
     void auftragFertig();
     void abbrechen();
+    void abgebrochenZeigen();
     void berichtZeigen();
     void diagrammZeigen();
     horizont gewaehlterHorizont() const;

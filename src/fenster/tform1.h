@@ -140,6 +140,8 @@ public:
     QString letzteMeldungText() const { return letzteMeldung; }
     const QString& vigneDatei() const { return aktuelleDatei; }
     bool istBeschaeftigt() const { return beschaeftigt; }
+    // The look ahead, the report and the check of the pruning (bilanAnsicht.cpp).
+    bilanAnsicht* lehre() { return lehrAnsicht.get(); }
 
     enum class antwort { enregistrer, nePasEnregistrer, annuler };
 
@@ -193,7 +195,6 @@ private:
     QAction* nouvelle1 = nullptr;
     // The menu "bilan": the look ahead, the report and the check of the pruning.
     QMenu* Bilan1 = nullptr;
-    bilanAnsicht* lehre() { return lehrAnsicht.get(); }
 
     void FormCreate();
     void steuerelementeAnlegen();
