@@ -206,10 +206,9 @@ TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)
     EXPECT_EQ(lehre.diagrammAlsPng(png), QString());
     QFile datei(csv);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    // The first harvest has no clusters; the first bud break gives the stock's three upper buds
-    // three shoots, whose six clusters are the second harvest; the second bud break 48 shoots.
-    EXPECT_EQ(datei.readAll(),
-              QByteArray("annee,grappes,pousses,yeux\n1,0,,\n2,6,3,3\n3,,48,48\n"));
+    // A year from May to April: the first harvest has no clusters; the stock's three upper buds
+    // give three shoots, whose six clusters are the second harvest; then 48 shoots.
+    EXPECT_EQ(datei.readAll(), QByteArray("annee,grappes,pousses,yeux\n1,0,3,3\n2,6,48,48\n"));
     QImage bild;
     ASSERT_TRUE(bild.load(png));
     EXPECT_GE(bild.width(), 640);

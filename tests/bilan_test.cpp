@@ -290,9 +290,12 @@ TEST(bilanz, firstYearsOfTheWorkedExample)
         ASSERT_EQ(f.wachsenClick(), "");
         c.nachSchritt(f);
         austriebe.push_back(beobachter.austrieb(f));
-        if (k == 7) {
-            EXPECT_EQ(f.rebe.monat, 1);
-            EXPECT_EQ(rebJahr(f), 2);
+        if (k == 10) {
+            EXPECT_EQ(f.rebe.monat, 4);
+            EXPECT_EQ(bilanzZiehen(f, regelFuer(erziehung::guyotSimple)).annee, 1);
+        }
+        if (k == 11) {
+            EXPECT_EQ(bilanzZiehen(f, regelFuer(erziehung::guyotSimple)).annee, 2);
         }
     }
     for (int k = 0; k < 24; ++k) {
@@ -302,8 +305,10 @@ TEST(bilanz, firstYearsOfTheWorkedExample)
     EXPECT_EQ(austriebe[11]->triebe, 3);
     EXPECT_FALSE(austriebe[11]->ersteRute);
     EXPECT_EQ(austriebe[23]->triebe, 48);
-    // The stock's three upper buds kept, three shoots, then six clusters at the harvest.
-    EXPECT_EQ(c.csv(), "annee,grappes,pousses,yeux\n1,0,,\n2,6,3,3\n3,,48,48\n");
+    // A year from May to April: its harvest, then the pruning and the bud break that end it. The
+    // first harvest has nothing; the stock's three upper buds kept give three shoots, whose six
+    // clusters are the second harvest.
+    EXPECT_EQ(c.csv(), "annee,grappes,pousses,yeux\n1,0,3,3\n2,6,48,48\n");
 }
 
 TEST(bilanz, horizonsCountTheStepsFromEveryMonth)

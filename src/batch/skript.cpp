@@ -526,7 +526,8 @@ Blank lines and lines starting with # are skipped; words are separated by blanks
                     the training system report checks the pruning against (guyot-simple
                     unless given)
 
-The report's lines, in this order: annee (the vine's year, from 1, turning in January),
+The report's lines, in this order: annee (the vine's year, from 1, as the window's status
+bar gives it: a new one every 12 steps from planting, in May),
 monat (1 to 12; 4 is April, the bud break), mois (its French name), zweige (branches),
 blaetter and trauben (the leaves and clusters the picture shows), austrieb (the shoots the
 next bud break makes) and erste_rute (oui when it gives the stock a first cane),

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "app/bedienung.h"
+
 namespace taille {
 
 namespace {
@@ -22,17 +24,6 @@ std::string janein(bool wert)
 }
 
 } // namespace
-
-int rebJahr(const fensterZustand& z)
-{
-    if (!z.rebe.stock)
-        return 1;
-    const long long alter = std::max(0, z.rebe.stock->alter);
-    const int monat = z.rebe.monat >= 1 && z.rebe.monat <= 12 ? z.rebe.monat : 1;
-    // The month it was planted in, 1 to 12, and the Januaries since.
-    const long long gepflanzt = (((monat - 1 - alter) % 12) + 12) % 12 + 1;
-    return static_cast<int>((alter + gepflanzt - 1) / 12 + 1);
-}
 
 const char* monatName(int monat)
 {
@@ -55,7 +46,7 @@ const char* monatName(int monat)
 bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel)
 {
     bilanz b;
-    b.annee = rebJahr(z);
+    b.annee = rebenJahr(z);
     b.monat = z.rebe.monat;
     b.bild = bildZaehlen(z);
     b.schnitt = schnittLesen(z);
@@ -113,7 +104,7 @@ std::string berichtZeilen(const bilanz& b)
 void chronik::vorSchritt(const fensterZustand& z)
 {
     beobachter.emplace(z);
-    jahrVorher = rebJahr(z);
+    jahrVorher = rebenJahr(z);
     if (z.rebe.monat == austriebMonat)
         werte[jahrVorher].augen = schnittLesen(z).charge;
 }
@@ -126,7 +117,7 @@ void chronik::nachSchritt(const fensterZustand& z)
         werte[jahrVorher].triebe = a->triebe + (a->ersteRute ? 1 : 0);
     beobachter.reset();
     if (z.rebe.monat == ernteMonat)
-        werte[rebJahr(z)].trauben = bildZaehlen(z).trauben;
+        werte[rebenJahr(z)].trauben = bildZaehlen(z).trauben;
 }
 
 void chronik::leeren()

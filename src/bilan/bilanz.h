@@ -10,9 +10,6 @@
 
 namespace taille {
 
-// The year of the vine, from 1, turning in January: the stock's age counts the steps since it
-// was planted.
-int rebJahr(const fensterZustand& z);
 // "janvier" to "décembre"; month 4 is April, the bud break.
 const char* monatName(int monat);
 
