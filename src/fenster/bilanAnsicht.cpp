@@ -638,8 +638,11 @@ void bilanAnsicht::neueRebe()
 void bilanAnsicht::diagrammZeigen()
 {
     chart->removeAllSeries();
-    for (QAbstractAxis* achse : chart->axes())
+    // The chart gives a removed axis back to its caller.
+    for (QAbstractAxis* achse : chart->axes()) {
         chart->removeAxis(achse);
+        delete achse;
+    }
     struct reihe {
         QString name;
         std::optional<long long> jahresWerte::*wert;
