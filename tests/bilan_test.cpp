@@ -421,6 +421,7 @@ TEST(bilanz, lookAheadThatWouldNotFitIsRefused)
     EXPECT_FALSE(fs::exists(ordner / "v.trace"));
     const auto felder = berichtLesen(dateiLesen(ordner / "r.txt"));
     EXPECT_EQ(felder.count("austrieb"), 0u);
+    EXPECT_EQ(felder.count("ernte_trauben"), 0u);
     ASSERT_EQ(felder.count("vorschau"), 1u);
     EXPECT_EQ(feldZahl(felder, "zweige"), zweige);
     EXPECT_EQ(lauf.zustand.rebe.zufallsFolge.gezogen, gezogen);

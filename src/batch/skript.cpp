@@ -457,7 +457,8 @@ std::string skriptLauf::berichtSchreiben(const std::string& pfad)
     bilanz b = bilanzZiehen(zustand, *erziehungsSystem);
     std::optional<vorschauLauf> lauf;
     b.vorschauMeldung = vorschauRechnen(lauf, bilanzSchritte(zustand.rebe.monat));
-    if (lauf) {
+    // A look ahead that could not be made to its end gives nothing of what it met on the way.
+    if (lauf && b.vorschauMeldung.empty()) {
         b.austrieb = lauf->austrieb;
         b.ernte = lauf->ernte;
     }

@@ -460,10 +460,13 @@ void bilanAnsicht::auftragFertig()
     }
     abbrechenKnopf->setEnabled(false);
     const vorschauErgebnis ergebnis = fertig.result();
+    // A look ahead that could not be made to its end gives nothing of what it met on the way.
     if (stand) {
-        stand->austrieb = ergebnis.austrieb;
-        stand->ernte = ergebnis.ernte;
         stand->vorschauMeldung = ergebnis.meldung;
+        if (ergebnis.meldung.empty()) {
+            stand->austrieb = ergebnis.austrieb;
+            stand->ernte = ergebnis.ernte;
+        }
     }
     if (!ergebnis.meldung.empty())
         vorschau->zeigen({}, QStringLiteral("La suite ne peut pas être calculée : ") +
@@ -667,6 +670,7 @@ void bilanAnsicht::diagrammZeigen()
         auto* linie = new QLineSeries;
         linie->setName(r.name);
         linie->setPointsVisible(true);
+
         for (const auto& [jahr, werte] : verlauf.jahre()) {
             if (const std::optional<long long>& w = werte.*(r.wert)) {
                 linie->append(jahr, static_cast<double>(*w));
@@ -674,6 +678,13 @@ void bilanAnsicht::diagrammZeigen()
             }
         }
         chart->addSeries(linie);
+        // Unpruned, every bud kept breaks: the shoots' line is drawn wide to show under the buds'.
+        // The chart's theme gives the colour when the series is added.
+        if (r.wert == &jahresWerte::triebe) {
+            QPen stift = linie->pen();
+            stift.setWidth(6);
+            linie->setPen(stift);
+        }
         linie->attachAxis(jahrAchse);
         linie->attachAxis(wertAchse);
     }
