@@ -97,6 +97,7 @@ public:
     using TForm1::aenderungenFrage;
     using TForm1::dateiZumOeffnen;
     using TForm1::dateiZumSpeichern;
+    using TForm1::exportZiel;
 };
 
 template <typename T> T* teil(const QObject& fenster, const char* name)
@@ -859,4 +860,43 @@ TEST(Beschaeftigt, clicksDuringASeasonStepAreDroppedAndTheWaitCursorShows)
     EXPECT_EQ(fenster.fragen, 0);
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(fenster.istBeschaeftigt());
+}
+
+TEST(Export, theDialogOffersEveryFormatAndGivesTheChosenFilesEnding)
+{
+    QTemporaryDir ordner;
+    struct fall {
+        int filter;
+        const char* name;
+        const char* datei;
+        bildFormat format;
+    };
+    const fall faelle[] = {
+        {0, "bild", "bild.png", bildFormat::png1},
+        {2, "bild", "bild.png", bildFormat::png4},
+        {3, "bild", "bild.svg", bildFormat::svg},
+        {4, "bild", "bild.pdf", bildFormat::pdf},
+        // A typed ending says what the user wants.
+        {0, "bild.pdf", "bild.pdf", bildFormat::pdf},
+    };
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dialogFenster fenster;
+        QStringList filter;
+        beiModal<QFileDialog>([&](QFileDialog* d) {
+            filter = d->nameFilters();
+            d->setDirectory(ordner.path());
+            d->selectNameFilter(filter.value(f.filter));
+            // The dialog tells its own filter choice only when the user makes it.
+            emit d->filterSelected(filter.value(f.filter));
+            d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QLatin1String(f.name));
+            static_cast<QDialog*>(d)->accept();
+        });
+        bildFormat format = bildFormat::png1;
+        const QString pfad = fenster.exportZiel(format);
+        EXPECT_EQ(filter.size(), 5);
+        EXPECT_EQ(pfad, ordner.filePath(QLatin1String(f.datei)));
+        EXPECT_EQ(format, f.format);
+    }
 }

@@ -19,9 +19,9 @@ constexpr int knospenFarbe = altesHolz;
 } // namespace
 
 void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
-                  leinwand& l)
+                  leinwand& l, const zweig* markiert)
 {
-    maler m(l, sicht, monat);
+    maler m(l, sicht, monat, markiert);
     const int breite = sicht.paintBreite;
     const int hoehe = sicht.paintHoehe;
     l.bildBeginnen(breite, hoehe);
@@ -38,8 +38,17 @@ void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansic
     l.bildBeenden();
 }
 
+void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l)
+{
+    maler m(l, sicht, monat, &z);
+    // Node 0 is the base point, and the base direction what the walk gave the branch.
+    m.zweigZeichnen(z, z.basisRichtung, z.knotenX[0], z.knotenY[0]);
+    l.bildBeenden();
+}
+
 void maler::drahtZeichnen(const drahtHoehen& draht)
 {
+    leinwand& l = flaeche;
     l.stiftFarbe = drahtFarbe;
     l.stiftBreite = 1;
     for (int k = 0; k < 3; ++k) {
@@ -51,6 +60,18 @@ void maler::drahtZeichnen(const drahtHoehen& draht)
 
 void maler::zweigZeichnen(zweig& z, double richtung, double x, double y)
 {
+    if (&z == markiert) {
+        flaeche.teilbaumBeginnen();
+        astZeichnen(z, richtung, x, y);
+        flaeche.teilbaumBeenden();
+        return;
+    }
+    astZeichnen(z, richtung, x, y);
+}
+
+void maler::astZeichnen(zweig& z, double richtung, double x, double y)
+{
+    leinwand& l = flaeche;
     z.knotenLegen(richtung, x, y);
     z.basisRichtung = richtung;
     int i = 0;

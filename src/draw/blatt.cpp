@@ -64,13 +64,14 @@ bool maler::knospeSichtbar(double s, double x, double y) const
 {
     const double r = 8 * std::abs(s) + 1.5;
     const long long rand = std::abs(static_cast<long long>(runden(sicht.massstab))) / 2 + 2;
-    return l.sichtbar(sicht.bildschirmX(x - r) - rand, sicht.bildschirmY(y - r) - rand,
-                      static_cast<long long>(sicht.bildschirmX(x + r)) + rand,
-                      static_cast<long long>(sicht.bildschirmY(y + r)) + rand);
+    return flaeche.sichtbar(sicht.bildschirmX(x - r) - rand, sicht.bildschirmY(y - r) - rand,
+                            static_cast<long long>(sicht.bildschirmX(x + r)) + rand,
+                            static_cast<long long>(sicht.bildschirmY(y + r)) + rand);
 }
 
 void maler::blattZeichnen(double d, double s, double x, double y)
 {
+    leinwand& l = flaeche;
     if (monat <= 10) {
         l.stiftFarbe = 91649;
         l.pinselFarbe = 693770;
@@ -101,6 +102,7 @@ void maler::blattZeichnen(double d, double s, double x, double y)
 
 void maler::traubeZeichnen(double d, double s, double x, double y)
 {
+    leinwand& l = flaeche;
     if (monat <= 9) {
         l.stiftFarbe = 1026123;
         l.pinselFarbe = jungesHolz;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "model/punkt.h"
 
 namespace taille {
@@ -24,6 +26,21 @@ public:
     virtual void ellipse(int links, int oben, int rechts, int unten) = 0;
     // Closed polygon through n points, outlined with the pen and filled with the brush.
     virtual void polygon(const punkt* punkte, int anzahl) = 0;
+
+    // The walk marks the subtree of one branch, the one a bend drag holds: a canvas that keeps
+    // its picture can then redraw that subtree alone while nothing else changes.
+    virtual void teilbaumBeginnen() {}
+    virtual void teilbaumBeenden() {}
+    // After every picture: who drew it (the state) and its number.
+    virtual void bildKennung(const void* wer, std::uint64_t nummer) { (void)wer, (void)nummer; }
+    // Starts a picture of the marked subtree alone over the rest of the picture that wer drew
+    // last as its picture nummer; bildBeenden finishes it. False when the canvas keeps no
+    // such picture: then the whole picture must be drawn.
+    virtual bool teilbildBeginnen(const void* wer, std::uint64_t nummer)
+    {
+        (void)wer, (void)nummer;
+        return false;
+    }
 
     // Whether a shape inside this box of pixels (all four edges included) could leave a mark.
     // The picture may skip working out a shape that cannot; a canvas that keeps every

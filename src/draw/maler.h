@@ -7,10 +7,15 @@
 
 namespace taille {
 
-// One picture under way: the canvas, the view and the season it is drawn in.
+// One picture under way: the canvas, the view and the season it is drawn in. The view is copied:
+// every point of the picture reads it, and a copy of its own is one load away.
 class maler {
 public:
-    maler(leinwand& l, const ansicht& sicht, int monat) : l(l), sicht(sicht), monat(monat) {}
+    // The subtree of markiert (may be null) is marked on the canvas.
+    maler(leinwand& l, const ansicht& sicht, int monat, const zweig* markiert = nullptr)
+        : flaeche(l), sicht(sicht), monat(monat), markiert(markiert)
+    {
+    }
 
     void drahtZeichnen(const drahtHoehen& draht);
     void zweigZeichnen(zweig& z, double richtung, double x, double y);
@@ -20,9 +25,13 @@ public:
     bool knospeSichtbar(double s, double x, double y) const;
 
 private:
-    leinwand& l;
-    const ansicht& sicht;
+    // The branch with its buds and shoots, the mark aside.
+    void astZeichnen(zweig& z, double richtung, double x, double y);
+
+    leinwand& flaeche;
+    const ansicht sicht;
     const int monat;
+    const zweig* const markiert;
 };
 
 } // namespace taille
