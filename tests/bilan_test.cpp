@@ -11,42 +11,36 @@
 #include "batch/skript.h"
 #include "bilan/bilanz.h"
 #include "model/zweigSpeicher.h"
+#include "testHilfen.h"
 
 using namespace taille;
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string dateiLesen(const fs::path& pfad)
+using testHilfen::dateiLesen;
+
+// A vine as the window starts it, then n presses of "pousser".
+void gewachsen(fensterZustand& f, int n)
 {
-    std::ifstream datei(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
+    f.formCreate(697, 466);
+    f.bildZeichnen();
+    for (int k = 0; k < n; ++k)
+        ASSERT_EQ(f.wachsenClick(), "");
 }
 
-// A folder of this test's own, removed when the test program ends.
-fs::path testOrdner()
-{
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    for (char& c : name)
-        if (c == '/')
-            c = '.';
-    static const struct prozessOrdner {
-        fs::path pfad =
-            fs::temp_directory_path() / ("taille-bilan-tests-" + std::to_string(getpid()));
-        ~prozessOrdner()
-        {
-            std::error_code fehler;
-            fs::remove_all(pfad, fehler);
-        }
-    } wurzel;
-    const fs::path ordner = wurzel.pfad / name;
-    fs::remove_all(ordner);
-    fs::create_directories(ordner);
-    return ordner;
-}
+// A scratch folder of the test's own, removed with it.
+struct testOrdner {
+    fs::path pfad = testHilfen::neuerOrdner("bilan");
+    testOrdner() { EXPECT_FALSE(pfad.empty()); }
+    ~testOrdner()
+    {
+        std::error_code fehler;
+        fs::remove_all(pfad, fehler);
+    }
+    testOrdner(const testOrdner&) = delete;
+    testOrdner& operator=(const testOrdner&) = delete;
+};
 
 // Runs the script with its files in the folder; the messages of refused lines come back.
 std::string laufen(skriptLauf& lauf, const fs::path& ordner, const std::string& skript)
@@ -164,7 +158,8 @@ struct vorschauFixture : ::testing::TestWithParam<vigne> {};
 TEST_P(vorschauFixture, lookAheadIsTheVineTwelvePressesLaterAndLeavesTheVineAsItWas)
 {
     const vigne& v = GetParam();
-    const fs::path ordner = testOrdner();
+    const testOrdner scratch;
+    const fs::path& ordner = scratch.pfad;
     const std::string weiter = "save f1.kav\ngrow 3\ncut-tool\npress 300 300\ngrow 2\nsave f2.kav\n"
                                "trace rest.trace\n";
 
@@ -225,7 +220,8 @@ struct zaehlFixture : ::testing::TestWithParam<zaehlFall> {};
 
 TEST_P(zaehlFixture, reportCountsWhatTheTraceAndTheFileShow)
 {
-    const fs::path ordner = testOrdner();
+    const testOrdner scratch;
+    const fs::path& ordner = scratch.pfad;
     skriptLauf lauf(startClientBreite, startClientHoehe);
     laufen(lauf, ordner,
            std::string(GetParam().skript) + "trace a.trace\nsave a.kav\nreport a.txt\n");
@@ -273,8 +269,7 @@ TEST(bilanz, firstYearsOfTheWorkedExample)
 {
     // Figures of the worked example of the season step: 3 shoots a year on, 48 the year after.
     fensterZustand f;
-    f.formCreate(697, 466);
-    f.bildZeichnen();
+    gewachsen(f, 0);
     bilanz b = bilanzZiehen(f, regelFuer(erziehung::guyotSimple));
     EXPECT_EQ(b.annee, 1);
     EXPECT_EQ(b.monat, 5);
@@ -335,10 +330,7 @@ TEST(bilanz, firstCaneIsCountedApart)
     // Every shoot of the stock cut back to its first node after the first bud break: the stock
     // is found dead and gets a first cane at the next one.
     fensterZustand f;
-    f.formCreate(697, 466);
-    f.bildZeichnen();
-    for (int k = 0; k < 12; ++k)
-        ASSERT_EQ(f.wachsenClick(), "");
+    gewachsen(f, 12);
     f.schneidenClick();
     for (int i = 0; i < augenFelderMax; ++i) {
         if (!f.rebe.stock->triebe[i])
@@ -367,15 +359,9 @@ TEST(bilanz, lookAheadGrowsBesideAVineThatChanges)
 {
     // The copy grows on a thread of its own while the vine is grown and cut, as in the window.
     fensterZustand f;
-    f.formCreate(697, 466);
-    f.bildZeichnen();
-    for (int k = 0; k < 36; ++k)
-        ASSERT_EQ(f.wachsenClick(), "");
+    gewachsen(f, 36);
     fensterZustand allein;
-    allein.formCreate(697, 466);
-    allein.bildZeichnen();
-    for (int k = 0; k < 36; ++k)
-        ASSERT_EQ(allein.wachsenClick(), "");
+    gewachsen(allein, 36);
 
     std::unique_ptr<fensterZustand> kopie = f.klonen();
     std::string meldung;
@@ -407,7 +393,8 @@ TEST(bilanz, lookAheadGrowsBesideAVineThatChanges)
 
 TEST(bilanz, lookAheadThatWouldNotFitIsRefused)
 {
-    const fs::path ordner = testOrdner();
+    const testOrdner scratch;
+    const fs::path& ordner = scratch.pfad;
     skriptLauf lauf(startClientBreite, startClientHoehe);
     laufen(lauf, ordner, "grow 36\n");
     const std::uint64_t gezogen = lauf.zustand.rebe.zufallsFolge.gezogen;

@@ -1,5 +1,7 @@
 #include "bilan/vorschau.h"
 
+#include "draw/bild.h"
+
 #include <algorithm>
 #include <new>
 
@@ -20,16 +22,6 @@ int bisMonat(int ziel, int monat)
 {
     const int m = monat >= 1 && monat <= 12 ? monat : 1;
     return ((ziel - m) % 12 + 12) % 12;
-}
-
-// The cluster size of the bud step by month; month 12 keeps the size of 10 and 11.
-double traubenGroesse(int monat)
-{
-    if (monat <= 3)
-        return 0.0;
-    if (monat <= 9)
-        return monat - 3.5;
-    return 7.0;
 }
 
 void astZaehlen(const zweig& z, int monat, bildZaehlung& summe)
