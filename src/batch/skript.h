@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/fensterZustand.h"
+#include "bilan/bilanz.h"
 #include "draw/protokollLeinwand.h"
 #include "qt/qtLeinwand.h"
 
@@ -39,6 +40,11 @@ enum class befehlArt {
     laden,
     png,
     protokoll,
+    vorschauPng,
+    vorschauProtokoll,
+    bericht,
+    erziehungWahl,
+    horizontWahl,
     malen,
 };
 
@@ -47,7 +53,7 @@ struct befehl {
     befehlArt art = befehlArt::wachsen;
     int a = 0; // grow, paint: how many times; mouse: x; resize: width
     int b = 0; // mouse: y; resize: height
-    std::string datei;
+    std::string datei; // also the word of system and horizon
 };
 
 // A script line read: a command, nothing at all (blank or comment), or what is wrong with it.
@@ -73,6 +79,9 @@ public:
     // only while a trace is taken.
     protokollLeinwand paintBoxLeinwand;
     fensterZustand zustand;
+    // What report checks the pruning against, and how far the preview looks.
+    const erziehungsRegel* erziehungsSystem = &regelFuer(erziehung::guyotSimple);
+    horizont vorschauHorizont = horizont::einJahr;
 
     // The paint box's image, as the window has it: png and paint draw into it.
     qtLeinwand paintBoxBild;
@@ -83,6 +92,10 @@ private:
     void bildMalen();
     std::string pngSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
+    // The look ahead grown to the horizon, or the message why it cannot be.
+    std::string vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte);
+    std::string vorschauSchreiben(const std::string& pfad, bool alsPng);
+    std::string berichtSchreiben(const std::string& pfad);
 };
 
 // Performs the script line by line. Returns the exit status: 0, 1 when a file operation

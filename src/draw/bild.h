@@ -19,4 +19,8 @@ void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansic
 // would, the rest stays as it was.
 void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l);
 
+// The size of a grape cluster in the season monat, before its bud's share of it; the report
+// counts the clusters' sizes with it.
+double traubenGroesse(int monat);
+
 } // namespace taille
