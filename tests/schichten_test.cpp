@@ -39,10 +39,11 @@ const std::map<std::string, schicht> schichten{
     {"files", {{"view", "model", "system"}}},
     {"help", {{"system"}}},
     {"app", {{"draw", "season", "tools", "files", "help", "view", "model", "system"}}},
+    {"bilan", {kern}},
     {"qt", {kern, true}},
-    {"batch", {mit(kern, {"qt"}), true}},
+    {"batch", {mit(kern, {"qt", "bilan"}), true}},
     // The window writes and reads lessons, which are scripts of the batch driver.
-    {"fenster", {mit(kern, {"qt", "batch"}), true}},
+    {"fenster", {mit(kern, {"qt", "bilan", "batch"}), true}},
 };
 
 // What the folder's file includes against its layer: one line per include it may not have.

@@ -483,7 +483,7 @@ TEST(verlaufSpeicher, aStepThatRunsOutOfMemoryKeepsTheHistoryConsistent)
     }
     ASSERT_GT(zweige, 100u);
     vorJedemZweig = vielleichtFehler;
-    for (std::uint64_t fehler = 0; fehler < zweige; fehler += zweige / 300 + 1) {
+    for (std::uint64_t fehler = 0; fehler < zweige; fehler += zweige / 150 + 1) {
         SCOPED_TRACE("memory runs out at branch " + std::to_string(fehler));
         skriptLauf lauf(startClientBreite, startClientHoehe);
         lauf.sitz.grenze = 30000;

@@ -26,6 +26,11 @@ enum class befehlArt {
     laden,
     png,
     protokoll,
+    vorschauPng,
+    vorschauProtokoll,
+    bericht,
+    erziehungWahl,
+    horizontWahl,
     // Added for the history and the lessons.
     start,              // the program starts with client a x b
     malen,              // the toolkit repaints the paint box
@@ -41,9 +46,9 @@ enum class befehlArt {
 // One user action of a script.
 struct befehl {
     befehlArt art = befehlArt::wachsen;
-    int a = 0; // grow: how many presses; mouse: x; resize: width; history: steps
-    int b = 0; // mouse: y; resize: height
-    std::string datei;
+    int a = 0;         // grow: how many presses; mouse: x; resize: width; history: steps
+    int b = 0;         // mouse: y; resize: height
+    std::string datei; // also the word of system and horizon
     // The bytes of a file opened from the lesson itself; shared, as history copies commands.
     std::shared_ptr<const std::string> daten;
 };

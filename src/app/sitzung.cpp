@@ -128,6 +128,11 @@ std::string sitzung::anwenden(fensterZustand& z, const befehl& b)
         break;
     case befehlArt::png:
     case befehlArt::protokoll:
+    case befehlArt::vorschauPng:
+    case befehlArt::vorschauProtokoll:
+    case befehlArt::bericht:
+    case befehlArt::erziehungWahl:
+    case befehlArt::horizontWahl:
     case befehlArt::verlaufZurueck:
     case befehlArt::verlaufVor:
     case befehlArt::verlaufGehen:
@@ -294,6 +299,12 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     case befehlArt::png:
     case befehlArt::protokoll:
     case befehlArt::lektionSpeichern:
+    case befehlArt::vorschauPng:
+    case befehlArt::vorschauProtokoll:
+    case befehlArt::bericht:
+    case befehlArt::erziehungWahl:
+    case befehlArt::horizontWahl:
+        // They read the vine or set what the driver reports; the vine stays as it is.
         return {};
     case befehlArt::start:
         versucht = true;

@@ -9,6 +9,7 @@
 #include "app/befehl.h"
 #include "app/fensterZustand.h"
 #include "app/sitzung.h"
+#include "bilan/bilanz.h"
 #include "draw/protokollLeinwand.h"
 #include "qt/qtLeinwand.h"
 
@@ -47,6 +48,10 @@ public:
     // Every command goes through it: the history and the lesson of the run.
     sitzung sitz{zustand};
 
+    // What report checks the pruning against, and how far the preview looks.
+    const erziehungsRegel* erziehungsSystem = &regelFuer(erziehung::guyotSimple);
+    horizont vorschauHorizont = horizont::einJahr;
+
     // The paint box's image, as the window has it: png and paint draw into it.
     qtLeinwand paintBoxBild;
 
@@ -56,6 +61,10 @@ private:
     void bildMalen();
     std::string pngSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
+    // The look ahead grown to the horizon, or the message why it cannot be.
+    std::string vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte);
+    std::string vorschauSchreiben(const std::string& pfad, bool alsPng);
+    std::string berichtSchreiben(const std::string& pfad);
 };
 
 // Performs the script line by line. Returns the exit status: 0, 1 when a file operation

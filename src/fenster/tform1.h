@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ namespace taille {
 
 class THilfform;
 class lektionSpieler;
+class bilanAnsicht;
 
 // The paint box: shows the picture that the last walk left in the canvas. It asks for a
 // new walk only when that picture no longer fits (first show, new size).
@@ -58,6 +60,8 @@ public:
     // Marks what a cut press would remove, over the picture; empty lines hide the mark.
     void schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten, bool an);
     bool schnittMarkeSichtbar() const { return markeAn; }
+    // Drawn over the picture on the screen only: never part of the picture or its trace.
+    std::function<void(QPainter&)> ueberlagerung;
     QPoint schnittMarkeKnoten() const { return markeKnoten; }
 
 protected:
@@ -155,6 +159,8 @@ public:
     QString letzteMeldungText() const { return letzteMeldung; }
     const QString& vigneDatei() const { return aktuelleDatei; }
     bool istBeschaeftigt() const { return beschaeftigt; }
+    // The look ahead, the report and the check of the pruning (bilanAnsicht.cpp).
+    bilanAnsicht* lehre() { return lehrAnsicht.get(); }
 
     enum class antwort { enregistrer, nePasEnregistrer, annuler };
 
@@ -218,6 +224,8 @@ private:
     QMenu* Ansicht1 = nullptr;
     QAction* ajuster1 = nullptr;
     QAction* nouvelle1 = nullptr;
+    // The menu "bilan": the look ahead, the report and the check of the pruning.
+    QMenu* Bilan1 = nullptr;
 
     void FormCreate();
     void steuerelementeAnlegen();
@@ -279,6 +287,7 @@ private:
     QTimer zugTimer;
     lektionSpieler* lektionsSpieler = nullptr;
     QString letzteLektion;
+    std::unique_ptr<bilanAnsicht> lehrAnsicht;
 };
 
 // The mark of what a cut would remove, over the picture (tform1Desktop.cpp).

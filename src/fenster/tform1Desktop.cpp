@@ -27,6 +27,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/bedienung.h"
+#include "fenster/bilanAnsicht.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "qt/bildDatei.h"
@@ -272,6 +273,8 @@ void TForm1::dateiOeffnen(const QString& pfad)
     befehl oeffnen = befehlMit(befehlArt::laden);
     oeffnen.datei = datei;
     const std::string text = imHintergrundTun(oeffnen);
+    if (text.empty())
+        lehre()->neueRebe();
     zeigeZustand();
     if (!text.empty()) {
         dateiMeldung(pfad, text, true);
