@@ -22,6 +22,7 @@
 
 #include "app/fensterZustand.h"
 #include "app/tform1.h"
+#include "model/zweigSpeicher.h"
 #include "qt/qtLeinwand.h"
 
 using namespace taille;
@@ -94,6 +95,63 @@ double speicherJeZweig(int jahr)
     if (kind > 0)
         waitpid(kind, nullptr, 0);
     return wert;
+}
+
+// The first bud break of a vine of this year in a fresh child of the still untouched process,
+// with branch blocks of the given origin: every new branch lands in memory never used before.
+// Gives the step's time in ms, or 0.
+double ersterAustrieb(int jahr, blockHerkunft herkunft)
+{
+    int rohr[2];
+    if (pipe(rohr) != 0)
+        return 0;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        double wert = 0;
+        if (blockHerkunftWaehlen(herkunft)) {
+            const auto f = wachsenLassen(12 * jahr - 1);
+            const auto beginn = uhr::now();
+            f->wachsenSchritt();
+            wert = std::chrono::duration<double, std::milli>(uhr::now() - beginn).count();
+        }
+        const ssize_t geschrieben = write(rohr[1], &wert, sizeof wert);
+        _exit(geschrieben == sizeof wert ? 0 : 1);
+    }
+    close(rohr[1]);
+    double wert = 0;
+    if (kind < 0 || read(rohr[0], &wert, sizeof wert) != sizeof wert)
+        wert = 0;
+    close(rohr[0]);
+    if (kind > 0)
+        waitpid(kind, nullptr, 0);
+    return wert;
+}
+
+// Both origins in turn, so that other work on the machine falls on both alike; the median.
+struct austriebZeiten {
+    double allgemein = 0, seiten = 0, allgemeinMin = 0, seitenMin = 0, allgemeinMax = 0,
+           seitenMax = 0;
+};
+
+austriebZeiten ersterAustriebBeide(int jahr, int runden)
+{
+    std::vector<double> a, s;
+    for (int k = 0; k < runden; ++k) {
+        a.push_back(ersterAustrieb(jahr, blockHerkunft::allgemein));
+        s.push_back(ersterAustrieb(jahr, blockHerkunft::seiten));
+    }
+    const auto median = [](std::vector<double>& v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    austriebZeiten z;
+    z.allgemein = median(a);
+    z.seiten = median(s);
+    z.allgemeinMin = a.empty() ? 0 : a.front();
+    z.seitenMin = s.empty() ? 0 : s.front();
+    z.allgemeinMax = a.empty() ? 0 : a.back();
+    z.seitenMax = s.empty() ? 0 : s.back();
+    return z;
 }
 
 // A copy of a grown vine in a state of its own, laid out as the original.
@@ -441,6 +499,13 @@ int main(int argc, char** argv)
     double speicher[7] = {};
     for (int jahr = 3; jahr <= 6; ++jahr)
         speicher[jahr] = speicherJeZweig(jahr);
+    // Before any vine of the benchmarks exists, so that the children start without blocks.
+    const int austriebRunden = qEnvironmentVariableIntValue("TAILLE_AUSTRIEB_RUNDEN") > 0
+                                   ? qEnvironmentVariableIntValue("TAILLE_AUSTRIEB_RUNDEN")
+                                   : 7;
+    austriebZeiten austrieb[7];
+    for (int jahr = 4; jahr <= 6; ++jahr)
+        austrieb[jahr] = ersterAustriebBeide(jahr, austriebRunden);
     QApplication anwendung(argc, argv);
     tafelReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -481,6 +546,15 @@ int main(int argc, char** argv)
     std::printf("memory per further branch, year 5 to 6: %.0f B\n",
                 q(speicher[6] * vigne(6).zweige - speicher[5] * vigne(5).zweige,
                   vigne(6).zweige - vigne(5).zweige));
+    std::printf("first bud break in fresh memory, median (fastest to slowest) of %d runs in ms, "
+                "1 MiB blocks of the general allocator / huge-page blocks:\n",
+                austriebRunden);
+    for (int jahr = 4; jahr <= 6; ++jahr) {
+        const austriebZeiten& z = austrieb[jahr];
+        std::printf("  year %d %.1f (%.1f to %.1f) / %.1f (%.1f to %.1f) = %.2f x\n", jahr,
+                    z.allgemein, z.allgemeinMin, z.allgemeinMax, z.seiten, z.seitenMin, z.seitenMax,
+                    q(z.allgemein, z.seiten));
+    }
     std::printf("memory guard counting the tree near the limit (ms):");
     for (int jahr = 3; jahr <= 6; ++jahr)
         std::printf("  year %d %.3f", jahr, t("austriebAbgelehnt", jahr));

@@ -16,6 +16,15 @@ struct zweigSpeicherStand {
     static zweigSpeicherStand jetzt();
 };
 
+// Where the blocks come from: whole pages of the system, huge pages where it allows them (the
+// default), or the 1 MiB blocks of the general allocator that branches once took, which cost
+// twice their size in address space and fault in page by page; kept to be measured against.
+enum class blockHerkunft { seiten, allgemein };
+
+// Chooses the blocks' origin while no block exists yet (in a fresh process); false when blocks
+// of another origin exist already.
+bool blockHerkunftWaehlen(blockHerkunft herkunft);
+
 // Called before every branch is made, when set: tests let it throw std::bad_alloc to see that
 // every command copes with a full memory.
 extern void (*vorJedemZweig)();
