@@ -16,6 +16,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -97,11 +98,32 @@ double speicherJeZweig(int jahr)
     return wert;
 }
 
-// The first bud break of a vine of this year in a fresh child of the still untouched process,
-// with branch blocks of the given origin: every new branch lands in memory never used before.
-// Gives the step's time in ms, or 0.
-double ersterAustrieb(int jahr, blockHerkunft herkunft)
+// How the system hands out memory the process never had. A machine of its own keeps its free
+// memory at hand; a virtual machine that reports freed memory to its host (as the one these
+// figures were taken on does) has it fetched anew after a pause, huge pages slowly.
+enum class speicherLage { bereit, nachPause };
+
+// The memory of a year-6 bud break with room to spare, faulted in as huge pages and freed, so
+// that the next blocks find free huge pages the kernel need only clear.
+void speicherBereitlegen()
 {
+    constexpr std::size_t n = std::size_t{640} << 20;
+    void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return;
+    madvise(p, n, MADV_HUGEPAGE);
+    madvise(p, n, MADV_POPULATE_WRITE);
+    munmap(p, n);
+}
+
+// The first bud break of a vine of this year in a fresh child of the still untouched process,
+// with branch blocks of the given origin: every new branch lands in memory the process never
+// had. Gives the step's time in ms, or 0.
+double ersterAustrieb(int jahr, blockHerkunft herkunft, speicherLage lage)
+{
+    // Freed memory is reported to the host after about two seconds.
+    if (lage == speicherLage::nachPause)
+        sleep(3);
     int rohr[2];
     if (pipe(rohr) != 0)
         return 0;
@@ -109,6 +131,8 @@ double ersterAustrieb(int jahr, blockHerkunft herkunft)
     if (kind == 0) {
         double wert = 0;
         if (blockHerkunftWaehlen(herkunft)) {
+            if (lage == speicherLage::bereit)
+                speicherBereitlegen();
             const auto f = wachsenLassen(12 * jahr - 1);
             const auto beginn = uhr::now();
             f->wachsenSchritt();
@@ -127,30 +151,26 @@ double ersterAustrieb(int jahr, blockHerkunft herkunft)
     return wert;
 }
 
-// Both origins in turn, so that other work on the machine falls on both alike; the median.
-struct austriebZeiten {
-    double allgemein = 0, seiten = 0, allgemeinMin = 0, seitenMin = 0, allgemeinMax = 0,
-           seitenMax = 0;
+struct zeitReihe {
+    std::vector<double> ms;
+
+    double median() const { return ms.empty() ? 0.0 : ms[ms.size() / 2]; }
 };
 
-austriebZeiten ersterAustriebBeide(int jahr, int runden)
+struct austriebZeiten {
+    zeitReihe allgemein, seiten;
+};
+
+// Both origins in turn, so that other work on the machine falls on both alike.
+austriebZeiten ersterAustriebBeide(int jahr, speicherLage lage, int runden)
 {
-    std::vector<double> a, s;
-    for (int k = 0; k < runden; ++k) {
-        a.push_back(ersterAustrieb(jahr, blockHerkunft::allgemein));
-        s.push_back(ersterAustrieb(jahr, blockHerkunft::seiten));
-    }
-    const auto median = [](std::vector<double>& v) {
-        std::sort(v.begin(), v.end());
-        return v.empty() ? 0.0 : v[v.size() / 2];
-    };
     austriebZeiten z;
-    z.allgemein = median(a);
-    z.seiten = median(s);
-    z.allgemeinMin = a.empty() ? 0 : a.front();
-    z.seitenMin = s.empty() ? 0 : s.front();
-    z.allgemeinMax = a.empty() ? 0 : a.back();
-    z.seitenMax = s.empty() ? 0 : s.back();
+    for (int k = 0; k < runden; ++k) {
+        z.allgemein.ms.push_back(ersterAustrieb(jahr, blockHerkunft::allgemein, lage));
+        z.seiten.ms.push_back(ersterAustrieb(jahr, blockHerkunft::seiten, lage));
+    }
+    std::sort(z.allgemein.ms.begin(), z.allgemein.ms.end());
+    std::sort(z.seiten.ms.begin(), z.seiten.ms.end());
     return z;
 }
 
@@ -502,10 +522,12 @@ int main(int argc, char** argv)
     // Before any vine of the benchmarks exists, so that the children start without blocks.
     const int austriebRunden = qEnvironmentVariableIntValue("TAILLE_AUSTRIEB_RUNDEN") > 0
                                    ? qEnvironmentVariableIntValue("TAILLE_AUSTRIEB_RUNDEN")
-                                   : 7;
-    austriebZeiten austrieb[7];
-    for (int jahr = 4; jahr <= 6; ++jahr)
-        austrieb[jahr] = ersterAustriebBeide(jahr, austriebRunden);
+                                   : 5;
+    austriebZeiten austrieb[7][2];
+    for (int jahr = 5; jahr <= 6; ++jahr)
+        for (const speicherLage lage : {speicherLage::bereit, speicherLage::nachPause})
+            austrieb[jahr][static_cast<int>(lage)] =
+                ersterAustriebBeide(jahr, lage, austriebRunden);
     QApplication anwendung(argc, argv);
     tafelReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -546,14 +568,24 @@ int main(int argc, char** argv)
     std::printf("memory per further branch, year 5 to 6: %.0f B\n",
                 q(speicher[6] * vigne(6).zweige - speicher[5] * vigne(5).zweige,
                   vigne(6).zweige - vigne(5).zweige));
-    std::printf("first bud break in fresh memory, median (fastest to slowest) of %d runs in ms, "
-                "1 MiB blocks of the general allocator / huge-page blocks:\n",
+    std::printf("first bud break in memory the process never had, median (fastest to slowest) of "
+                "%d runs in ms:\n1 MiB blocks of the general allocator / blocks of whole pages\n",
                 austriebRunden);
-    for (int jahr = 4; jahr <= 6; ++jahr) {
-        const austriebZeiten& z = austrieb[jahr];
-        std::printf("  year %d %.1f (%.1f to %.1f) / %.1f (%.1f to %.1f) = %.2f x\n", jahr,
-                    z.allgemein, z.allgemeinMin, z.allgemeinMax, z.seiten, z.seitenMin, z.seitenMax,
-                    q(z.allgemein, z.seiten));
+    const auto reihe = [](const zeitReihe& r) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f (%.1f to %.1f)", r.median(),
+                      r.ms.empty() ? 0.0 : r.ms.front(), r.ms.empty() ? 0.0 : r.ms.back());
+        return std::string(text);
+    };
+    for (int jahr = 5; jahr <= 6; ++jahr) {
+        for (const speicherLage lage : {speicherLage::bereit, speicherLage::nachPause}) {
+            const austriebZeiten& z = austrieb[jahr][static_cast<int>(lage)];
+            std::printf("  year %d, %-22s %s / %s = %.2f x\n", jahr,
+                        lage == speicherLage::bereit ? "free memory at hand:"
+                                                     : "after a 3 s pause:",
+                        reihe(z.allgemein).c_str(), reihe(z.seiten).c_str(),
+                        q(z.allgemein.median(), z.seiten.median()));
+        }
     }
     std::printf("memory guard counting the tree near the limit (ms):");
     for (int jahr = 3; jahr <= 6; ++jahr)

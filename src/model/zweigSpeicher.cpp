@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <new>
@@ -41,6 +42,11 @@ constexpr std::size_t platzBytes = 1408;
 
 static_assert(platzBytes >= sizeof(zweig) && platzBytes % alignof(zweig) == 0 &&
               kopfBytes % alignof(zweig) == 0);
+
+// About what a block of small pages takes to fault in, and how many blocks go without huge pages
+// once one was slower.
+constexpr std::chrono::microseconds kleineSeitenDauer{1000};
+constexpr std::uint32_t bloeckeOhneRiesenSeiten = 64;
 
 constexpr std::uint32_t plaetze(std::size_t blockBytes)
 {
@@ -92,6 +98,7 @@ struct vorrat {
     blockHerkunft herkunft = blockHerkunft::seiten;
     std::size_t blockBytes = seitenBlockBytes;
     std::uint32_t platzAnzahl = plaetze(seitenBlockBytes);
+    std::uint32_t ohneRiesenSeiten = 0; // blocks still to be taken without huge pages
 };
 
 constinit vorrat speicher;
@@ -130,17 +137,28 @@ void* seitenHolen()
             ::munmap(anfang + vorn + n, mehr - vorn - n);
         roh = anfang + vorn;
     }
-    // Where the system allows it the block becomes one huge page; then the whole block is
-    // faulted in at once, which also tells now rather than on a later write that memory is short.
+    // Where the system allows it the block becomes one huge page, which the kernel clears and
+    // maps at once: 0.1 ms where 512 small pages took 0.6 ms. But a virtual machine that hands
+    // freed memory back to its host must have a huge page fetched anew, page by page, which
+    // took 4 ms; so a huge page slower than small ones turns them off for the next blocks.
+    const bool riesig = speicher.ohneRiesenSeiten == 0;
+    if (!riesig)
+        --speicher.ohneRiesenSeiten;
 #ifdef MADV_HUGEPAGE
-    ::madvise(roh, n, MADV_HUGEPAGE);
+    if (riesig)
+        ::madvise(roh, n, MADV_HUGEPAGE);
 #endif
+    // The whole block is faulted in at once, which also tells now rather than on a later
+    // write that memory is short.
+    const auto beginn = std::chrono::steady_clock::now();
 #ifdef MADV_POPULATE_WRITE
     if (::madvise(roh, n, MADV_POPULATE_WRITE) != 0 && errno == ENOMEM) {
         ::munmap(roh, n);
         throw std::bad_alloc();
     }
 #endif
+    if (riesig && std::chrono::steady_clock::now() - beginn > kleineSeitenDauer)
+        speicher.ohneRiesenSeiten = bloeckeOhneRiesenSeiten;
     return roh;
 }
 
