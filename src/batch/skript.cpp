@@ -8,6 +8,7 @@
 #include <ostream>
 #include <span>
 
+#include "draw/bildStift.h"
 #include "qt/qtLeinwand.h"
 
 namespace taille {
@@ -230,12 +231,29 @@ skriptZeile zeileLesen(std::string_view text)
 skriptLauf::skriptLauf(int clientBreite, int clientHoehe)
 {
     paintBoxLeinwand.aufzeichnen = false;
-    zustand.setzeLeinwand(&paintBoxLeinwand);
     zustand.formCreate(clientBreite, clientHoehe);
     zustand.paintBox1Paint();
+    stiftNachziehen();
 }
 
 bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
+{
+    const bool gut = befehlAusfuehren(b, meldungen);
+    stiftNachziehen();
+    return gut;
+}
+
+// Every command that changes what the picture shows ends with the picture, so the vine now is
+// the one its last picture would have drawn.
+void skriptLauf::stiftNachziehen()
+{
+    if (zustand.bilder == bilderMitStift)
+        return;
+    stiftNachBild(paintBoxLeinwand, zustand.stock.get(), zustand.monat);
+    bilderMitStift = zustand.bilder;
+}
+
+bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
 {
     std::string meldung;
     switch (b.art) {
@@ -322,8 +340,9 @@ std::string skriptLauf::pngSchreiben(const std::string& pfad)
     stiftUndPinsel(bild, paintBoxLeinwand);
     zustand.setzeLeinwand(&bild);
     zustand.bildZeichnen();
-    zustand.setzeLeinwand(&paintBoxLeinwand);
+    zustand.setzeLeinwand(nullptr);
     stiftUndPinsel(paintBoxLeinwand, bild);
+    bilderMitStift = zustand.bilder;
     return bild.alsPngSpeichern(pfad);
 }
 
@@ -331,8 +350,11 @@ std::string skriptLauf::protokollSchreiben(const std::string& pfad)
 {
     paintBoxLeinwand.text.clear();
     paintBoxLeinwand.aufzeichnen = true;
+    zustand.setzeLeinwand(&paintBoxLeinwand);
     zustand.bildZeichnen();
+    zustand.setzeLeinwand(nullptr);
     paintBoxLeinwand.aufzeichnen = false;
+    bilderMitStift = zustand.bilder;
     const std::string text = std::move(paintBoxLeinwand.text);
     paintBoxLeinwand.text.clear();
 

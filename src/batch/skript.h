@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -68,13 +69,18 @@ public:
     bool ausfuehren(const befehl& b, std::ostream& meldungen);
 
     // The paint box's canvas: it keeps pen and brush from picture to picture and records
-    // only while a trace is taken.
+    // only while a trace is taken. Only trace and png draw onto it; every other picture is
+    // only laid out, and the canvas is given the pen and brush that picture would leave.
     protokollLeinwand paintBoxLeinwand;
     fensterZustand zustand;
 
 private:
+    bool befehlAusfuehren(const befehl& b, std::ostream& meldungen);
     std::string pngSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
+    void stiftNachziehen();
+
+    std::uint64_t bilderMitStift = 0; // pictures whose pen and brush the canvas holds
 };
 
 // Performs the script line by line. Returns the exit status: 0, 1 when a file operation
