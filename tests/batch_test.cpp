@@ -12,25 +12,14 @@
 #include <sys/wait.h>
 
 #include "batch/skript.h"
+#include "referenzBild.h"
+#include "testHilfen.h"
 
 using namespace taille;
+using namespace taille::testHilfen;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string dateiLesen(const fs::path& pfad)
-{
-    std::ifstream datei(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
-}
-
-void dateiSchreiben(const fs::path& pfad, const std::string& inhalt)
-{
-    std::ofstream datei(pfad, std::ios::binary);
-    datei << inhalt;
-}
 
 // A fresh folder of this test's own, so that tests can run side by side, also two suites at once.
 fs::path testOrdner()
@@ -194,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
                       gelesenFall{"save vigne.kav", befehlArt::speichern, 0, 0, "vigne.kav"},
                       gelesenFall{"open ../a/b#c.kav", befehlArt::laden, 0, 0, "../a/b#c.kav"},
                       gelesenFall{"png bild.png", befehlArt::png, 0, 0, "bild.png"},
-                      gelesenFall{"trace bild.trace", befehlArt::protokoll, 0, 0, "bild.trace"}),
+                      gelesenFall{"trace bild.trace", befehlArt::protokoll, 0, 0, "bild.trace"},
+                      gelesenFall{"paint", befehlArt::malen, 1, 0, ""},
+                      gelesenFall{"paint 250", befehlArt::malen, 250, 0, ""}),
     [](const auto& info) { return fallName(info.index, info.param.zeile); });
 
 TEST(reader, blankAndCommentLinesAreSkipped)
@@ -238,6 +229,8 @@ INSTANTIATE_TEST_SUITE_P(
         abgelehntFall{"grow -3", "grow needs N of at least 1: \"-3\""},
         abgelehntFall{"grow 2147483648", "integer out of range: \"2147483648\""},
         abgelehntFall{"grow 1 2", "extra argument \"2\": grow [N]"},
+        abgelehntFall{"paint 0", "paint needs N of at least 1: \"0\""},
+        abgelehntFall{"paint x", "not an integer: \"x\""},
         abgelehntFall{"press 4", "missing argument: press X Y"},
         abgelehntFall{"press", "missing argument: press X Y"},
         abgelehntFall{"move 1 2 3", "extra argument \"3\": move X Y"},
@@ -268,8 +261,8 @@ TEST(skriptLauf, startsAsTheWindowDoesAndPaintsOnce)
     // Nobody sees the picture: it is only laid out.
     EXPECT_NE(dynamic_cast<leerLeinwand*>(&lauf.zustand.aktuelleLeinwand()), nullptr);
     // The paint laid the stock out from its base and left the frame's pen and clear brush.
-    EXPECT_EQ(lauf.zustand.stock->knotenX[0], 295.0);
-    EXPECT_EQ(lauf.zustand.stock->knotenY[0], 440.0);
+    EXPECT_EQ(lauf.zustand.rebe.stock->knotenX[0], 295.0);
+    EXPECT_EQ(lauf.zustand.rebe.stock->knotenY[0], 440.0);
     EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
     EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
     EXPECT_FALSE(lauf.paintBoxLeinwand.aufzeichnen);
@@ -284,7 +277,7 @@ TEST(skriptLauf, badLineStopsTheRunWithItsNumberCountingSkippedLines)
     EXPECT_EQ(ergebnis.status, 2);
     EXPECT_EQ(ergebnis.meldungen, "line 4: extra argument \"again\": zoom in|out\n");
     // The first line ran; nothing of the bad line nor after it did.
-    EXPECT_DOUBLE_EQ(lauf.zustand.massstab, 1.2);
+    EXPECT_DOUBLE_EQ(lauf.zustand.ansicht.massstab, 1.2);
 }
 
 TEST(skriptLauf, failedFileOperationReportsAndTheRunGoesOnToStatusOne)
@@ -296,7 +289,7 @@ TEST(skriptLauf, failedFileOperationReportsAndTheRunGoesOnToStatusOne)
     const laufErgebnis ergebnis =
         skriptLaufen(lauf, "open " + fehlt + "\ntrace " + keinOrdner + "\nzoom in\n");
     EXPECT_EQ(ergebnis.status, 1);
-    EXPECT_DOUBLE_EQ(lauf.zustand.massstab, 1.2);
+    EXPECT_DOUBLE_EQ(lauf.zustand.ansicht.massstab, 1.2);
     // One message line for each failure, the trace's naming its file.
     const auto zeilenEnde = ergebnis.meldungen.find('\n');
     ASSERT_NE(zeilenEnde, std::string::npos);
@@ -311,7 +304,7 @@ TEST(skriptLauf, eachRefusedPressOfGrowIsReportedAndTheRestAreStillPressed)
     // From step 5 the eleventh press reaches step 4; the twelfth and thirteenth are refused there.
     const laufErgebnis ergebnis = skriptLaufen(lauf, "grow 13\n");
     EXPECT_EQ(ergebnis.status, 1);
-    EXPECT_EQ(lauf.zustand.monat, 4);
+    EXPECT_EQ(lauf.zustand.rebe.monat, 4);
     const std::string meldung = "La vigne est trop grande pour pousser encore : taillez-la.\n";
     EXPECT_EQ(ergebnis.meldungen, meldung + meldung);
 }
@@ -319,12 +312,12 @@ TEST(skriptLauf, eachRefusedPressOfGrowIsReportedAndTheRestAreStillPressed)
 TEST(skriptLauf, resizePaintsTheNewPaintBoxOnce)
 {
     skriptLauf lauf(697, 466);
-    lauf.zustand.stock->knotenY[0] = 0.0;
+    lauf.zustand.rebe.stock->knotenY[0] = 0.0;
     const laufErgebnis ergebnis = skriptLaufen(lauf, "resize 897 916\n");
     EXPECT_EQ(ergebnis.status, 0);
     EXPECT_EQ(lauf.zustand.paintBoxBreite(), 802);
     EXPECT_EQ(lauf.zustand.paintBoxHoehe(), 900);
-    EXPECT_EQ(lauf.zustand.stock->knotenY[0], 440.0);
+    EXPECT_EQ(lauf.zustand.rebe.stock->knotenY[0], 440.0);
 }
 
 TEST(skriptLauf, pngLeavesItsPenAndBrushOnThePaintBoxCanvas)
@@ -341,6 +334,28 @@ TEST(skriptLauf, pngLeavesItsPenAndBrushOnThePaintBoxCanvas)
     EXPECT_EQ(lauf.paintBoxLeinwand.stiftBreite, 1);
     EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
     EXPECT_NE(dynamic_cast<leerLeinwand*>(&lauf.zustand.aktuelleLeinwand()), nullptr);
+}
+
+TEST(skriptLauf, pngAndPaintDrawThePictureOfThePixelRules)
+{
+    const fs::path ordner = testOrdner();
+    skriptLauf lauf(697, 466);
+    ASSERT_EQ(skriptLaufen(lauf, "grow 40\nzoom out\npan up\npan up\n").status, 0);
+    const std::uint64_t bilder = lauf.zustand.bilder;
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "paint 3\n");
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    EXPECT_EQ(lauf.zustand.bilder, bilder + 3);
+    EXPECT_TRUE(fs::is_empty(ordner));
+    const QImage erwartet = referenzBild(lauf.zustand);
+    EXPECT_EQ(lauf.paintBoxBild.bild(), erwartet);
+    // Like png, paint leaves the picture's pen and brush on the paint box's canvas.
+    EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
+    EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
+    EXPECT_NE(dynamic_cast<leerLeinwand*>(&lauf.zustand.aktuelleLeinwand()), nullptr);
+
+    ASSERT_EQ(skriptLaufen(lauf, "png " + (ordner / "a.png").string() + "\n").status, 0);
+    const QImage gelesen(QString::fromStdString((ordner / "a.png").string()));
+    EXPECT_EQ(gelesen.convertToFormat(QImage::Format_RGB32), erwartet);
 }
 
 TEST(skriptLauf, traceRecordsOnlyItsOwnPicture)
@@ -430,33 +445,37 @@ TEST_F(stiftVergleich, theCanvasHoldsThePenAndBrushOfTheLastPictureAfterEveryCom
     });
     schritt("trace " + (ordner / "a.trace").string(), [](fensterZustand& f) { f.bildZeichnen(); });
     schritt("png " + (ordner / "a.png").string(), [](fensterZustand& f) { f.bildZeichnen(); });
+    schritt("paint 2", [](fensterZustand& f) {
+        f.bildZeichnen();
+        f.bildZeichnen();
+    });
     schritt("save " + datei, [&](fensterZustand& f) { f.speichern((ordner / "b.kav").string()); });
 
     schritt("bend-tool", [](fensterZustand& f) { f.biegenClick(); });
-    const befehl druck = *zeileLesen(amKnoten("press", *fenster.stock, 12)).aktion;
-    schritt(amKnoten("press", *fenster.stock, 12),
+    const befehl druck = *zeileLesen(amKnoten("press", *fenster.rebe.stock, 12)).aktion;
+    schritt(amKnoten("press", *fenster.rebe.stock, 12),
             [&](fensterZustand& f) { f.paintBox1MouseDown(druck.a, druck.b); });
-    const befehl zug = *zeileLesen(amKnoten("move", *fenster.stock, 12, 30)).aktion;
-    schritt(amKnoten("move", *fenster.stock, 12, 30),
+    const befehl zug = *zeileLesen(amKnoten("move", *fenster.rebe.stock, 12, 30)).aktion;
+    schritt(amKnoten("move", *fenster.rebe.stock, 12, 30),
             [&](fensterZustand& f) { f.paintBox1MouseMove(zug.a, zug.b); });
-    schritt(amKnoten("release", *fenster.stock, 12, 30),
+    schritt(amKnoten("release", *fenster.rebe.stock, 12, 30),
             [&](fensterZustand& f) { f.paintBox1MouseUp(zug.a, zug.b); });
 
     // The stock's last bud leads to a shoot; cut back to its base it draws no bud, and the
     // picture ends in the shoot of the bud before.
     schritt("cut-tool", [](fensterZustand& f) { f.schneidenClick(); });
-    ASSERT_TRUE(fenster.stock->triebe[8]);
-    schneiden(*fenster.stock->triebe[8], 1);
-    EXPECT_EQ(fenster.stock->triebe[8]->laenge, 1) << "the cut missed the shoot's first node";
+    ASSERT_TRUE(fenster.rebe.stock->triebe[8]);
+    schneiden(*fenster.rebe.stock->triebe[8], 1);
+    EXPECT_EQ(fenster.rebe.stock->triebe[8]->laenge, 1) << "the cut missed the shoot's first node";
     schritt("undo", [](fensterZustand& f) { f.rueckClick(); });
     // Cut before node 1 of the stock: no bud is left to draw, the background's brush stays.
-    schneiden(*fenster.stock, 1);
-    EXPECT_EQ(fenster.stock->laenge, 1) << "the cut missed the stock's first node";
+    schneiden(*fenster.rebe.stock, 1);
+    EXPECT_EQ(fenster.rebe.stock->laenge, 1) << "the cut missed the stock's first node";
     schritt("new", [](fensterZustand& f) { f.neuClick(); });
     // Only bud 0 is left, which never shows a leaf.
     schritt("cut-tool", [](fensterZustand& f) { f.schneidenClick(); });
-    schneiden(*fenster.stock, 2);
-    EXPECT_EQ(fenster.stock->laenge, 2) << "the cut missed the stock's second node";
+    schneiden(*fenster.rebe.stock, 2);
+    EXPECT_EQ(fenster.rebe.stock->laenge, 2) << "the cut missed the stock's second node";
     schritt("open " + datei, [&](fensterZustand& f) { f.laden((ordner / "b.kav").string()); });
     for (int k = 0; k < 3; ++k)
         schritt("grow", [](fensterZustand& f) { f.wachsenClick(); });
@@ -478,7 +497,7 @@ TEST(commandLine, helpPrintsTheUsageAndSucceeds)
     for (const char* befehl :
          {"grow [N]", "cut-tool", "bend-tool", "press X Y", "move X Y", "release X Y", "undo",
           "new", "pan up|down|left|right", "zoom in|out", "resize W H", "save FILE", "open FILE",
-          "png FILE", "trace FILE", "N at least 1"})
+          "png FILE", "trace FILE", "paint [N]", "N at least 1"})
         EXPECT_NE(ausgabe.find(befehl), std::string::npos) << befehl;
 }
 

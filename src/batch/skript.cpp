@@ -9,7 +9,7 @@
 #include <span>
 
 #include "draw/bildStift.h"
-#include "qt/qtLeinwand.h"
+#include "qt/bildDatei.h"
 
 namespace taille {
 
@@ -40,6 +40,7 @@ constexpr befehlsForm befehlsFormen[] = {
     {"open", befehlArt::laden, argumentForm::datei, "open FILE"},
     {"png", befehlArt::png, argumentForm::datei, "png FILE"},
     {"trace", befehlArt::protokoll, argumentForm::datei, "trace FILE"},
+    {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
 };
 
 struct wortBedeutung {
@@ -108,14 +109,6 @@ std::string wortSuchen(std::span<const wortBedeutung> tafel, std::string_view wo
     std::string fehler = "unknown word " + inAnfuehrung(wort) + ": ";
     fehler += gebrauch;
     return fehler;
-}
-
-void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
-{
-    ziel.stiftFarbe = quelle.stiftFarbe;
-    ziel.stiftBreite = quelle.stiftBreite;
-    ziel.pinselFarbe = quelle.pinselFarbe;
-    ziel.pinselKlar = quelle.pinselKlar;
 }
 
 void melden(std::ostream& meldungen, const std::string& text)
@@ -198,7 +191,8 @@ skriptZeile zeileLesen(std::string_view text)
         if (w.size() == 2) {
             zeile.fehler = ganzzahlLesen(w[1], b.a);
             if (zeile.fehler.empty() && b.a < 1)
-                zeile.fehler = "grow needs N of at least 1: " + inAnfuehrung(w[1]);
+                zeile.fehler =
+                    std::string(form->name) + " needs N of at least 1: " + inAnfuehrung(w[1]);
         }
         break;
     case argumentForm::punkt:
@@ -249,7 +243,7 @@ void skriptLauf::stiftNachziehen()
 {
     if (zustand.bilder == bilderMitStift)
         return;
-    stiftNachBild(paintBoxLeinwand, zustand.stock.get(), zustand.monat);
+    stiftNachBild(paintBoxLeinwand, zustand.rebe.stock.get(), zustand.rebe.monat);
     bilderMitStift = zustand.bilder;
 }
 
@@ -325,6 +319,10 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
     case befehlArt::protokoll:
         meldung = protokollSchreiben(b.datei);
         break;
+    case befehlArt::malen:
+        for (int k = 0; k < b.a; ++k)
+            bildMalen();
+        break;
     }
     if (meldung.empty())
         return true;
@@ -332,18 +330,25 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
     return false;
 }
 
-std::string skriptLauf::pngSchreiben(const std::string& pfad)
+void skriptLauf::bildMalen()
 {
-    // The picture starts from the pen and brush the paint box's canvas holds now, and leaves
-    // its own behind for the next picture, as a picture on the screen would.
-    qtLeinwand bild;
-    stiftUndPinsel(bild, paintBoxLeinwand);
-    zustand.setzeLeinwand(&bild);
+    paintBoxBild.stiftUndPinselVon(paintBoxLeinwand);
+    zustand.setzeLeinwand(&paintBoxBild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(nullptr);
-    stiftUndPinsel(paintBoxLeinwand, bild);
+    paintBoxLeinwand.stiftUndPinselVon(paintBoxBild);
     bilderMitStift = zustand.bilder;
-    return bild.alsPngSpeichern(pfad);
+}
+
+std::string skriptLauf::pngSchreiben(const std::string& pfad)
+{
+    // The window's export writes its PNG through the same function; it starts from the pen and
+    // brush of the canvas the state draws onto, and leaves its own there.
+    zustand.setzeLeinwand(&paintBoxLeinwand);
+    std::string meldung = taille::pngSchreiben(zustand, pfad);
+    zustand.setzeLeinwand(nullptr);
+    bilderMitStift = zustand.bilder;
+    return meldung;
 }
 
 std::string skriptLauf::protokollSchreiben(const std::string& pfad)
@@ -415,6 +420,8 @@ Blank lines and lines starting with # are skipped; words are separated by blanks
   png FILE          write the picture of the paint box as a PNG image
   trace FILE        draw the picture once onto the recording canvas and write its
                     operations to FILE, one line each
+  paint [N]         draw the picture N times (N at least 1, default 1) into the paint
+                    box's image, as the window does, and write nothing: to time it
 
 X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
 32767; a FILE is one word. The paint box is painted once after start-up and after every

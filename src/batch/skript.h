@@ -9,6 +9,7 @@
 
 #include "app/fensterZustand.h"
 #include "draw/protokollLeinwand.h"
+#include "qt/qtLeinwand.h"
 
 namespace taille {
 
@@ -39,12 +40,13 @@ enum class befehlArt {
     laden,
     png,
     protokoll,
+    malen,
 };
 
 // One user action of a script.
 struct befehl {
     befehlArt art = befehlArt::wachsen;
-    int a = 0; // grow: how many presses; mouse: x; resize: width
+    int a = 0; // grow, paint: how many times; mouse: x; resize: width
     int b = 0; // mouse: y; resize: height
     std::string datei;
 };
@@ -74,8 +76,14 @@ public:
     protokollLeinwand paintBoxLeinwand;
     fensterZustand zustand;
 
+    // The paint box's image, as the window has it: png and paint draw into it.
+    qtLeinwand paintBoxBild;
+
 private:
     bool befehlAusfuehren(const befehl& b, std::ostream& meldungen);
+    // Draws the picture into the paint box's image, from the pen and brush of the paint box's
+    // canvas, and leaves the picture's own pen and brush there, as a picture on the screen would.
+    void bildMalen();
     std::string pngSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
     void stiftNachziehen();

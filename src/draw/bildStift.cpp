@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/farben.h"
+
 namespace taille {
 
 namespace {
@@ -9,8 +11,8 @@ namespace {
 // The colours the picture sets last: the brush of the background, of a bud dot and of a leaf,
 // and the frame's pen around it all.
 constexpr int hintergrundFarbe = 15134970;
-constexpr int knospenFarbe = 5267320;
-constexpr int rahmenFarbe = 1336400;
+constexpr int knospenFarbe = altesHolz;
+constexpr int rahmenFarbe = mittleresHolz;
 
 int blattPinsel(int monat)
 {

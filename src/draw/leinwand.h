@@ -1,11 +1,8 @@
 #pragma once
 
-namespace taille {
+#include "model/punkt.h"
 
-struct punkt {
-    int x = 0;
-    int y = 0;
-};
+namespace taille {
 
 // The paint box's canvas as the picture sees it: a current pen and brush that
 // carry over from one operation to the next, and five shapes in whole pixels.
@@ -27,6 +24,24 @@ public:
     virtual void ellipse(int links, int oben, int rechts, int unten) = 0;
     // Closed polygon through n points, outlined with the pen and filled with the brush.
     virtual void polygon(const punkt* punkte, int anzahl) = 0;
+
+    // Whether a shape inside this box of pixels (all four edges included) could leave a mark.
+    // The picture may skip working out a shape that cannot; a canvas that keeps every
+    // operation (a trace) says yes to every box.
+    virtual bool sichtbar(long long links, long long oben, long long rechts, long long unten) const
+    {
+        (void)links, (void)oben, (void)rechts, (void)unten;
+        return true;
+    }
+
+    // The pen and brush of another canvas, to go on from where its picture left them.
+    void stiftUndPinselVon(const leinwand& quelle)
+    {
+        stiftFarbe = quelle.stiftFarbe;
+        stiftBreite = quelle.stiftBreite;
+        pinselFarbe = quelle.pinselFarbe;
+        pinselKlar = quelle.pinselKlar;
+    }
 
     int stiftFarbe = 0;
     int stiftBreite = 1;

@@ -1,4 +1,6 @@
-#include "app/fensterZustand.h"
+#include "files/kavdatei.h"
+
+#include "system/systemDatei.h"
 
 #include <bit>
 #include <cerrno>
@@ -22,10 +24,6 @@ namespace {
 
 using bytes = std::vector<std::uint8_t>;
 using datenSicht = std::span<const std::uint8_t>;
-
-// What alles() returns for a path that is neither a file nor a folder.
-constexpr int keinFehler = 0;
-constexpr int keineDatei = -1;
 
 // Where the fields lie in a zweigSatz. Both record kinds share the buffer, so a writer
 // touches only its own fields and the rest goes out as the buffer held it.
@@ -105,74 +103,15 @@ bool boolLesen(const std::uint8_t* satz, int pos)
     return satz[pos] != 0;
 }
 
-std::string anfuehrung(const std::string& pfad)
-{
-    return "« " + pfad + " »";
-}
-
-std::string systemFehler(int nummer, bool schreiben)
-{
-    switch (nummer) {
-    case keineDatei:
-        return "ce n'est pas un fichier ordinaire";
-    case ENOENT:
-        return schreiben ? "le dossier n'existe pas" : "le fichier n'existe pas";
-    case EACCES:
-    case EPERM:
-        return "accès refusé";
-    case EISDIR:
-        return "c'est un dossier";
-    case ENOTDIR:
-        return "un élément du chemin n'est pas un dossier";
-    case ENOSPC:
-    case EDQUOT:
-        return "le disque est plein";
-    case EROFS:
-        return "le support est en lecture seule";
-    case EFBIG:
-        return "le fichier dépasse la taille permise";
-    case ENAMETOOLONG:
-        return "le nom est trop long";
-    case EIO:
-        return "erreur d'entrée-sortie du support";
-    default:
-        return "erreur du système n° " + std::to_string(nummer);
-    }
-}
-
 std::string ladeFehler(const std::string& pfad, const std::string& problem)
 {
-    return "Impossible d'ouvrir " + anfuehrung(pfad) + " : " + problem + ".";
+    return "Impossible d'ouvrir " + inAnfuehrung(pfad) + " : " + problem + ".";
 }
 
 std::string speicherFehler(const std::string& pfad, const std::string& problem)
 {
-    return "Impossible d'enregistrer " + anfuehrung(pfad) + " : " + problem + ".";
+    return "Impossible d'enregistrer " + inAnfuehrung(pfad) + " : " + problem + ".";
 }
-
-// Closes the descriptor on every way out.
-class dateiHalter {
-public:
-    explicit dateiHalter(int fd) : fd(fd) {}
-    dateiHalter(const dateiHalter&) = delete;
-    dateiHalter& operator=(const dateiHalter&) = delete;
-    ~dateiHalter()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int get() const { return fd; }
-    // Closes now, so that a failing close can be reported; errno is kept.
-    bool schliessen()
-    {
-        const int alt = fd;
-        fd = -1;
-        return ::close(alt) == 0;
-    }
-
-private:
-    int fd;
-};
 
 // Removes the temporary file, once it has a name, unless the save went through.
 class tempLoescher {
@@ -264,38 +203,6 @@ int namenGeben(int fd, const std::string& ordner, std::string& name)
     return EEXIST;
 }
 
-// Returns the errno of the failure, keinFehler, or keineDatei.
-int alles(const std::string& pfad, std::string& daten)
-{
-    // Not blocking: a FIFO without a writer would otherwise hold the open forever.
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno;
-    dateiHalter datei(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return errno;
-    if (S_ISDIR(info.st_mode))
-        return EISDIR;
-    // A device or a pipe may never end.
-    if (!S_ISREG(info.st_mode))
-        return keineDatei;
-    if (info.st_size > 0)
-        daten.reserve(static_cast<std::size_t>(info.st_size));
-    char stueck[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, stueck, sizeof stueck);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return keinFehler;
-        daten.append(stueck, static_cast<std::size_t>(n));
-    }
-}
-
 int allesSchreiben(int fd, const bytes& daten)
 {
     std::size_t geschrieben = 0;
@@ -382,7 +289,7 @@ std::string kopfPruefen(const std::uint8_t* s)
     if (monat < 1 || monat > 12)
         return ausserhalb("mois", monat, "1 à 12");
     const int zugZiel = intLesen(s, kopf::zugZiel);
-    if (zugZiel < 0 || zugZiel == 3 || zugZiel > 4)
+    if (zugZiel < 0 || zugZiel == 3 || zugZiel > zugZielZweig)
         return ausserhalb("cible de déplacement", zugZiel, "0 à 2 ou 4");
     return {};
 }
@@ -513,20 +420,8 @@ void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, datenSicht date
     }
 }
 
-} // namespace
-
-std::string fensterZustand::speichern(const std::string& pfad)
-{
-    try {
-        return dateiSchreiben(pfad);
-    } catch (const std::bad_alloc&) {
-        // The temporary file is gone with its holders; the old file was never touched.
-        return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
-                                    "crire cette vigne");
-    }
-}
-
-std::string fensterZustand::dateiSchreiben(const std::string& pfad)
+std::string dateiSchreiben(const std::string& pfad, zweigSatz& satz, const rebe& r,
+                           const ansicht& sicht, const drahtHoehen& draht, int zugZiel)
 {
     // The old file stays whole until the new one is complete: write beside it, then rename.
     const std::size_t schnitt = pfad.find_last_of('/');
@@ -547,19 +442,19 @@ std::string fensterZustand::dateiSchreiben(const std::string& pfad)
     dateiHalter datei(fd);
 
     bytes aus;
-    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(stock ? stock->zweigAnzahl() : 0)));
-    doubleSchreiben(satz, kopf::massstab, massstab);
-    doubleSchreiben(satz, kopf::versatzX, versatzX);
-    doubleSchreiben(satz, kopf::versatzY, versatzY);
-    doubleSchreiben(satz, kopf::mitteX, mitteX);
-    doubleSchreiben(satz, kopf::mitteY, mitteY);
-    intSchreiben(satz, kopf::monat, monat);
+    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(r.stock ? r.stock->zweigAnzahl() : 0)));
+    doubleSchreiben(satz, kopf::massstab, sicht.massstab);
+    doubleSchreiben(satz, kopf::versatzX, sicht.versatzX);
+    doubleSchreiben(satz, kopf::versatzY, sicht.versatzY);
+    doubleSchreiben(satz, kopf::mitteX, sicht.mitteX);
+    doubleSchreiben(satz, kopf::mitteY, sicht.mitteY);
+    intSchreiben(satz, kopf::monat, r.monat);
     intSchreiben(satz, kopf::zugZiel, zugZiel);
     for (int k = 0; k < 3; ++k)
         doubleSchreiben(satz, kopf::draht + 8 * k, draht[k]);
     aus.insert(aus.end(), satz.begin(), satz.end());
-    if (stock)
-        zweigSchreiben(satz, *stock, aus);
+    if (r.stock)
+        zweigSchreiben(satz, *r.stock, aus);
 
     if (const int fehler = allesSchreiben(datei.get(), aus); fehler != 0)
         return speicherFehler(pfad, systemFehler(fehler, true));
@@ -581,15 +476,29 @@ std::string fensterZustand::dateiSchreiben(const std::string& pfad)
     return {};
 }
 
-std::string fensterZustand::laden(const std::string& pfad)
+} // namespace
+
+std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const ansicht& sicht,
+                                  const drahtHoehen& draht, int zugZiel)
 {
-    std::string daten;
-    if (const int fehler = alles(pfad, daten); fehler != keinFehler)
-        return ladeFehler(pfad, systemFehler(fehler, false));
-    return ladenAusDaten(pfad, daten);
+    try {
+        return dateiSchreiben(pfad, satz, r, sicht, draht, zugZiel);
+    } catch (const std::bad_alloc&) {
+        // The temporary file is gone with its holders; the old file was never touched.
+        return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
+                                    "crire cette vigne");
+    }
 }
 
-std::string fensterZustand::ladenAusDaten(const std::string& name, const std::string& bytes)
+std::string kavDateiHolen(const std::string& pfad, std::string& bytes)
+{
+    if (const int fehler = ganzeDateiLesen(pfad, bytes); fehler != keinFehler)
+        return ladeFehler(pfad, systemFehler(fehler, false));
+    return {};
+}
+
+std::string rebenDatei::lesen(const std::string& name, const std::string& bytes,
+                              zufall& zufallsFolge, inhalt& aus)
 {
     // Everything is checked before the window's state is touched.
     const datenSicht daten(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -608,38 +517,29 @@ std::string fensterZustand::ladenAusDaten(const std::string& name, const std::st
     // record buffer and the random sequence as they were.
     const zufall zufallVorher = zufallsFolge;
     const zweigSatz satzVorher = satz;
-    std::unique_ptr<zweig> neu;
     try {
-        neu = neuerStock();
+        auto neu = rebe::neuerStock(zufallsFolge);
         std::memcpy(satz.data(), daten.data(), satzGroesse);
         std::size_t pos = satzGroesse;
         const zweigSatz kopfSatz = satz;
         zweigLesen(satz, zufallsFolge, *neu, daten, pos);
-        stock = std::move(neu);
-        aktiv = stock.get();
-        treffer = stock.get();
-        gedrueckt = 0;
-        modus = 0;
-        massstab = 1.0;
-        ansichtWieBeimStart();
-        monat = 5;
+        aus.stock = std::move(neu);
 
         const std::uint8_t* s = kopfSatz.data();
-        massstab = doubleLesen(s, kopf::massstab);
-        versatzX = doubleLesen(s, kopf::versatzX);
-        versatzY = doubleLesen(s, kopf::versatzY);
-        mitteX = doubleLesen(s, kopf::mitteX);
-        mitteY = doubleLesen(s, kopf::mitteY);
-        monat = intLesen(s, kopf::monat);
-        zugZiel = intLesen(s, kopf::zugZiel);
+        aus.massstab = doubleLesen(s, kopf::massstab);
+        aus.versatzX = doubleLesen(s, kopf::versatzX);
+        aus.versatzY = doubleLesen(s, kopf::versatzY);
+        aus.mitteX = doubleLesen(s, kopf::mitteX);
+        aus.mitteY = doubleLesen(s, kopf::mitteY);
+        aus.monat = intLesen(s, kopf::monat);
+        aus.zugZiel = intLesen(s, kopf::zugZiel);
         for (int k = 0; k < 3; ++k)
-            draht[k] = doubleLesen(s, kopf::draht + 8 * k);
+            aus.draht[k] = doubleLesen(s, kopf::draht + 8 * k);
     } catch (const std::bad_alloc&) {
         zufallsFolge = zufallVorher;
         satz = satzVorher;
         return ladeFehler(name, "la m\xC3\xA9moire ne suffit pas pour cette vigne");
     }
-    bildZeichnen();
     return {};
 }
 

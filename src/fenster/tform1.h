@@ -1,0 +1,254 @@
+#pragma once
+
+#include <QCursor>
+#include <QIcon>
+#include <QImage>
+#include <QMainWindow>
+#include <QPolygon>
+#include <QTimer>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/fensterZustand.h"
+#include "qt/qtLeinwand.h"
+
+class QAction;
+class QCoreApplication;
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QPainter;
+class QPrinter;
+class QPushButton;
+class QStatusBar;
+class QToolButton;
+
+namespace taille {
+
+class THilfform;
+
+// The paint box: shows the picture that the last walk left in the canvas. It asks for a
+// new walk only when that picture no longer fits (first show, new size).
+class TPaintBox : public QWidget {
+    Q_OBJECT
+public:
+    TPaintBox(const qtLeinwand& bild, QWidget* parent);
+
+signals:
+    void OnPaint();
+    void OnMouseDown(int x, int y);
+    void OnMouseMove(int x, int y);
+    void OnMouseUp(int x, int y);
+    // The middle button moves the view; the wheel zooms, in eighths of a degree.
+    void OnSchiebenStart(int x, int y);
+    void OnSchieben(int x, int y);
+    void OnRad(int achtelGrad);
+    void OnVerlassen();
+
+public:
+    // While the window is busy the paint box shows this picture and asks for no new one.
+    void standbildZeigen(const QImage& bild);
+    void standbildAus();
+    // Marks what a cut press would remove, over the picture; empty lines hide the mark.
+    void schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten, bool an);
+    bool schnittMarkeSichtbar() const { return markeAn; }
+    QPoint schnittMarkeKnoten() const { return markeKnoten; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    const qtLeinwand& leinwandBild;
+    bool veraltet = true;
+    QImage standbild;
+    bool standbildAn = false;
+    bool schiebt = false;
+    std::vector<QPolygon> markeLinien;
+    QPoint markeKnoten;
+    bool markeAn = false;
+};
+
+// The main window. Every handler calls the core and then shows what the core's state says.
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The window that "manual   " shows; the application owns it.
+    void setzeHilfform(THilfform* fenster) { Hilfform = fenster; }
+
+    fensterZustand& zustand() { return kern; }
+    // The cursor that the paint box shows for one of the state's cursor numbers.
+    QCursor cursorFuer(int nummer) const;
+
+    void FormResize();
+    void PaintBox1Paint();
+    void NeuClick();
+    void hochClick();
+    void runterClick();
+    void linksClick();
+    void rechtsClick();
+    void grossClick();
+    void kleinClick();
+    void Anleitung1Click();
+    void wachsenClick();
+    void schneidenClick();
+    void biegenClick();
+    void PaintBox1MouseDown(int x, int y);
+    void PaintBox1MouseMove(int x, int y);
+    void PaintBox1MouseUp(int x, int y);
+    void rueckClick();
+    void laden1Click();
+    void speichern1Click();
+    void ende1Click();
+
+    // Desktop habits beside the old window (tform1Desktop.cpp).
+    // Asks whether to save a vine that changed since it was last saved or opened. False when
+    // the user chose "Annuler" or saving failed: whatever was about to happen must not.
+    bool aenderungenSichern();
+    bool hatAenderungen();
+    // Opens a vine as "ouvr." does after its dialog, with its checks and messages.
+    void dateiOeffnen(const QString& pfad);
+    // Saves under the vine's own file name, asking for one when it has none or when neu is set.
+    bool vigneEnregistrer(bool neu);
+    void einpassenClick();
+    void exportierenClick();
+    void druckenClick();
+
+    enum class bildFormat { png1, png2, png4, svg, pdf };
+    // Writes the current picture; empty text on success, else the message shown.
+    std::string bildExportieren(const QString& pfad, bildFormat format);
+    // The current picture with its month and year onto the printer's page.
+    bool seiteDrucken(QPrinter& drucker);
+    // What the status bar says now.
+    QString statusText() const;
+    QString letzteMeldungText() const { return letzteMeldung; }
+    const QString& vigneDatei() const { return aktuelleDatei; }
+    bool istBeschaeftigt() const { return beschaeftigt; }
+
+    enum class antwort { enregistrer, nePasEnregistrer, annuler };
+
+protected:
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    // Where the user wants the vine saved or opened from; empty when the dialog is cancelled.
+    virtual QString dateiZumSpeichern();
+    virtual QString dateiZumOeffnen();
+    // The unsaved-changes question, the export's file and format, the print dialog.
+    virtual antwort aenderungenFrage();
+    virtual QString exportZiel(bildFormat& format);
+    virtual bool druckDialog(QPrinter& drucker);
+
+private:
+    // The controls keep their names; tests and tools find them by these object names.
+    TPaintBox* PaintBox1 = nullptr;
+    QPushButton* wachsen = nullptr;
+    QPushButton* schneiden = nullptr;
+    QPushButton* biegen = nullptr;
+    QPushButton* Neu = nullptr;
+    QPushButton* rueck = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Monatl = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* BMod = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QToolButton* hoch = nullptr;
+    QToolButton* runter = nullptr;
+    QToolButton* links = nullptr;
+    QToolButton* rechts = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QToolButton* gross = nullptr;
+    QToolButton* klein = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Datei1 = nullptr;
+    QAction* laden1 = nullptr;
+    QAction* speichern1 = nullptr;
+    QAction* ende1 = nullptr;
+    QMenu* Hilfe1 = nullptr;
+    QAction* Anleitung1 = nullptr;
+    // Beside them: the status bar, "enregistrer" (Ctrl+S: the file's own name, asked only the
+    // first time), export, print, the menu "vue" with "ajuster", and Ctrl+N for "New".
+    QStatusBar* statusLeiste = nullptr;
+    QAction* enregistrer1 = nullptr;
+    QAction* exporter1 = nullptr;
+    QAction* imprimer1 = nullptr;
+    QMenu* Ansicht1 = nullptr;
+    QAction* ajuster1 = nullptr;
+    QAction* nouvelle1 = nullptr;
+
+    void FormCreate();
+    void steuerelementeAnlegen();
+    void menueAnlegen();
+    void cursorLaden();
+    // Labels, the undo button, the paint box's size and cursor, then a repaint.
+    void zeigeZustand();
+    // Pointer moves that come while the window is busy wait until it has nothing else to do;
+    // every other command first catches up with them, finding the state every move would leave.
+    void zuegeNachholen();
+    void meldung(const std::string& text);
+
+    void desktopAnlegen();
+    void statusZeigen();
+    void gesichertMerken(const QString& datei);
+    QString dialogOrdner() const;
+    void ordnerMerken(const QString& datei);
+    // The first line says in plain words what happened to the file, the core's text follows.
+    void dateiMeldung(const QString& pfad, const std::string& text, bool laden);
+    // Runs work on the vine off the user-interface thread; the window meanwhile drops its input,
+    // shows the wait cursor and, after half a second, "La vigne pousse…".
+    std::string imHintergrund(const std::function<std::string()>& arbeit);
+    void schiebenStart(int x, int y);
+    void schieben(int x, int y);
+    void rad(int achtelGrad);
+    void schnittMarkeZeigen(int x, int y);
+    // True for the user's input to this window while it works: dropped, not kept for later.
+    bool eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const;
+
+    std::uint64_t gesicherterStand = 0;
+    QString aktuelleDatei;
+    QString letzterOrdner;
+    QString letzteMeldung;
+    QLabel* statusLinks = nullptr;
+    QLabel* statusRechts = nullptr;
+    bool beschaeftigt = false;
+    bool groesseNachholen = false;
+    QPoint schiebePunkt;
+    // Where the pointer was last over the paint box, for the mark of the cut tool.
+    QPoint letzterZeiger;
+    bool zeigerImBild = false;
+    int radRest = 0;
+
+    fensterZustand kern;
+    qtLeinwand leinwand;
+    std::map<int, QCursor> cursorTafel;
+    THilfform* Hilfform = nullptr;
+    QString letzteGespeicherte;
+    QString letzteGeoeffnete;
+    int gezeigterCursor = -1;
+    bool erstellt = false;
+    std::vector<punkt> wartendeZuege;
+    QTimer zugTimer;
+};
+
+// The mark of what a cut would remove, over the picture (tform1Desktop.cpp).
+void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, const QPoint& knoten);
+
+// Qt's own French texts for the dialogs and standard buttons; false when they are not installed.
+bool franzoesischLaden(QCoreApplication& anwendung);
+
+// The program's icon, or a null icon when the picture or Qt's svg support is missing.
+QIcon programmSymbol();
+
+} // namespace taille
