@@ -522,6 +522,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
+    // TAILLE_BLOECKE=allgemein measures everything with the blocks the branches had before.
+    if (qEnvironmentVariable("TAILLE_BLOECKE") == QStringLiteral("allgemein"))
+        blockHerkunftWaehlen(blockHerkunft::allgemein);
     double speicher[7] = {};
     for (int jahr = 3; jahr <= 6; ++jahr)
         speicher[jahr] = speicherJeZweig(jahr);
