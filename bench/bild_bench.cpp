@@ -151,11 +151,11 @@ const zweig* rute(const zweig& stock)
     return &stock;
 }
 
-// The young shoot whose middle node lies nearest the middle of the paint box.
+// The young shoot without shoots of its own whose tip lies nearest the middle of the paint box.
 void triebSuchen(const fensterZustand& f, const zweig& z, const zweig*& bester, double& abstand)
 {
-    if (z.generation >= 2 && z.laenge >= 6 && z.alter < 8) {
-        const int j = z.laenge / 2;
+    if (z.generation >= 2 && z.laenge >= 3 && z.alter < 12 && z.zweigAnzahl() == 1) {
+        const int j = z.laenge - 1;
         const double dx = f.bildschirmX(z.knotenX[j]) - f.paintBoxBreite() / 2.0;
         const double dy = f.bildschirmY(z.knotenY[j]) - f.paintBoxHoehe() / 2.0;
         if (dx * dx + dy * dy < abstand) {
@@ -178,7 +178,7 @@ punkt griffPunkt(fensterZustand& f, griff g)
     } else if (g == griff::trieb) {
         double abstand = 1e300;
         triebSuchen(f, *f.rebe.stock, z, abstand);
-        j = z->laenge / 2;
+        j = z->laenge - 1;
     }
     return {f.bildschirmX(z->knotenX[j]), f.bildschirmY(z->knotenY[j])};
 }

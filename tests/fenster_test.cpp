@@ -287,9 +287,9 @@ TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptions)
         return t;
     };
     // The old items keep their captions and order; the new ones stand beside them.
-    EXPECT_EQ(
-        texte(fenster.menuBar()->actions()),
-        QStringList({QStringLiteral("fich."), QStringLiteral("vue"), QStringLiteral("aide ")}));
+    EXPECT_EQ(texte(fenster.menuBar()->actions()),
+              QStringList({QStringLiteral("fich."), QStringLiteral("vue"), QStringLiteral("bilan"),
+                           QStringLiteral("aide ")}));
     EXPECT_EQ(texte(teil<QMenu>(fenster, "Datei1")->actions()),
               QStringList({QStringLiteral("ouvr."), QStringLiteral("enregistrer"),
                            QStringLiteral("enreg.   "), QStringLiteral("exporter l'image…"),

@@ -249,5 +249,88 @@ TEST(rasterLeinwand, drawsExactlyTheReferenceImageOfGrownVines)
     ansichtenVergleichen(f, "unpruned year 5");
 }
 
+// Every branch at the place and in the base direction of the other tree's.
+void gleicheLage(const zweig& a, const zweig& b)
+{
+    ASSERT_EQ(a.laenge, b.laenge);
+    EXPECT_EQ(a.basisRichtung, b.basisRichtung);
+    for (int i = 0; i < std::min(a.laenge, knotenFelder); ++i) {
+        EXPECT_EQ(a.knotenX[i], b.knotenX[i]);
+        EXPECT_EQ(a.knotenY[i], b.knotenY[i]);
+    }
+    for (int i = 0; i < a.augenFelder; ++i) {
+        ASSERT_EQ(a.triebe[i] != nullptr, b.triebe[i] != nullptr);
+        if (a.triebe[i])
+            gleicheLage(*a.triebe[i], *b.triebe[i]);
+    }
+}
+
+// A bend drag redraws only the subtree it bends: every move must still show exactly the whole
+// picture by the reference rules, and leave the vine laid out as the whole walk would.
+TEST(rasterLeinwand, aBendDragShowsThePictureAndTheLayoutOfTheWholeWalk)
+{
+    fensterZustand f;
+    f.formCreate(697, 466);
+    f.bildZeichnen();
+    for (int s = 0; s < 12 * 3 + 2; ++s)
+        f.wachsenSchritt();
+    f.kleinClick();
+    for (int k = 0; k < 8; ++k)
+        f.hochClick();
+    speicherLeinwand schnell;
+    f.setzeLeinwand(&schnell);
+    f.bildZeichnen();
+    const punkt griffe[] = {{300, 330}, {280, 200}, {340, 150}, {295, 440}};
+    for (const punkt& g : griffe) {
+        SCOPED_TRACE(testing::Message() << "pressed at " << g.x << " " << g.y);
+        f.biegenClick();
+        f.paintBox1MouseDown(g.x, g.y);
+        const punkt zuege[] = {{g.x + 9, g.y - 4},
+                               {g.x + 9, g.y - 4},
+                               {g.x - 30, g.y + 12},
+                               {g.x, g.y},
+                               {g.x + 50, g.y - 60}};
+        int nummer = 0;
+        bool fremdesBild = false;
+        for (const punkt& z : zuege) {
+            SCOPED_TRACE(testing::Message() << "move " << nummer++);
+            const std::uint64_t bilder = f.bilder;
+            f.paintBox1MouseMove(z.x, z.y);
+            // A move back onto the press point draws nothing (and leaves the picture behind).
+            if (z.x == g.x && z.y == g.y) {
+                EXPECT_EQ(f.bilder, bilder);
+                continue;
+            }
+            const auto ganz = f.klonen();
+            referenzLeinwand erwartet;
+            ganz->setzeLeinwand(&erwartet);
+            ganz->bildZeichnen();
+            ASSERT_EQ(unterschied(erwartet, schnell), "");
+            EXPECT_EQ(schnell.warTeilbild(), !fremdesBild);
+            fremdesBild = false;
+            EXPECT_EQ(schnell.stiftFarbe, erwartet.stiftFarbe);
+            EXPECT_EQ(schnell.pinselFarbe, erwartet.pinselFarbe);
+            EXPECT_EQ(schnell.pinselKlar, erwartet.pinselKlar);
+            gleicheLage(*f.rebe.stock, *ganz->rebe.stock);
+            // Another state draws on the same canvas: the next move draws everything again.
+            if (g.x == 280 && nummer == 2) {
+                fensterZustand anderer;
+                anderer.formCreate(697, 466);
+                anderer.setzeLeinwand(&schnell);
+                anderer.bildZeichnen();
+                fremdesBild = true;
+            }
+        }
+        // Moves that waited are done together, with pictures of the subtree too.
+        f.paintBox1MouseMoves({{g.x + 3, g.y + 3}, {g.x - 7, g.y - 20}});
+        referenzLeinwand erwartet;
+        const auto ganz = f.klonen();
+        ganz->setzeLeinwand(&erwartet);
+        ganz->bildZeichnen();
+        ASSERT_EQ(unterschied(erwartet, schnell), "");
+        f.paintBox1MouseUp(g.x - 7, g.y - 20);
+    }
+}
+
 } // namespace
 } // namespace taille

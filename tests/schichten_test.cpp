@@ -39,9 +39,10 @@ const std::map<std::string, schicht> schichten{
     {"files", {{"view", "model", "system"}}},
     {"help", {{"system"}}},
     {"app", {{"draw", "season", "tools", "files", "help", "view", "model", "system"}}},
+    {"bilan", {kern}},
     {"qt", {kern, true}},
-    {"fenster", {mit(kern, {"qt"}), true}},
-    {"batch", {mit(kern, {"qt"}), true}},
+    {"fenster", {mit(kern, {"qt", "bilan"}), true}},
+    {"batch", {mit(kern, {"qt", "bilan"}), true}},
 };
 
 // What the folder's file includes against its layer: one line per include it may not have.

@@ -3,8 +3,9 @@
 # Quick when nothing changed: no apt call when every package is there, an incremental build.
 set -euo pipefail
 
-pakete=(qt6-base-dev qt6-svg-dev libqt6svg6 cmake ninja-build g++ libgtest-dev fonts-comic-neue qt6-translations-l10n
-        desktop-file-utils appstream poppler-utils
+# Qt Charts' CMake files need Qt OpenGL's, which its package does not pull in.
+pakete=(qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev cmake ninja-build g++
+        libgtest-dev fonts-comic-neue qt6-translations-l10n desktop-file-utils appstream poppler-utils
         ${TAILLE_ZUSATZPAKETE:-})
 # The fuzz targets need clang with libFuzzer and its sanitizer run times.
 if [ "${TAILLE_PRESET:-default}" = fuzz ]; then

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/fensterZustand.h"
+#include "bilan/bilanz.h"
 #include "draw/protokollLeinwand.h"
 #include "qt/qtLeinwand.h"
 
@@ -40,15 +41,20 @@ enum class befehlArt {
     laden,
     png,
     protokoll,
+    vorschauPng,
+    vorschauProtokoll,
+    bericht,
+    erziehungWahl,
+    horizontWahl,
     malen,
 };
 
 // One user action of a script.
 struct befehl {
     befehlArt art = befehlArt::wachsen;
-    int a = 0; // grow, paint: how many times; mouse: x; resize: width
-    int b = 0; // mouse: y; resize: height
-    std::string datei;
+    int a = 0;         // grow, paint: how many times; mouse: x; resize: width
+    int b = 0;         // mouse: y; resize: height
+    std::string datei; // also the word of system and horizon
 };
 
 // A script line read: a command, nothing at all (blank or comment), or what is wrong with it.
@@ -75,6 +81,9 @@ public:
     // only laid out, and the canvas is given the pen and brush that picture would leave.
     protokollLeinwand paintBoxLeinwand;
     fensterZustand zustand;
+    // What report checks the pruning against, and how far the preview looks.
+    const erziehungsRegel* erziehungsSystem = &regelFuer(erziehung::guyotSimple);
+    horizont vorschauHorizont = horizont::einJahr;
 
     // The paint box's image, as the window has it: png and paint draw into it.
     qtLeinwand paintBoxBild;
@@ -86,6 +95,10 @@ private:
     void bildMalen();
     std::string pngSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
+    // The look ahead grown to the horizon, or the message why it cannot be.
+    std::string vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte);
+    std::string vorschauSchreiben(const std::string& pfad, bool alsPng);
+    std::string berichtSchreiben(const std::string& pfad);
     void stiftNachziehen();
 
     std::uint64_t bilderMitStift = 0; // pictures whose pen and brush the canvas holds

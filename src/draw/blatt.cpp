@@ -1,17 +1,11 @@
 #include <array>
 #include <cmath>
 
+#include "draw/bild.h"
 #include "draw/maler.h"
 #include "model/farben.h"
 
 namespace taille {
-
-namespace {
-
-constexpr std::array<int, 15> blattX{0, -2, -3, -2, -3, -3, -1, 0, 1, 3, 3, 2, 3, 2, 0};
-constexpr std::array<int, 15> blattY{0, -1, 0, 1, 2, 3, 3, 5, 3, 3, 2, 1, 0, -1, 0};
-constexpr std::array<int, 9> beereX{-2, 0, 2, -2, 0, 2, -1, 1, 0};
-constexpr std::array<int, 9> beereY{0, 0, 0, 1, 1, 1, 2, 2, 3};
 
 double traubenGroesse(int monat)
 {
@@ -22,6 +16,13 @@ double traubenGroesse(int monat)
     // Steps 10 and 11 give 7; step 12 has no rule of its own and keeps that size.
     return 7.0;
 }
+
+namespace {
+
+constexpr std::array<int, 15> blattX{0, -2, -3, -2, -3, -3, -1, 0, 1, 3, 3, 2, 3, 2, 0};
+constexpr std::array<int, 15> blattY{0, -1, 0, 1, 2, 3, 3, 5, 3, 3, 2, 1, 0, -1, 0};
+constexpr std::array<int, 9> beereX{-2, 0, 2, -2, 0, 2, -1, 1, 0};
+constexpr std::array<int, 9> beereY{0, 0, 0, 1, 1, 1, 2, 2, 3};
 
 double blattFaktor(int monat)
 {

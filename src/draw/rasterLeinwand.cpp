@@ -378,24 +378,113 @@ void rasterLeinwand::bildBeginnen(int, int)
     formen.clear();
     punkte.clear();
     sammeln = true;
+    teilbild = false;
+    teilVon = teilBis = keine;
+    kennungWer = nullptr;
+    ebenenBereit = false;
+    stellen.clear();
 }
 
-void rasterLeinwand::bildBeenden()
+teilbareLeinwand* rasterLeinwand::teilbar()
 {
-    if (!sammeln)
-        return;
-    sammeln = false;
-    if (ziel.leer() || formen.empty())
-        return;
+    return sammeln && !teilbild && !istTeil ? this : nullptr;
+}
+
+void rasterLeinwand::teilStelle(std::size_t)
+{
+    stellen.push_back({formen.size(), pinselFarbe, stiftFarbe, stiftBreite});
+    // Every shape of the walk sets its brush before it uses it: only which brush was set last
+    // must be known, to leave it at the end.
+    pinselFarbe = -1;
+}
+
+leinwand& rasterLeinwand::teilLeinwand(std::size_t k)
+{
+    while (teilFlaechen.size() <= k)
+        teilFlaechen.push_back(std::make_unique<rasterLeinwand>());
+    rasterLeinwand& t = *teilFlaechen[k];
+    t.istTeil = true;
+    t.zielSetzen(ziel);
+    t.bildBeginnen(ziel.breite, ziel.hoehe);
+    t.stiftFarbe = stellen[k].stiftFarbe;
+    t.stiftBreite = stellen[k].stiftBreite;
+    t.pinselFarbe = -1;
+    t.pinselKlar = pinselKlar;
+    return t;
+}
+
+void rasterLeinwand::teileEinfuegen(std::size_t anzahl)
+{
+    anzahl = std::min(anzahl, stellen.size());
+    std::size_t gesamt = formen.size();
+    for (std::size_t k = 0; k < anzahl; ++k)
+        gesamt += teilFlaechen[k]->formen.size();
+    zusammen.clear();
+    zusammen.reserve(gesamt);
+    std::size_t seit = 0;
+    std::size_t vonNeu = teilVon, bisNeu = teilBis;
+    const auto marken = [&](std::size_t k) {
+        // The marks of the walk's own shapes move by the subtrees handed over before them.
+        if (teilVon != keine && teilVonStellen == k)
+            vonNeu = zusammen.size() + (teilVon - seit);
+        if (teilBis != keine && teilBisStellen == k)
+            bisNeu = zusammen.size() + (teilBis - seit);
+    };
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        marken(k);
+        zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
+                        formen.begin() + static_cast<std::ptrdiff_t>(stellen[k].form));
+        seit = stellen[k].form;
+        rasterLeinwand& t = *teilFlaechen[k];
+        const auto versatz = static_cast<std::int32_t>(punkte.size());
+        punkte.insert(punkte.end(), t.punkte.begin(), t.punkte.end());
+        const std::size_t anfang = zusammen.size();
+        for (form f : t.formen) {
+            if (f.typ == form::polygon)
+                f.a += versatz;
+            zusammen.push_back(f);
+        }
+        if (t.teilVon != keine) {
+            vonNeu = anfang + t.teilVon;
+            teilAnfang = t.teilAnfang;
+        }
+        if (t.teilBis != keine)
+            bisNeu = anfang + t.teilBis;
+    }
+    marken(anzahl);
+    zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
+                    formen.end());
+    formen.swap(zusammen);
+    teilVon = vonNeu;
+    teilBis = bisNeu;
+    // The brush set last: the walk's own after the last place, else that of the subtree before.
+    for (std::size_t k = anzahl; pinselFarbe == -1 && k > 0; --k) {
+        pinselFarbe = teilFlaechen[k - 1]->pinselFarbe;
+        if (pinselFarbe == -1)
+            pinselFarbe = stellen[k - 1].pinselFarbe;
+    }
+}
+
+void rasterLeinwand::standSetzen(const stiftStand& s)
+{
+    stiftFarbe = s.stiftFarbe;
+    stiftBreite = s.stiftBreite;
+    pinselFarbe = s.pinselFarbe;
+    pinselKlar = s.pinselKlar;
+}
+
+void rasterLeinwand::inBaendern(std::size_t formAnzahl,
+                                const std::function<void(long long, long long)>& arbeit)
+{
     int anzahl = baender;
     if (anzahl <= 0) {
         // A thread pays only for a picture with many shapes.
         const auto kerne = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        anzahl = formen.size() < 4000 ? 1 : std::min(kerne, 8);
+        anzahl = formAnzahl < 4000 ? 1 : std::min(kerne, 8);
     }
     anzahl = std::clamp(anzahl, 1, std::max(1, ziel.hoehe / 8));
     if (anzahl == 1) {
-        listeZeichnen(0, ziel.hoehe - 1);
+        arbeit(0, ziel.hoehe - 1);
         return;
     }
     std::vector<std::thread> helfer;
@@ -403,24 +492,125 @@ void rasterLeinwand::bildBeenden()
     const auto grenze = [&](int k) { return static_cast<long long>(ziel.hoehe) * k / anzahl; };
     for (int k = 1; k < anzahl; ++k)
         helfer.emplace_back(
-            [this, von = grenze(k), bis = grenze(k + 1) - 1] { listeZeichnen(von, bis); });
-    listeZeichnen(0, grenze(1) - 1);
+            [&arbeit, von = grenze(k), bis = grenze(k + 1) - 1] { arbeit(von, bis); });
+    arbeit(0, grenze(1) - 1);
     for (std::thread& t : helfer)
         t.join();
 }
 
-void rasterLeinwand::listeZeichnen(long long vonY, long long bisY)
+void rasterLeinwand::bildBeenden()
 {
-    for (const form& f : formen)
-        if (f.bisY >= vonY && f.vonY <= bisY)
-            zeichnenIn(f, std::max<long long>(vonY, f.vonY), std::min<long long>(bisY, f.bisY));
+    if (!sammeln)
+        return;
+    sammeln = false;
+    letztesTeilbild = teilbild;
+    if (teilbild) {
+        teilbildBeenden();
+        return;
+    }
+    bildEnde = stand();
+    punkteImBild = punkte.size();
+    if (ziel.leer())
+        return;
+    const auto flaeche =
+        static_cast<std::size_t>(ziel.breite) * static_cast<std::size_t>(ziel.hoehe);
+    if (teilBis != keine) {
+        grund.resize(flaeche);
+        for (long long y = 0; y < ziel.hoehe; ++y)
+            std::copy(ziel.zeileBei(y), ziel.zeileBei(y) + ziel.breite,
+                      grund.data() + y * ziel.breite);
+    }
+    inBaendern(formen.size(), [this](long long vonY, long long bisY) {
+        listeZeichnen(formen, 0, formen.size(), ziel, vonY, bisY);
+    });
 }
 
-void rasterLeinwand::zeichnenIn(const form& f, long long vonY, long long bisY)
+void rasterLeinwand::teilbaumBeginnen()
 {
-    const schreiber s{ziel};
+    if (sammeln && !teilbild && teilVon == keine) {
+        teilVon = formen.size();
+        teilVonStellen = stellen.size();
+        teilAnfang = stand();
+    }
+}
+
+void rasterLeinwand::teilbaumBeenden()
+{
+    if (sammeln && !teilbild && teilVon != keine && teilBis == keine) {
+        teilBis = formen.size();
+        teilBisStellen = stellen.size();
+    }
+}
+
+void rasterLeinwand::bildKennung(const void* wer, std::uint64_t nummer)
+{
+    kennungWer = wer;
+    kennungNummer = nummer;
+}
+
+bool rasterLeinwand::teilbildBeginnen(const void* wer, std::uint64_t nummer)
+{
+    if (!wer || wer != kennungWer || nummer != kennungNummer || sammeln || teilBis == keine ||
+        ziel.leer())
+        return false;
+    kennungWer = nullptr;
+    teilbild = true;
+    sammeln = true;
+    teilFormen.clear();
+    punkte.resize(punkteImBild);
+    standSetzen(teilAnfang);
+    return true;
+}
+
+void rasterLeinwand::teilbildBeenden()
+{
+    teilbild = false;
+    // The subtree's pen and brush do not follow its shape: the picture ends as it ended before.
+    standSetzen(bildEnde);
+    const long long b = ziel.breite;
+    const auto flaeche = static_cast<std::size_t>(b) * static_cast<std::size_t>(ziel.hoehe);
+    if (!ebenenBereit) {
+        vorher = grund;
+        nachher.assign(flaeche, 0);
+        const pixelBild vorherBild{vorher.data(), ziel.breite, ziel.hoehe, b};
+        const pixelBild nachherBild{nachher.data(), ziel.breite, ziel.hoehe, b};
+        inBaendern(formen.size(), [&](long long vonY, long long bisY) {
+            listeZeichnen(formen, 0, teilVon, vorherBild, vonY, bisY);
+            listeZeichnen(formen, teilBis, formen.size(), nachherBild, vonY, bisY);
+        });
+        ebenenBereit = true;
+    }
+    inBaendern(teilFormen.size(), [&](long long vonY, long long bisY) {
+        for (long long y = vonY; y <= bisY; ++y)
+            std::copy(vorher.data() + y * b, vorher.data() + (y + 1) * b, ziel.zeileBei(y));
+        listeZeichnen(teilFormen, 0, teilFormen.size(), ziel, vonY, bisY);
+        for (long long y = vonY; y <= bisY; ++y) {
+            const std::uint32_t* oben = nachher.data() + y * b;
+            std::uint32_t* zeile = ziel.zeileBei(y);
+            for (long long x = 0; x < b; ++x)
+                if (oben[x] != 0)
+                    zeile[x] = oben[x];
+        }
+    });
+}
+
+void rasterLeinwand::listeZeichnen(const std::vector<form>& liste, std::size_t von, std::size_t bis,
+                                   const pixelBild& bild, long long vonY, long long bisY) const
+{
+    for (std::size_t k = von; k < bis; ++k) {
+        const form& f = liste[k];
+        if (f.bisY >= vonY && f.vonY <= bisY)
+            zeichnenIn(f, bild, std::max<long long>(vonY, f.vonY),
+                       std::min<long long>(bisY, f.bisY));
+    }
+}
+
+void rasterLeinwand::zeichnenIn(const form& f, const pixelBild& bild, long long vonY,
+                                long long bisY) const
+{
+    const schreiber s{bild};
     const band bd{vonY, bisY};
-    const long long breite = ziel.breite;
+    const long long breite = bild.breite;
     switch (f.typ) {
     case form::fuellen:
         kastenFuellen(kasten(f.a, f.b, f.c, f.d), bd, f.pinsel, s);
@@ -450,10 +640,10 @@ void rasterLeinwand::aufnehmen(const form& f)
     if (ziel.leer())
         return;
     if (sammeln) {
-        formen.push_back(f);
+        (teilbild ? teilFormen : formen).push_back(f);
         return;
     }
-    zeichnenIn(f, f.vonY, f.bisY);
+    zeichnenIn(f, ziel, f.vonY, f.bisY);
 }
 
 namespace {

@@ -1,5 +1,7 @@
 #include "fenster/tform1.h"
 
+#include "fenster/bilanAnsicht.h"
+
 #include <QDebug>
 
 #include <QAction>
@@ -115,6 +117,8 @@ void TPaintBox::paintEvent(QPaintEvent*)
     // square of them, never a blur.
     maler.setRenderHint(QPainter::SmoothPixmapTransform, false);
     maler.drawImage(0, 0, leinwandBild.bild());
+    if (ueberlagerung)
+        ueberlagerung(maler);
     if (markeAn)
         schnittMarkeMalen(maler, markeLinien, markeKnoten);
 }
@@ -210,10 +214,16 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     move(196, 103);
     resize(705, 512);
     FormCreate();
+    Bilan1 = new QMenu(QStringLiteral("&bilan"), MainMenu1);
+    Bilan1->setObjectName(QStringLiteral("Bilan1"));
+    MainMenu1->insertMenu(Hilfe1->menuAction(), Bilan1);
+    lehrAnsicht = std::make_unique<bilanAnsicht>(*this, kern, *PaintBox1, *Bilan1);
+    lehrAnsicht->zustandGeaendert();
 }
 
 TForm1::~TForm1()
 {
+    lehrAnsicht.reset();
     // The child widgets outlive these members; nothing may reach the core any more.
     centralWidget()->removeEventFilter(this);
     erstellt = false;
@@ -407,6 +417,8 @@ void TForm1::zeigeZustand()
         PaintBox1->schnittMarkeSetzen({}, {}, false);
     PaintBox1->update();
     statusZeigen();
+    if (lehrAnsicht)
+        lehrAnsicht->zustandGeaendert();
 }
 
 void TForm1::meldung(const std::string& text)
@@ -452,6 +464,7 @@ void TForm1::NeuClick()
     if (!aenderungenSichern())
         return;
     kern.neuClick();
+    lehrAnsicht->neueRebe();
     gesichertMerken({});
     zeigeZustand();
 }
@@ -507,7 +520,9 @@ void TForm1::Anleitung1Click()
 void TForm1::wachsenClick()
 {
     zuegeNachholen();
+    lehrAnsicht->vorSchritt();
     const std::string text = imHintergrund([this] { return kern.wachsenClick(); });
+    lehrAnsicht->nachSchritt();
     zeigeZustand();
     meldung(text);
 }
@@ -532,10 +547,14 @@ void TForm1::PaintBox1MouseDown(int x, int y)
     letzterZeiger = QPoint(x, y);
     zeigerImBild = true;
     // A press in grow mode is a season step, as long as one of "pousser".
+    const bool schritt = kern.werkzeug.modus == werkzeugModus::wachsen;
+    if (schritt)
+        lehrAnsicht->vorSchritt();
     const std::string text =
-        kern.werkzeug.modus == werkzeugModus::wachsen
-            ? imHintergrund([this, x, y] { return kern.paintBox1MouseDown(x, y); })
-            : kern.paintBox1MouseDown(x, y);
+        schritt ? imHintergrund([this, x, y] { return kern.paintBox1MouseDown(x, y); })
+                : kern.paintBox1MouseDown(x, y);
+    if (schritt)
+        lehrAnsicht->nachSchritt();
     zeigeZustand();
     meldung(text);
 }

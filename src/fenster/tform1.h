@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class QToolButton;
 namespace taille {
 
 class THilfform;
+class bilanAnsicht;
 
 // The paint box: shows the picture that the last walk left in the canvas. It asks for a
 // new walk only when that picture no longer fits (first show, new size).
@@ -56,6 +58,8 @@ public:
     // Marks what a cut press would remove, over the picture; empty lines hide the mark.
     void schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten, bool an);
     bool schnittMarkeSichtbar() const { return markeAn; }
+    // Drawn over the picture on the screen only: never part of the picture or its trace.
+    std::function<void(QPainter&)> ueberlagerung;
     QPoint schnittMarkeKnoten() const { return markeKnoten; }
 
 protected:
@@ -136,6 +140,8 @@ public:
     QString letzteMeldungText() const { return letzteMeldung; }
     const QString& vigneDatei() const { return aktuelleDatei; }
     bool istBeschaeftigt() const { return beschaeftigt; }
+    // The look ahead, the report and the check of the pruning (bilanAnsicht.cpp).
+    bilanAnsicht* lehre() { return lehrAnsicht.get(); }
 
     enum class antwort { enregistrer, nePasEnregistrer, annuler };
 
@@ -187,6 +193,8 @@ private:
     QMenu* Ansicht1 = nullptr;
     QAction* ajuster1 = nullptr;
     QAction* nouvelle1 = nullptr;
+    // The menu "bilan": the look ahead, the report and the check of the pruning.
+    QMenu* Bilan1 = nullptr;
 
     void FormCreate();
     void steuerelementeAnlegen();
@@ -240,6 +248,7 @@ private:
     bool erstellt = false;
     std::vector<punkt> wartendeZuege;
     QTimer zugTimer;
+    std::unique_ptr<bilanAnsicht> lehrAnsicht;
 };
 
 // The mark of what a cut would remove, over the picture (tform1Desktop.cpp).

@@ -27,6 +27,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include "app/bedienung.h"
+#include "fenster/bilanAnsicht.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "qt/bildDatei.h"
@@ -268,6 +269,8 @@ void TForm1::dateiOeffnen(const QString& pfad)
     ordnerMerken(pfad);
     const std::string datei = alsPfad(pfad);
     const std::string text = imHintergrund([this, datei] { return kern.laden(datei); });
+    if (text.empty())
+        lehre()->neueRebe();
     zeigeZustand();
     if (!text.empty()) {
         dateiMeldung(pfad, text, true);

@@ -15,6 +15,18 @@ void qtLeinwand::bildBeginnen(int breite, int hoehe)
         if (!bildPuffer.isNull())
             bildPuffer.fill(0xffffffffu);
     }
+    zielAnDasBild();
+    rasterLeinwand::bildBeginnen(breite, hoehe);
+}
+
+bool qtLeinwand::teilbildBeginnen(const void* wer, std::uint64_t nummer)
+{
+    zielAnDasBild();
+    return rasterLeinwand::teilbildBeginnen(wer, nummer);
+}
+
+void qtLeinwand::zielAnDasBild()
+{
     pixelBild ziel;
     if (!bildPuffer.isNull()) {
         ziel.pixel = reinterpret_cast<std::uint32_t*>(bildPuffer.bits());
@@ -23,7 +35,6 @@ void qtLeinwand::bildBeginnen(int breite, int hoehe)
         ziel.zeile = bildPuffer.bytesPerLine() / 4;
     }
     zielSetzen(ziel);
-    rasterLeinwand::bildBeginnen(breite, hoehe);
 }
 
 std::string qtLeinwand::alsPngSpeichern(const std::string& pfad) const

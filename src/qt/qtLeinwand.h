@@ -13,12 +13,16 @@ class qtLeinwand final : public rasterLeinwand {
 public:
     // Gives the image the paint box's size and starts the picture; the picture covers it whole.
     void bildBeginnen(int breite, int hoehe) override;
+    bool teilbildBeginnen(const void* wer, std::uint64_t nummer) override;
 
     const QImage& bild() const { return bildPuffer; }
     // Empty text on success, else a French message naming the file.
     std::string alsPngSpeichern(const std::string& pfad) const;
 
 private:
+    // The image's own memory, unshared, as the place the pixels go.
+    void zielAnDasBild();
+
     QImage bildPuffer;
 };
 
