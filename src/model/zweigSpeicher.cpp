@@ -33,7 +33,8 @@ namespace {
 // its size so that a slot finds its block.
 //
 // A block is one huge page of the processor (2 MiB): the kernel clears and maps it with one
-// fault instead of 512, which made the first bud break of a big vine about three times faster.
+// fault instead of 512, which made the first bud break of a big vine about three times faster
+// where free huge pages are at hand.
 constexpr std::size_t seitenBlockBytes = std::size_t{2} << 20;
 // The general allocator's blocks as they were, kept to be measured against.
 constexpr std::size_t allgemeinBlockBytes = std::size_t{1} << 20;
