@@ -569,14 +569,19 @@ std::string sitzung::gehen(befehlArt art, int n)
     // The tool stays chosen, but no drag goes on across a step in the history.
     if (modus() == 1)
         zustand.werkzeug.zug.gedrueckt = 0;
-    // The picture from a copy, so that the layout stays exactly what the step left.
-    try {
-        std::unique_ptr<fensterZustand> bild = zustand.klonen();
-        bild->setzeLeinwand(&zustand.aktuelleLeinwand());
-        bild->bildZeichnen();
-    } catch (const std::bad_alloc&) {
-        zustand.bildZeichnen();
+    // The picture from a copy, so that the layout stays exactly what the step left; with
+    // nobody to see it, the restored layout is all there is to have.
+    if (!dynamic_cast<leerLeinwand*>(&zustand.aktuelleLeinwand())) {
+        try {
+            std::unique_ptr<fensterZustand> bild = zustand.klonen();
+            bild->setzeLeinwand(&zustand.aktuelleLeinwand());
+            bild->bildZeichnen();
+        } catch (const std::bad_alloc&) {
+            zustand.bildZeichnen();
+        }
     }
+    // A new picture all the same, for whoever follows the pictures drawn.
+    ++zustand.bilder;
     pos = ziel;
     durchZurueck = zurueck;
     ++schrittZaehler;
