@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "draw/leinwand.h"
 #include "model/draht.h"
 #include "model/zweig.h"
@@ -17,6 +19,20 @@ public:
     {
     }
 
+    // A subtree handed over to be drawn on a thread of its own: where the walk would lay it.
+    struct teilArbeit {
+        zweig* z;
+        double richtung, x, y;
+    };
+    // From now on the subtrees this deep (the stock 0) are handed over to the canvas's
+    // teilStelle and collected in arbeiten instead of being drawn.
+    void aufteilen(teilbareLeinwand& t, std::vector<teilArbeit>& arbeiten, int tiefe)
+    {
+        teilung = &t;
+        teile = &arbeiten;
+        teilTiefe = tiefe;
+    }
+
     void drahtZeichnen(const drahtHoehen& draht);
     void zweigZeichnen(zweig& z, double richtung, double x, double y);
     void knospeZeichnen(zweig& z, int i, int j, double richtung, double& groesse);
@@ -32,6 +48,10 @@ private:
     const ansicht sicht;
     const int monat;
     const zweig* const markiert;
+    teilbareLeinwand* teilung = nullptr;
+    std::vector<teilArbeit>* teile = nullptr;
+    int teilTiefe = 0;
+    int tiefe = 0;
 };
 
 } // namespace taille

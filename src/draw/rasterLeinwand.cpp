@@ -382,6 +382,87 @@ void rasterLeinwand::bildBeginnen(int, int)
     teilVon = teilBis = keine;
     kennungWer = nullptr;
     ebenenBereit = false;
+    stellen.clear();
+}
+
+teilbareLeinwand* rasterLeinwand::teilbar()
+{
+    return sammeln && !teilbild && !istTeil ? this : nullptr;
+}
+
+void rasterLeinwand::teilStelle(std::size_t)
+{
+    stellen.push_back({formen.size(), pinselFarbe, stiftFarbe, stiftBreite});
+    // Every shape of the walk sets its brush before it uses it: only which brush was set last
+    // must be known, to leave it at the end.
+    pinselFarbe = -1;
+}
+
+leinwand& rasterLeinwand::teilLeinwand(std::size_t k)
+{
+    while (teilFlaechen.size() <= k)
+        teilFlaechen.push_back(std::make_unique<rasterLeinwand>());
+    rasterLeinwand& t = *teilFlaechen[k];
+    t.istTeil = true;
+    t.zielSetzen(ziel);
+    t.bildBeginnen(ziel.breite, ziel.hoehe);
+    t.stiftFarbe = stellen[k].stiftFarbe;
+    t.stiftBreite = stellen[k].stiftBreite;
+    t.pinselFarbe = -1;
+    t.pinselKlar = pinselKlar;
+    return t;
+}
+
+void rasterLeinwand::teileEinfuegen(std::size_t anzahl)
+{
+    anzahl = std::min(anzahl, stellen.size());
+    std::size_t gesamt = formen.size();
+    for (std::size_t k = 0; k < anzahl; ++k)
+        gesamt += teilFlaechen[k]->formen.size();
+    zusammen.clear();
+    zusammen.reserve(gesamt);
+    std::size_t seit = 0;
+    std::size_t vonNeu = teilVon, bisNeu = teilBis;
+    const auto marken = [&](std::size_t k) {
+        // The marks of the walk's own shapes move by the subtrees handed over before them.
+        if (teilVon != keine && teilVonStellen == k)
+            vonNeu = zusammen.size() + (teilVon - seit);
+        if (teilBis != keine && teilBisStellen == k)
+            bisNeu = zusammen.size() + (teilBis - seit);
+    };
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        marken(k);
+        zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
+                        formen.begin() + static_cast<std::ptrdiff_t>(stellen[k].form));
+        seit = stellen[k].form;
+        rasterLeinwand& t = *teilFlaechen[k];
+        const auto versatz = static_cast<std::int32_t>(punkte.size());
+        punkte.insert(punkte.end(), t.punkte.begin(), t.punkte.end());
+        const std::size_t anfang = zusammen.size();
+        for (form f : t.formen) {
+            if (f.typ == form::polygon)
+                f.a += versatz;
+            zusammen.push_back(f);
+        }
+        if (t.teilVon != keine) {
+            vonNeu = anfang + t.teilVon;
+            teilAnfang = t.teilAnfang;
+        }
+        if (t.teilBis != keine)
+            bisNeu = anfang + t.teilBis;
+    }
+    marken(anzahl);
+    zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
+                    formen.end());
+    formen.swap(zusammen);
+    teilVon = vonNeu;
+    teilBis = bisNeu;
+    // The brush set last: the walk's own after the last place, else that of the subtree before.
+    for (std::size_t k = anzahl; pinselFarbe == -1 && k > 0; --k) {
+        pinselFarbe = teilFlaechen[k - 1]->pinselFarbe;
+        if (pinselFarbe == -1)
+            pinselFarbe = stellen[k - 1].pinselFarbe;
+    }
 }
 
 void rasterLeinwand::standSetzen(const stiftStand& s)
@@ -448,14 +529,17 @@ void rasterLeinwand::teilbaumBeginnen()
 {
     if (sammeln && !teilbild && teilVon == keine) {
         teilVon = formen.size();
+        teilVonStellen = stellen.size();
         teilAnfang = stand();
     }
 }
 
 void rasterLeinwand::teilbaumBeenden()
 {
-    if (sammeln && !teilbild && teilVon != keine && teilBis == keine)
+    if (sammeln && !teilbild && teilVon != keine && teilBis == keine) {
         teilBis = formen.size();
+        teilBisStellen = stellen.size();
+    }
 }
 
 void rasterLeinwand::bildKennung(const void* wer, std::uint64_t nummer)

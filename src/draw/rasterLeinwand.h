@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "draw/leinwand.h"
@@ -13,7 +14,7 @@ namespace taille {
 // written straight into an image in memory. Between bildBeginnen and bildBeenden it keeps the
 // shapes that reach the image in a compact list and draws them at the end, the image split into
 // bands drawn on several cores; outside a picture each shape is drawn at once.
-class rasterLeinwand : public leinwand {
+class rasterLeinwand : public leinwand, public teilbareLeinwand {
 public:
     rasterLeinwand();
     ~rasterLeinwand() override;
@@ -38,6 +39,13 @@ public:
     void teilbaumBeenden() override;
     void bildKennung(const void* wer, std::uint64_t nummer) override;
     bool teilbildBeginnen(const void* wer, std::uint64_t nummer) override;
+
+    // Subtrees are drawn at the same time onto canvases of their own; their shapes are put in
+    // their places before the picture is rasterised.
+    teilbareLeinwand* teilbar() override;
+    void teilStelle(std::size_t k) override;
+    leinwand& teilLeinwand(std::size_t k) override;
+    void teileEinfuegen(std::size_t anzahl) override;
 
     // Where the pixels go; set by the owner of the image, at the latest in bildBeginnen.
     void zielSetzen(const pixelBild& bild) { ziel = bild; }
@@ -100,6 +108,20 @@ private:
     std::vector<std::uint32_t> grund, vorher, nachher;
     bool ebenenBereit = false;
     bool letztesTeilbild = false;
+
+    // Where the subtrees drawn elsewhere go: after formen[form], with the brush the walk had
+    // set there (-1 where it has set none since the place before) and the pen.
+    struct stelle {
+        std::size_t form;
+        int pinselFarbe, stiftFarbe, stiftBreite;
+    };
+    std::vector<stelle> stellen;
+    std::vector<std::unique_ptr<rasterLeinwand>> teilFlaechen;
+    std::vector<form> zusammen;
+    // How many subtrees had been handed over when the mark began and ended.
+    std::size_t teilVonStellen = 0;
+    std::size_t teilBisStellen = 0;
+    bool istTeil = false;
 };
 
 } // namespace taille
