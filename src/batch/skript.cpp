@@ -796,6 +796,11 @@ Blank lines and lines starting with # are skipped; words are separated by blanks
   system guyot-simple|guyot-double|royat|gobelet
                     the training system report checks the pruning against (guyot-simple
                     unless given)
+  history-back [N]  "annuler" N times (default 1): back to the state before each action
+  history-forward [N]
+                    "rétablir" N times (default 1): the state after each action again
+  history-go N      choose action N in "historique…": the state after it (0: the start)
+  lesson-save FILE  write the lesson of everything done so far in the run to FILE
 
 The report's lines, in this order: annee (the vine's year, from 1, as the window's status
 bar gives it: a new one every 12 steps from planting, in May),
@@ -808,19 +813,14 @@ kept on one-year wood), baguettes, coursons and one piece line for each kept pie
 systeme, and in winter controle (conforme or non conforme) with one controle_ok or
 controle_ecart line for each finding. When the look ahead cannot be made, a vorschau line
 gives the reason in place of austrieb to ernte_groesse.
-  history-back [N]  "annuler" N times (default 1): back to the state before each action
-  history-forward [N]
-                    "rétablir" N times (default 1): the state after each action again
-  history-go N      choose action N in "historique…": the state after it (0: the start)
-  lesson-save FILE  write the lesson of everything done so far in the run to FILE
 
 An action is a press of "pousser" or in grow mode, a cut press, "  retour  ", a whole
 bend or wire drag (press to release), new, open. Going back and forth restores the vine,
 the undo copy, the season, the wires, the random sequence, the tools' fields and the
 record buffer; the view, the client size and the tool mode stay as they are.
 
-A lesson is a script of this language that replays a session exactly. Besides the
-commands above it uses these, which a session writes for you:
+A lesson is a script of this language that replays a session exactly, its repaints as
+paint. Besides the commands above it uses these, which a session writes for you:
   start W H         start again exactly as the program starts, client area W x H
   resize-only W H   a resize that no repaint followed
   save-nofile       what a save does to the state (its records stay in the record

@@ -176,6 +176,8 @@ bool TForm1::lektionOeffnen(const QString& pfad)
     lektionsSpieler->move(frameGeometry().right() + 10, y());
     lektionsSpieler->show();
     lektionsSpieler->gehe(0);
+    // The vine of the lesson belongs to no file; its start is no change to be saved.
+    gesichertMerken({});
     return true;
 }
 
