@@ -1,6 +1,7 @@
 #include "draw/rasterLeinwand.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -383,6 +384,7 @@ void rasterLeinwand::bildBeginnen(int, int)
     kennungWer = nullptr;
     ebenenBereit = false;
     stellen.clear();
+    teileAnzahl = 0;
 }
 
 teilbareLeinwand* rasterLeinwand::teilbar()
@@ -415,54 +417,58 @@ leinwand& rasterLeinwand::teilLeinwand(std::size_t k)
 
 void rasterLeinwand::teileEinfuegen(std::size_t anzahl)
 {
-    anzahl = std::min(anzahl, stellen.size());
-    std::size_t gesamt = formen.size();
-    for (std::size_t k = 0; k < anzahl; ++k)
-        gesamt += teilFlaechen[k]->formen.size();
-    zusammen.clear();
-    zusammen.reserve(gesamt);
-    std::size_t seit = 0;
-    std::size_t vonNeu = teilVon, bisNeu = teilBis;
-    const auto marken = [&](std::size_t k) {
-        // The marks of the walk's own shapes move by the subtrees handed over before them.
-        if (teilVon != keine && teilVonStellen == k)
-            vonNeu = zusammen.size() + (teilVon - seit);
-        if (teilBis != keine && teilBisStellen == k)
-            bisNeu = zusammen.size() + (teilBis - seit);
-    };
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        marken(k);
-        zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
-                        formen.begin() + static_cast<std::ptrdiff_t>(stellen[k].form));
+    teileAnzahl = std::min(anzahl, stellen.size());
+    // Where each piece begins in the picture's order: the walk's own shapes up to place k,
+    // then subtree k. The marks move by the subtrees handed over before them.
+    std::vector<std::size_t> eigenesAb(teileAnzahl + 1), teilAb(teileAnzahl);
+    std::size_t gesamt = 0, seit = 0;
+    for (std::size_t k = 0; k < teileAnzahl; ++k) {
+        eigenesAb[k] = gesamt;
+        gesamt += stellen[k].form - seit;
         seit = stellen[k].form;
-        rasterLeinwand& t = *teilFlaechen[k];
-        const auto versatz = static_cast<std::int32_t>(punkte.size());
-        punkte.insert(punkte.end(), t.punkte.begin(), t.punkte.end());
-        const std::size_t anfang = zusammen.size();
-        for (form f : t.formen) {
-            if (f.typ == form::polygon)
-                f.a += versatz;
-            zusammen.push_back(f);
-        }
+        teilAb[k] = gesamt;
+        gesamt += teilFlaechen[k]->formen.size();
+    }
+    eigenesAb[teileAnzahl] = gesamt;
+    const auto verschoben = [&](std::size_t index, std::size_t stellenDavor) {
+        const std::size_t von = stellenDavor == 0 ? 0 : stellen[stellenDavor - 1].form;
+        return eigenesAb[stellenDavor] + (index - von);
+    };
+    if (teilVon != keine)
+        teilVon = verschoben(teilVon, teilVonStellen);
+    if (teilBis != keine)
+        teilBis = verschoben(teilBis, teilBisStellen);
+    for (std::size_t k = 0; k < teileAnzahl; ++k) {
+        const rasterLeinwand& t = *teilFlaechen[k];
         if (t.teilVon != keine) {
-            vonNeu = anfang + t.teilVon;
+            teilVon = teilAb[k] + t.teilVon;
             teilAnfang = t.teilAnfang;
         }
         if (t.teilBis != keine)
-            bisNeu = anfang + t.teilBis;
+            teilBis = teilAb[k] + t.teilBis;
     }
-    marken(anzahl);
-    zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
-                    formen.end());
-    formen.swap(zusammen);
-    teilVon = vonNeu;
-    teilBis = bisNeu;
     // The brush set last: the walk's own after the last place, else that of the subtree before.
-    for (std::size_t k = anzahl; pinselFarbe == -1 && k > 0; --k) {
+    for (std::size_t k = teileAnzahl; pinselFarbe == -1 && k > 0; --k) {
         pinselFarbe = teilFlaechen[k - 1]->pinselFarbe;
         if (pinselFarbe == -1)
             pinselFarbe = stellen[k - 1].pinselFarbe;
     }
+}
+
+// The picture's shapes in order: pieces of the walk's own list and the lists of the subtrees.
+void rasterLeinwand::abschnitteOrdnen()
+{
+    abschnitte.clear();
+    std::size_t seit = 0;
+    for (std::size_t k = 0; k < teileAnzahl; ++k) {
+        abschnitte.push_back({-1, seit, stellen[k].form});
+        seit = stellen[k].form;
+        abschnitte.push_back({static_cast<int>(k), 0, teilFlaechen[k]->formen.size()});
+    }
+    abschnitte.push_back({-1, seit, formen.size()});
+    formenGesamt = 0;
+    for (const abschnitt& a : abschnitte)
+        formenGesamt += a.bis - a.von;
 }
 
 void rasterLeinwand::standSetzen(const stiftStand& s)
@@ -510,6 +516,7 @@ void rasterLeinwand::bildBeenden()
     }
     bildEnde = stand();
     punkteImBild = punkte.size();
+    abschnitteOrdnen();
     if (ziel.leer())
         return;
     const auto flaeche =
@@ -520,8 +527,8 @@ void rasterLeinwand::bildBeenden()
             std::copy(ziel.zeileBei(y), ziel.zeileBei(y) + ziel.breite,
                       grund.data() + y * ziel.breite);
     }
-    inBaendern(formen.size(), [this](long long vonY, long long bisY) {
-        listeZeichnen(formen, 0, formen.size(), ziel, vonY, bisY);
+    inBaendern(formenGesamt, [this](long long vonY, long long bisY) {
+        listeZeichnen(0, formenGesamt, ziel, vonY, bisY);
     });
 }
 
@@ -574,16 +581,17 @@ void rasterLeinwand::teilbildBeenden()
         nachher.assign(flaeche, 0);
         const pixelBild vorherBild{vorher.data(), ziel.breite, ziel.hoehe, b};
         const pixelBild nachherBild{nachher.data(), ziel.breite, ziel.hoehe, b};
-        inBaendern(formen.size(), [&](long long vonY, long long bisY) {
-            listeZeichnen(formen, 0, teilVon, vorherBild, vonY, bisY);
-            listeZeichnen(formen, teilBis, formen.size(), nachherBild, vonY, bisY);
+        inBaendern(formenGesamt, [&](long long vonY, long long bisY) {
+            listeZeichnen(0, teilVon, vorherBild, vonY, bisY);
+            listeZeichnen(teilBis, formenGesamt, nachherBild, vonY, bisY);
         });
         ebenenBereit = true;
     }
     inBaendern(teilFormen.size(), [&](long long vonY, long long bisY) {
         for (long long y = vonY; y <= bisY; ++y)
             std::copy(vorher.data() + y * b, vorher.data() + (y + 1) * b, ziel.zeileBei(y));
-        listeZeichnen(teilFormen, 0, teilFormen.size(), ziel, vonY, bisY);
+        formenZeichnen(teilFormen.data(), teilFormen.data() + teilFormen.size(), punkte.data(),
+                       ziel, vonY, bisY);
         for (long long y = vonY; y <= bisY; ++y) {
             const std::uint32_t* oben = nachher.data() + y * b;
             std::uint32_t* zeile = ziel.zeileBei(y);
@@ -594,19 +602,33 @@ void rasterLeinwand::teilbildBeenden()
     });
 }
 
-void rasterLeinwand::listeZeichnen(const std::vector<form>& liste, std::size_t von, std::size_t bis,
-                                   const pixelBild& bild, long long vonY, long long bisY) const
+void rasterLeinwand::listeZeichnen(std::size_t von, std::size_t bis, const pixelBild& bild,
+                                   long long vonY, long long bisY) const
 {
-    for (std::size_t k = von; k < bis; ++k) {
-        const form& f = liste[k];
-        if (f.bisY >= vonY && f.vonY <= bisY)
-            zeichnenIn(f, bild, std::max<long long>(vonY, f.vonY),
-                       std::min<long long>(bisY, f.bisY));
+    std::size_t ab = 0;
+    for (const abschnitt& a : abschnitte) {
+        const std::size_t laenge = a.bis - a.von;
+        const std::size_t anfang = std::max(von, ab), ende = std::min(bis, ab + laenge);
+        if (anfang < ende) {
+            const rasterLeinwand& quelle = a.quelle < 0 ? *this : *teilFlaechen[a.quelle];
+            const form* f = quelle.formen.data() + a.von + (anfang - ab);
+            formenZeichnen(f, f + (ende - anfang), quelle.punkte.data(), bild, vonY, bisY);
+        }
+        ab += laenge;
     }
 }
 
-void rasterLeinwand::zeichnenIn(const form& f, const pixelBild& bild, long long vonY,
-                                long long bisY) const
+void rasterLeinwand::formenZeichnen(const form* von, const form* bis, const punkt* ecken,
+                                    const pixelBild& bild, long long vonY, long long bisY) const
+{
+    for (const form* f = von; f != bis; ++f)
+        if (f->bisY >= vonY && f->vonY <= bisY)
+            zeichnenIn(*f, ecken, bild, std::max<long long>(vonY, f->vonY),
+                       std::min<long long>(bisY, f->bisY));
+}
+
+void rasterLeinwand::zeichnenIn(const form& f, const punkt* ecken, const pixelBild& bild,
+                                long long vonY, long long bisY) const
 {
     const schreiber s{bild};
     const band bd{vonY, bisY};
@@ -627,8 +649,8 @@ void rasterLeinwand::zeichnenIn(const form& f, const pixelBild& bild, long long 
                         bd, breite, s);
         break;
     case form::polygon:
-        polygonZeichnen(punkte.data() + f.a, f.b, f.stiftBreite, f.pinselKlar, f.stift, f.pinsel,
-                        bd, breite, s);
+        polygonZeichnen(ecken + f.a, f.b, f.stiftBreite, f.pinselKlar, f.stift, f.pinsel, bd,
+                        breite, s);
         break;
     }
 }
@@ -643,7 +665,7 @@ void rasterLeinwand::aufnehmen(const form& f)
         (teilbild ? teilFormen : formen).push_back(f);
         return;
     }
-    zeichnenIn(f, ziel, f.vonY, f.bisY);
+    zeichnenIn(f, punkte.data(), ziel, f.vonY, f.bisY);
 }
 
 namespace {
