@@ -35,19 +35,6 @@ long long aufgerundet(long long zaehler, long long nenner)
     return -abgerundet(-zaehler, nenner);
 }
 
-gross abgerundetGross(gross zaehler, gross nenner)
-{
-    gross q = zaehler / nenner;
-    if (zaehler % nenner != 0 && (zaehler < 0) != (nenner < 0))
-        --q;
-    return q;
-}
-
-gross aufgerundetGross(gross zaehler, gross nenner)
-{
-    return -abgerundetGross(-zaehler, nenner);
-}
-
 // The largest r with r * r <= v, for 0 <= v < 2^62.
 long long wurzel(long long v)
 {
@@ -94,6 +81,60 @@ struct band {
     long long vonY, bisY;
 };
 
+template <typename Z> Z abgerundetT(Z zaehler, Z nenner)
+{
+    Z q = zaehler / nenner;
+    if (zaehler % nenner != 0 && (zaehler < 0) != (nenner < 0))
+        --q;
+    return q;
+}
+
+template <typename Z> Z aufgerundetT(Z zaehler, Z nenner)
+{
+    return -abgerundetT<Z>(-zaehler, nenner);
+}
+
+// The steps von to bis of a one-pixel line that land inside a box of grenzeA x grenzeB (major
+// and minor axis), and the minor coordinate's quotient and remainder at step von. False when
+// none does.
+template <typename Z>
+bool linieBeschneiden(long long a1, long long b1, long long n, long long db, long long sa,
+                      long long grenzeA, long long grenzeB, long long& von, long long& bis,
+                      long long& q, long long& rest)
+{
+    const Z zweiN = 2 * static_cast<Z>(n);
+    Z v = 0;
+    Z b = n - 1;
+    if (sa > 0) {
+        v = std::max<Z>(v, -a1);
+        b = std::min<Z>(b, grenzeA - 1 - a1);
+    } else {
+        v = std::max<Z>(v, a1 - (grenzeA - 1));
+        b = std::min<Z>(b, a1);
+    }
+    const Z kMin = -b1;
+    const Z kMax = grenzeB - 1 - b1;
+    if (db > 0) {
+        v = std::max(v, aufgerundetT<Z>(zweiN * kMin - n, 2 * static_cast<Z>(db)));
+        b = std::min(b, abgerundetT<Z>(zweiN * (kMax + 1) - n - 1, 2 * static_cast<Z>(db)));
+    } else if (db < 0) {
+        const Z e = 2 * static_cast<Z>(-db);
+        b = std::min(b, abgerundetT<Z>(n - zweiN * kMin, e));
+        v = std::max(v, aufgerundetT<Z>(n - zweiN * (kMax + 1) + 1, e));
+    } else if (kMin > 0 || kMax < 0) {
+        return false;
+    }
+    if (v > b)
+        return false;
+    von = static_cast<long long>(v);
+    bis = static_cast<long long>(b);
+    const Z zaehler = 2 * static_cast<Z>(von) * db + n;
+    const Z quotient = abgerundetT<Z>(zaehler, zweiN);
+    q = static_cast<long long>(quotient);
+    rest = static_cast<long long>(zaehler - quotient * zweiN);
+    return true;
+}
+
 // One-pixel line, Bresenham without the end point. Only the steps that land inside the band are
 // walked: the first and last of them are found by solving the step formula for the band's edges.
 template <typename S>
@@ -126,36 +167,14 @@ void duenneLinie(long long x1, long long y1, long long x2, long long y2, const b
     const bool innen = x1 >= 0 && x1 < breite && y1 >= 0 && y1 < hoehe && x2 >= 0 && x2 < breite &&
                        y2 >= 0 && y2 < hoehe;
     if (!innen) {
-        gross v = 0;
-        gross b = n - 1;
-        if (sa > 0) {
-            v = std::max<gross>(v, -a1);
-            b = std::min<gross>(b, grenzeA - 1 - a1);
-        } else {
-            v = std::max<gross>(v, a1 - (grenzeA - 1));
-            b = std::min<gross>(b, a1);
-        }
-        const gross kMin = -b1;
-        const gross kMax = grenzeB - 1 - b1;
-        if (db > 0) {
-            v = std::max(v, aufgerundetGross(zweiN * kMin - n, 2 * static_cast<gross>(db)));
-            b = std::min(b,
-                         abgerundetGross(zweiN * (kMax + 1) - n - 1, 2 * static_cast<gross>(db)));
-        } else if (db < 0) {
-            const gross e = 2 * static_cast<gross>(-db);
-            b = std::min(b, abgerundetGross(n - zweiN * kMin, e));
-            v = std::max(v, aufgerundetGross(n - zweiN * (kMax + 1) + 1, e));
-        } else if (kMin > 0 || kMax < 0) {
+        // Near the image the products fit 64 bits, and 64-bit division is much the faster.
+        const bool klein = std::llabs(a1) < massvoll && std::llabs(b1) < massvoll && n < massvoll &&
+                           grenzeA < massvoll && grenzeB < massvoll;
+        if (klein
+                ? !linieBeschneiden<long long>(a1, b1, n, db, sa, grenzeA, grenzeB, von, bis, q,
+                                               rest)
+                : !linieBeschneiden<gross>(a1, b1, n, db, sa, grenzeA, grenzeB, von, bis, q, rest))
             return;
-        }
-        if (v > b)
-            return;
-        von = static_cast<long long>(v);
-        bis = static_cast<long long>(b);
-        const gross zaehler = 2 * static_cast<gross>(von) * db + n;
-        const gross quotient = abgerundetGross(zaehler, zweiN);
-        q = static_cast<long long>(quotient);
-        rest = static_cast<long long>(zaehler - quotient * zweiN);
     }
 
     const long long zweiDb = 2 * db;
@@ -385,6 +404,8 @@ void rasterLeinwand::bildBeginnen(int, int)
     ebenenBereit = false;
     stellen.clear();
     teileAnzahl = 0;
+    if (!istTeil)
+        baenderVorbereiten();
 }
 
 teilbareLeinwand* rasterLeinwand::teilbar()
@@ -408,6 +429,11 @@ leinwand& rasterLeinwand::teilLeinwand(std::size_t k)
     t.istTeil = true;
     t.zielSetzen(ziel);
     t.bildBeginnen(ziel.breite, ziel.hoehe);
+    t.bandTabelle = bandTabelle;
+    t.listenBaender = listenBaender;
+    t.bandListen.resize(bandListen.size());
+    for (auto& liste : t.bandListen)
+        liste.clear();
     t.stiftFarbe = stellen[k].stiftFarbe;
     t.stiftBreite = stellen[k].stiftBreite;
     t.pinselFarbe = -1;
@@ -479,29 +505,74 @@ void rasterLeinwand::standSetzen(const stiftStand& s)
     pinselKlar = s.pinselKlar;
 }
 
-void rasterLeinwand::inBaendern(std::size_t formAnzahl,
-                                const std::function<void(long long, long long)>& arbeit)
+int rasterLeinwand::bandZahl(std::size_t formAnzahl) const
 {
     int anzahl = baender;
     if (anzahl <= 0) {
-        // A thread pays only for a picture with many shapes.
-        const auto kerne = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        anzahl = formAnzahl < 4000 ? 1 : std::min(kerne, 8);
+        // A thread pays only for a picture with many shapes; more bands than threads even out
+        // a canopy denser in some rows than in others.
+        anzahl = formAnzahl < 4000 ? 1 : 4 * fadenZahl();
     }
-    anzahl = std::clamp(anzahl, 1, std::max(1, ziel.hoehe / 8));
-    if (anzahl == 1) {
-        arbeit(0, ziel.hoehe - 1);
-        return;
-    }
-    std::vector<std::thread> helfer;
-    helfer.reserve(static_cast<std::size_t>(anzahl - 1));
+    return std::clamp(anzahl, 1, std::clamp(ziel.hoehe / 8, 1, 255));
+}
+
+int rasterLeinwand::fadenZahl()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+void rasterLeinwand::inBaendern(int anzahl,
+                                const std::function<void(int, long long, long long)>& arbeit)
+{
     const auto grenze = [&](int k) { return static_cast<long long>(ziel.hoehe) * k / anzahl; };
-    for (int k = 1; k < anzahl; ++k)
-        helfer.emplace_back(
-            [&arbeit, von = grenze(k), bis = grenze(k + 1) - 1] { arbeit(von, bis); });
-    arbeit(0, grenze(1) - 1);
+    std::atomic<int> naechstes{0};
+    const auto faden = [&] {
+        for (int k; (k = naechstes++) < anzahl;)
+            arbeit(k, grenze(k), grenze(k + 1) - 1);
+    };
+    std::vector<std::thread> helfer;
+    for (int k = 1; k < std::min(anzahl, fadenZahl()); ++k)
+        helfer.emplace_back(faden);
+    faden();
     for (std::thread& t : helfer)
         t.join();
+}
+
+void rasterLeinwand::baenderVorbereiten()
+{
+    // The bands of a picture with many shapes, and for each the shapes that reach it.
+    listenBaender = bandZahl(keine);
+    zeilenBand.resize(static_cast<std::size_t>(std::max(ziel.hoehe, 0)));
+    for (int k = 0; k < listenBaender; ++k)
+        for (long long y = static_cast<long long>(ziel.hoehe) * k / listenBaender;
+             y < static_cast<long long>(ziel.hoehe) * (k + 1) / listenBaender; ++y)
+            zeilenBand[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(k);
+    bandTabelle = &zeilenBand;
+    bandListen.resize(static_cast<std::size_t>(listenBaender));
+    for (auto& liste : bandListen)
+        liste.clear();
+}
+
+void rasterLeinwand::bandZeichnen(int k, long long vonY, long long bisY) const
+{
+    const auto& eigene = bandListen[static_cast<std::size_t>(k)];
+    std::size_t naechste = 0;
+    for (const abschnitt& a : abschnitte) {
+        if (a.quelle < 0) {
+            for (; naechste < eigene.size() && eigene[naechste] < a.bis; ++naechste) {
+                const form& f = formen[eigene[naechste]];
+                zeichnenIn(f, punkte.data(), ziel, std::max<long long>(vonY, f.vonY),
+                           std::min<long long>(bisY, f.bisY));
+            }
+            continue;
+        }
+        const rasterLeinwand& t = *teilFlaechen[static_cast<std::size_t>(a.quelle)];
+        for (const std::uint32_t index : t.bandListen[static_cast<std::size_t>(k)]) {
+            const form& f = t.formen[index];
+            zeichnenIn(f, t.punkte.data(), ziel, std::max<long long>(vonY, f.vonY),
+                       std::min<long long>(bisY, f.bisY));
+        }
+    }
 }
 
 void rasterLeinwand::bildBeenden()
@@ -527,7 +598,13 @@ void rasterLeinwand::bildBeenden()
             std::copy(ziel.zeileBei(y), ziel.zeileBei(y) + ziel.breite,
                       grund.data() + y * ziel.breite);
     }
-    inBaendern(formenGesamt, [this](long long vonY, long long bisY) {
+    const int anzahl = bandZahl(formenGesamt);
+    if (anzahl == listenBaender && anzahl > 1) {
+        inBaendern(anzahl,
+                   [this](int k, long long vonY, long long bisY) { bandZeichnen(k, vonY, bisY); });
+        return;
+    }
+    inBaendern(anzahl, [this](int, long long vonY, long long bisY) {
         listeZeichnen(0, formenGesamt, ziel, vonY, bisY);
     });
 }
@@ -581,13 +658,13 @@ void rasterLeinwand::teilbildBeenden()
         nachher.assign(flaeche, 0);
         const pixelBild vorherBild{vorher.data(), ziel.breite, ziel.hoehe, b};
         const pixelBild nachherBild{nachher.data(), ziel.breite, ziel.hoehe, b};
-        inBaendern(formenGesamt, [&](long long vonY, long long bisY) {
+        inBaendern(bandZahl(formenGesamt), [&](int, long long vonY, long long bisY) {
             listeZeichnen(0, teilVon, vorherBild, vonY, bisY);
             listeZeichnen(teilBis, formenGesamt, nachherBild, vonY, bisY);
         });
         ebenenBereit = true;
     }
-    inBaendern(teilFormen.size(), [&](long long vonY, long long bisY) {
+    inBaendern(bandZahl(teilFormen.size()), [&](int, long long vonY, long long bisY) {
         for (long long y = vonY; y <= bisY; ++y)
             std::copy(vorher.data() + y * b, vorher.data() + (y + 1) * b, ziel.zeileBei(y));
         formenZeichnen(teilFormen.data(), teilFormen.data() + teilFormen.size(), punkte.data(),
@@ -661,8 +738,17 @@ void rasterLeinwand::aufnehmen(const form& f)
 {
     if (ziel.leer())
         return;
+    if (sammeln && teilbild) {
+        teilFormen.push_back(f);
+        return;
+    }
     if (sammeln) {
-        (teilbild ? teilFormen : formen).push_back(f);
+        const auto index = static_cast<std::uint32_t>(formen.size());
+        formen.push_back(f);
+        const auto& band = *bandTabelle;
+        for (int k = band[static_cast<std::size_t>(f.vonY)];
+             k <= band[static_cast<std::size_t>(f.bisY)]; ++k)
+            bandListen[static_cast<std::size_t>(k)].push_back(index);
         return;
     }
     zeichnenIn(f, punkte.data(), ziel, f.vonY, f.bisY);

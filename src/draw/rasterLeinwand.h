@@ -88,9 +88,15 @@ private:
     void listeZeichnen(std::size_t von, std::size_t bis, const pixelBild& bild, long long vonY,
                        long long bisY) const;
     void abschnitteOrdnen();
-    // Calls arbeit(vonY, bisY) for bands that together cover the image, at the same time.
-    void inBaendern(std::size_t formAnzahl,
-                    const std::function<void(long long, long long)>& arbeit);
+    // How many bands pay for a picture of this many shapes.
+    int bandZahl(std::size_t formAnzahl) const;
+    // Threads that draw at the same time.
+    static int fadenZahl();
+    // Calls arbeit(k, vonY, bisY) for bands k that together cover the image, at the same time.
+    void inBaendern(int anzahl, const std::function<void(int, long long, long long)>& arbeit);
+    void baenderVorbereiten();
+    // The shapes of the picture that reach band k, in order.
+    void bandZeichnen(int k, long long vonY, long long bisY) const;
     void teilbildBeenden();
 
     pixelBild ziel;
@@ -130,6 +136,11 @@ private:
     };
     std::vector<abschnitt> abschnitte;
     std::size_t formenGesamt = 0;
+    // The bands of a picture with many shapes: each row's band, and the shapes reaching each.
+    int listenBaender = 1;
+    std::vector<std::uint8_t> zeilenBand;
+    const std::vector<std::uint8_t>* bandTabelle = nullptr;
+    std::vector<std::vector<std::uint32_t>> bandListen;
     // How many subtrees had been handed over when the mark began and ended.
     std::size_t teilVonStellen = 0;
     std::size_t teilBisStellen = 0;
