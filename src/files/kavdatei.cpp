@@ -420,6 +420,27 @@ void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, datenSicht date
     }
 }
 
+// The records of a save, each assembled in satz as the writer always has.
+bytes dateiInhalt(zweigSatz& satz, const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                  int zugZiel)
+{
+    bytes aus;
+    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(r.stock ? r.stock->zweigAnzahl() : 0)));
+    doubleSchreiben(satz, kopf::massstab, sicht.massstab);
+    doubleSchreiben(satz, kopf::versatzX, sicht.versatzX);
+    doubleSchreiben(satz, kopf::versatzY, sicht.versatzY);
+    doubleSchreiben(satz, kopf::mitteX, sicht.mitteX);
+    doubleSchreiben(satz, kopf::mitteY, sicht.mitteY);
+    intSchreiben(satz, kopf::monat, r.monat);
+    intSchreiben(satz, kopf::zugZiel, zugZiel);
+    for (int k = 0; k < 3; ++k)
+        doubleSchreiben(satz, kopf::draht + 8 * k, draht[k]);
+    aus.insert(aus.end(), satz.begin(), satz.end());
+    if (r.stock)
+        zweigSchreiben(satz, *r.stock, aus);
+    return aus;
+}
+
 std::string dateiSchreiben(const std::string& pfad, zweigSatz& satz, const rebe& r,
                            const ansicht& sicht, const drahtHoehen& draht, int zugZiel)
 {
@@ -441,20 +462,7 @@ std::string dateiSchreiben(const std::string& pfad, zweigSatz& satz, const rebe&
         return speicherFehler(pfad, systemFehler(errno, true));
     dateiHalter datei(fd);
 
-    bytes aus;
-    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(r.stock ? r.stock->zweigAnzahl() : 0)));
-    doubleSchreiben(satz, kopf::massstab, sicht.massstab);
-    doubleSchreiben(satz, kopf::versatzX, sicht.versatzX);
-    doubleSchreiben(satz, kopf::versatzY, sicht.versatzY);
-    doubleSchreiben(satz, kopf::mitteX, sicht.mitteX);
-    doubleSchreiben(satz, kopf::mitteY, sicht.mitteY);
-    intSchreiben(satz, kopf::monat, r.monat);
-    intSchreiben(satz, kopf::zugZiel, zugZiel);
-    for (int k = 0; k < 3; ++k)
-        doubleSchreiben(satz, kopf::draht + 8 * k, draht[k]);
-    aus.insert(aus.end(), satz.begin(), satz.end());
-    if (r.stock)
-        zweigSchreiben(satz, *r.stock, aus);
+    const bytes aus = dateiInhalt(satz, r, sicht, draht, zugZiel);
 
     if (const int fehler = allesSchreiben(datei.get(), aus); fehler != 0)
         return speicherFehler(pfad, systemFehler(fehler, true));
@@ -488,6 +496,18 @@ std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const 
         return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
                                     "crire cette vigne");
     }
+}
+
+std::string rebenDatei::satzFuellen(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                                    int zugZiel)
+{
+    try {
+        dateiInhalt(satz, r, sicht, draht, zugZiel);
+    } catch (const std::bad_alloc&) {
+        // The reserve comes first: satz is as before.
+        return "M\xC3\xA9moire insuffisante pour enregistrer cette vigne.";
+    }
+    return {};
 }
 
 std::string kavDateiHolen(const std::string& pfad, std::string& bytes)

@@ -22,6 +22,10 @@ struct rebenDatei {
     std::string speichern(const std::string& pfad, const rebe& r, const ansicht& sicht,
                           const drahtHoehen& draht, int zugZiel);
 
+    // What a save does to satz, with no file written: its records pass through the buffer.
+    std::string satzFuellen(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                            int zugZiel);
+
     // What a sound vine file holds.
     struct inhalt {
         std::unique_ptr<zweig> stock;
