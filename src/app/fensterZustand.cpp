@@ -1,7 +1,8 @@
 #include "app/fensterZustand.h"
 
 #include <cmath>
-#include <unistd.h>
+
+#include "model/speicherGrenze.h"
 
 namespace taille {
 
@@ -15,15 +16,6 @@ constexpr std::array<int, 9> beereYTafel{0, 0, 0, 1, 1, 1, 2, 2, 3};
 // Keeps zooming from running the scale into overflow or to zero.
 constexpr double massstabMax = 1000.0;
 constexpr double massstabMin = 0.001;
-
-std::uint64_t halberSpeicher()
-{
-    const long seiten = sysconf(_SC_PHYS_PAGES);
-    const long seite = sysconf(_SC_PAGE_SIZE);
-    if (seiten <= 0 || seite <= 0)
-        return 1ull << 31;
-    return static_cast<std::uint64_t>(seiten) * static_cast<std::uint64_t>(seite) / 2;
-}
 
 // The same branch in a copied tree: the path of shoot indices from the root, followed in the copy.
 bool pfadZu(const zweig& z, const zweig* ziel, std::vector<int>& pfad)
@@ -65,7 +57,7 @@ zweig* imKlon(const zweig* ziel, const fensterZustand& original, const fensterZu
 
 } // namespace
 
-fensterZustand::fensterZustand() : speicherGrenze(halberSpeicher())
+fensterZustand::fensterZustand() : speicherGrenze(speicherGrenzeErmitteln())
 {
 }
 

@@ -142,7 +142,8 @@ public:
     int cursorNummer = cursorStandard; // the paint box's cursor
     std::uint64_t bilder = 0;          // pictures and layouts drawn so far, for tests
 
-    // Half the machine's memory by default; a bud break whose worst case would not fit is refused.
+    // What speicherGrenzeErmitteln found at creation; a bud break, an open or an undo copy whose
+    // worst case would not fit is refused.
     std::uint64_t speicherGrenze = 0;
 
 private:

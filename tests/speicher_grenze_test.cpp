@@ -1,0 +1,175 @@
+// The memory guard's limit: the lowest of half the physical memory, the cgroups' room and the
+// rlimits' room, read from /proc and /sys roots that each case builds for itself.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/fensterZustand.h"
+#include "model/speicherGrenze.h"
+
+namespace taille {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::uint64_t mib = 1024 * 1024;
+constexpr std::uint64_t gib = 1024 * mib;
+
+struct grenzFall {
+    const char* name;
+    std::vector<std::pair<std::string, std::string>> dateien; // path below the root, content
+    std::optional<std::uint64_t> adressRaum;
+    std::optional<std::uint64_t> datenRaum;
+    std::uint64_t erwartet;
+};
+
+void PrintTo(const grenzFall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class speicherGrenzeTest : public ::testing::TestWithParam<grenzFall> {};
+
+TEST_P(speicherGrenzeTest, isTheLowestRoomOfEverySource)
+{
+    std::string muster = (fs::temp_directory_path() / "speichergrenze-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(muster.data()), nullptr);
+    const fs::path wurzel = muster;
+    for (const auto& [pfad, inhalt] : GetParam().dateien) {
+        fs::create_directories((wurzel / pfad).parent_path());
+        std::ofstream(wurzel / pfad) << inhalt;
+    }
+    speicherQuellen quellen;
+    quellen.procWurzel = (wurzel / "proc").string();
+    quellen.sysWurzel = (wurzel / "sys").string();
+    quellen.physisch = 16 * gib;
+    quellen.adressRaum = GetParam().adressRaum;
+    quellen.datenRaum = GetParam().datenRaum;
+    quellen.grenzenFragen = false;
+    EXPECT_EQ(speicherGrenzeErmitteln(quellen), GetParam().erwartet);
+    fs::remove_all(wurzel);
+}
+
+const std::string v1Gruppe = "sys/fs/cgroup/memory/process_api/e4a3/";
+const std::string status = "Name:\ttaille\nVmPeak:\t  900000 kB\nVmSize:\t  524288 kB\n"
+                           "VmData:\t  262144 kB\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    alle, speicherGrenzeTest,
+    ::testing::Values(
+        grenzFall{"noCgroupNoRlimitGivesHalfThePhysicalMemory", {}, {}, {}, 8 * gib},
+        grenzFall{"cgroupV2LimitLessWhatTheGroupUses",
+                  {{"proc/self/cgroup", "0::/kurs/schueler\n"},
+                   {"sys/fs/cgroup/kurs/schueler/memory.max", "1073741824\n"},
+                   {"sys/fs/cgroup/kurs/schueler/memory.current", "104857600\n"}},
+                  {},
+                  {},
+                  gib - 100 * mib},
+        grenzFall{"cgroupV2ParentBelowTheChild",
+                  {{"proc/self/cgroup", "0::/kurs/schueler\n"},
+                   {"sys/fs/cgroup/kurs/schueler/memory.max", "max\n"},
+                   {"sys/fs/cgroup/kurs/memory.max", "536870912\n"},
+                   {"sys/fs/cgroup/kurs/memory.current", "0\n"}},
+                  {},
+                  {},
+                  512 * mib},
+        grenzFall{"cgroupV2PathOfTheHostAboveTheMountedPart",
+                  {{"proc/self/cgroup", "0::/system.slice/docker-1234.scope\n"},
+                   {"sys/fs/cgroup/memory.max", "2147483648\n"},
+                   {"sys/fs/cgroup/memory.current", "1073741824\n"}},
+                  {},
+                  {},
+                  gib},
+        grenzFall{"cgroupV1MemoryController",
+                  {{"proc/self/cgroup",
+                    "5:devices:/\n4:memory:/process_api/e4a3\n3:cpuset:/\n0::/\n"},
+                   {v1Gruppe + "memory.limit_in_bytes", "3221225472\n"},
+                   {v1Gruppe + "memory.usage_in_bytes", "1073741824\n"},
+                   {"sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"}},
+                  {},
+                  {},
+                  2 * gib},
+        grenzFall{"cgroupV1MemoryAmongOtherControllers",
+                  {{"proc/self/cgroup", "3:cpu,memory:/a\n"},
+                   {"sys/fs/cgroup/memory/a/memory.limit_in_bytes", "1073741824\n"}},
+                  {},
+                  {},
+                  gib},
+        grenzFall{"cgroupV2BesideV1UnderUnified",
+                  {{"proc/self/cgroup", "4:memory:/\n0::/a\n"},
+                   {"sys/fs/cgroup/unified/a/memory.max", "805306368\n"}},
+                  {},
+                  {},
+                  768 * mib},
+        grenzFall{"cgroupOverItsLimitLeavesNoRoom",
+                  {{"proc/self/cgroup", "0::/\n"},
+                   {"sys/fs/cgroup/memory.max", "1000\n"},
+                   {"sys/fs/cgroup/memory.current", "2000\n"}},
+                  {},
+                  {},
+                  0},
+        grenzFall{"addressSpaceLimitLessWhatIsMapped", {{"proc/self/status", status}}, 2 * gib,
+                  {}, 2 * gib - 512 * mib},
+        grenzFall{"dataLimitLessTheDataSegment", {{"proc/self/status", status}}, {}, gib,
+                  gib - 256 * mib},
+        grenzFall{"lowestOfAllSources",
+                  {{"proc/self/status", status},
+                   {"proc/self/cgroup", "0::/\n"},
+                   {"sys/fs/cgroup/memory.max", "4294967296\n"}},
+                  3 * gib,
+                  4 * gib,
+                  3 * gib - 512 * mib},
+        grenzFall{"unreadableLimitsAreNoLimit",
+                  {{"proc/self/cgroup", "0::/a\ngarbage\n"},
+                   {"sys/fs/cgroup/a/memory.max", "viel\n"}},
+                  {},
+                  {},
+                  8 * gib}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Runs the check in a child, where lowering the limit harms nobody.
+int imKind(const std::function<bool()>& pruefung)
+{
+    const pid_t kind = ::fork();
+    if (kind == 0)
+        ::_exit(pruefung() ? 0 : 1);
+    int status = 0;
+    ::waitpid(kind, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(speicherWaechter, followsALoweredAddressSpaceLimitOfTheRealProcess)
+{
+    EXPECT_EQ(imKind([] {
+                  const rlimit grenze{1200 * mib, 1200 * mib};
+                  if (::setrlimit(RLIMIT_AS, &grenze) != 0)
+                      return false;
+                  fensterZustand f;
+                  return f.speicherGrenze < 1200 * mib && f.speicherGrenze > 0;
+              }),
+              0);
+}
+
+TEST(speicherWaechter, followsALoweredDataLimitOfTheRealProcess)
+{
+    EXPECT_EQ(imKind([] {
+                  const rlimit grenze{900 * mib, 900 * mib};
+                  if (::setrlimit(RLIMIT_DATA, &grenze) != 0)
+                      return false;
+                  fensterZustand f;
+                  return f.speicherGrenze < 900 * mib && f.speicherGrenze > 0;
+              }),
+              0);
+}
+
+} // namespace
+} // namespace taille
