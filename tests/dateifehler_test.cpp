@@ -15,6 +15,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -370,6 +371,81 @@ TEST_F(dateiFehler, aHundredThousandBranchFileOpensInTimeProportionalToItsSize)
     const double kleinZeit = ladeZeit(klein.string(), 10000, 3);
     const double grossZeit = ladeZeit(gross.string(), 100000, 2);
     EXPECT_LT(grossZeit, 20 * kleinZeit) << kleinZeit << " s against " << grossZeit << " s";
+}
+
+} // namespace
+} // namespace taille
+
+namespace taille {
+namespace {
+
+// A file far bigger than the memory guard allows is refused from its size, before it is read:
+// a sparse file costs no disk. Run in a child, as reading it whole would end the process.
+TEST_F(dateiFehler, aFileTooBigForTheMemoryIsRefusedFromItsSizeWithoutReadingIt)
+{
+    const fs::path pfad = ordner / "riesig.kav";
+    dateiSchreiben(pfad, grosseDatei(3, ordner));
+    ASSERT_EQ(::truncate(pfad.c_str(), 32ll << 30), 0);
+    const std::string vorher = abdruck(f, ordner);
+    const std::string ergebnis = imKind(
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const std::string meldung = f.laden(pfad.string());
+            const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - start;
+            return meldung + "|" + std::to_string(dauer.count() < 0.5) + "|" + abdruck(f, ordner);
+        },
+        20);
+    EXPECT_NE(ergebnis.find("moire ne suffit pas"), std::string::npos) << ergebnis.substr(0, 300);
+    EXPECT_NE(ergebnis.find("|1|"), std::string::npos) << "took half a second or more";
+    EXPECT_EQ(ergebnis.substr(ergebnis.find("|1|") + 3), vorher);
+}
+
+// Under an address-space limit the guard sees the limit: a 2 GB file is refused at once, a vine
+// that fits opens, and one that does not is refused with the old vine kept.
+TEST_F(dateiFehler, underALoweredAddressSpaceLimitAnOpenIsRefusedWithAMessageNeverAborted)
+{
+    const fs::path riesig = ordner / "riesig.kav";
+    dateiSchreiben(riesig, grosseDatei(3, ordner));
+    ASSERT_EQ(::truncate(riesig.c_str(), 2ll << 30), 0);
+    const fs::path mittel = ordner / "mittel.kav";
+    dateiSchreiben(mittel, grosseDatei(20000, ordner));
+    const fs::path gross = ordner / "gross.kav";
+    dateiSchreiben(gross, grosseDatei(400000, ordner));
+    const std::string ergebnis = imKind(
+        [&] {
+            // Room for some 150,000 branches beyond what the process maps now.
+            std::ifstream status("/proc/self/status");
+            std::string zeile;
+            unsigned long long kb = 0;
+            while (std::getline(status, zeile))
+                if (zeile.rfind("VmSize:", 0) == 0)
+                    kb = std::stoull(zeile.substr(7));
+            const rlimit grenze{kb * 1024 + (200ull << 20), kb * 1024 + (200ull << 20)};
+            if (kb == 0 || ::setrlimit(RLIMIT_AS, &grenze) != 0)
+                return std::string("cannot lower the limit");
+            fensterZustand g;
+            g.formCreate(clientBreite, clientHoehe);
+            std::string aus;
+            for (const fs::path* pfad : {&riesig, &mittel, &gross}) {
+                aus += g.laden(pfad->string());
+                aus += "|" + std::to_string(g.stock->zweigAnzahl()) + "|";
+            }
+            return aus;
+        },
+        60);
+    std::vector<std::string> teile;
+    for (std::size_t k = 0; k <= ergebnis.size();) {
+        const std::size_t strich = std::min(ergebnis.find('|', k), ergebnis.size());
+        teile.push_back(ergebnis.substr(k, strich - k));
+        k = strich + 1;
+    }
+    ASSERT_EQ(teile.size(), 7u) << ergebnis;
+    EXPECT_NE(teile[0].find("moire ne suffit pas"), std::string::npos) << teile[0];
+    EXPECT_EQ(teile[1], "1");
+    EXPECT_EQ(teile[2], "");
+    EXPECT_EQ(teile[3], "20000");
+    EXPECT_NE(teile[4].find("moire ne suffit pas"), std::string::npos) << teile[4];
+    EXPECT_EQ(teile[5], "20000");
 }
 
 } // namespace

@@ -15,6 +15,8 @@
 
 #include "app/fensterZustand.h"
 #include "model/speicherGrenze.h"
+#include "model/zweig.h"
+#include "model/zweigSpeicher.h"
 
 namespace taille {
 namespace {
@@ -65,75 +67,81 @@ const std::string status = "Name:\ttaille\nVmPeak:\t  900000 kB\nVmSize:\t  5242
 
 INSTANTIATE_TEST_SUITE_P(
     alle, speicherGrenzeTest,
-    ::testing::Values(
-        grenzFall{"noCgroupNoRlimitGivesHalfThePhysicalMemory", {}, {}, {}, 8 * gib},
-        grenzFall{"cgroupV2LimitLessWhatTheGroupUses",
-                  {{"proc/self/cgroup", "0::/kurs/schueler\n"},
-                   {"sys/fs/cgroup/kurs/schueler/memory.max", "1073741824\n"},
-                   {"sys/fs/cgroup/kurs/schueler/memory.current", "104857600\n"}},
-                  {},
-                  {},
-                  gib - 100 * mib},
-        grenzFall{"cgroupV2ParentBelowTheChild",
-                  {{"proc/self/cgroup", "0::/kurs/schueler\n"},
-                   {"sys/fs/cgroup/kurs/schueler/memory.max", "max\n"},
-                   {"sys/fs/cgroup/kurs/memory.max", "536870912\n"},
-                   {"sys/fs/cgroup/kurs/memory.current", "0\n"}},
-                  {},
-                  {},
-                  512 * mib},
-        grenzFall{"cgroupV2PathOfTheHostAboveTheMountedPart",
-                  {{"proc/self/cgroup", "0::/system.slice/docker-1234.scope\n"},
-                   {"sys/fs/cgroup/memory.max", "2147483648\n"},
-                   {"sys/fs/cgroup/memory.current", "1073741824\n"}},
-                  {},
-                  {},
-                  gib},
-        grenzFall{"cgroupV1MemoryController",
-                  {{"proc/self/cgroup",
-                    "5:devices:/\n4:memory:/process_api/e4a3\n3:cpuset:/\n0::/\n"},
-                   {v1Gruppe + "memory.limit_in_bytes", "3221225472\n"},
-                   {v1Gruppe + "memory.usage_in_bytes", "1073741824\n"},
-                   {"sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"}},
-                  {},
-                  {},
-                  2 * gib},
-        grenzFall{"cgroupV1MemoryAmongOtherControllers",
-                  {{"proc/self/cgroup", "3:cpu,memory:/a\n"},
-                   {"sys/fs/cgroup/memory/a/memory.limit_in_bytes", "1073741824\n"}},
-                  {},
-                  {},
-                  gib},
-        grenzFall{"cgroupV2BesideV1UnderUnified",
-                  {{"proc/self/cgroup", "4:memory:/\n0::/a\n"},
-                   {"sys/fs/cgroup/unified/a/memory.max", "805306368\n"}},
-                  {},
-                  {},
-                  768 * mib},
-        grenzFall{"cgroupOverItsLimitLeavesNoRoom",
-                  {{"proc/self/cgroup", "0::/\n"},
-                   {"sys/fs/cgroup/memory.max", "1000\n"},
-                   {"sys/fs/cgroup/memory.current", "2000\n"}},
-                  {},
-                  {},
-                  0},
-        grenzFall{"addressSpaceLimitLessWhatIsMapped", {{"proc/self/status", status}}, 2 * gib,
-                  {}, 2 * gib - 512 * mib},
-        grenzFall{"dataLimitLessTheDataSegment", {{"proc/self/status", status}}, {}, gib,
-                  gib - 256 * mib},
-        grenzFall{"lowestOfAllSources",
-                  {{"proc/self/status", status},
-                   {"proc/self/cgroup", "0::/\n"},
-                   {"sys/fs/cgroup/memory.max", "4294967296\n"}},
-                  3 * gib,
-                  4 * gib,
-                  3 * gib - 512 * mib},
-        grenzFall{"unreadableLimitsAreNoLimit",
-                  {{"proc/self/cgroup", "0::/a\ngarbage\n"},
-                   {"sys/fs/cgroup/a/memory.max", "viel\n"}},
-                  {},
-                  {},
-                  8 * gib}),
+    ::testing::Values(grenzFall{"noCgroupNoRlimitGivesHalfThePhysicalMemory", {}, {}, {}, 8 * gib},
+                      grenzFall{"cgroupV2LimitLessWhatTheGroupUses",
+                                {{"proc/self/cgroup", "0::/kurs/schueler\n"},
+                                 {"sys/fs/cgroup/kurs/schueler/memory.max", "1073741824\n"},
+                                 {"sys/fs/cgroup/kurs/schueler/memory.current", "104857600\n"}},
+                                {},
+                                {},
+                                gib - 100 * mib},
+                      grenzFall{"cgroupV2ParentBelowTheChild",
+                                {{"proc/self/cgroup", "0::/kurs/schueler\n"},
+                                 {"sys/fs/cgroup/kurs/schueler/memory.max", "max\n"},
+                                 {"sys/fs/cgroup/kurs/memory.max", "536870912\n"},
+                                 {"sys/fs/cgroup/kurs/memory.current", "0\n"}},
+                                {},
+                                {},
+                                512 * mib},
+                      grenzFall{"cgroupV2PathOfTheHostAboveTheMountedPart",
+                                {{"proc/self/cgroup", "0::/system.slice/docker-1234.scope\n"},
+                                 {"sys/fs/cgroup/memory.max", "2147483648\n"},
+                                 {"sys/fs/cgroup/memory.current", "1073741824\n"}},
+                                {},
+                                {},
+                                gib},
+                      grenzFall{
+                          "cgroupV1MemoryController",
+                          {{"proc/self/cgroup",
+                            "5:devices:/\n4:memory:/process_api/e4a3\n3:cpuset:/\n0::/\n"},
+                           {v1Gruppe + "memory.limit_in_bytes", "3221225472\n"},
+                           {v1Gruppe + "memory.usage_in_bytes", "1073741824\n"},
+                           {"sys/fs/cgroup/memory/memory.limit_in_bytes", "9223372036854771712\n"}},
+                          {},
+                          {},
+                          2 * gib},
+                      grenzFall{"cgroupV1MemoryAmongOtherControllers",
+                                {{"proc/self/cgroup", "3:cpu,memory:/a\n"},
+                                 {"sys/fs/cgroup/memory/a/memory.limit_in_bytes", "1073741824\n"}},
+                                {},
+                                {},
+                                gib},
+                      grenzFall{"cgroupV2BesideV1UnderUnified",
+                                {{"proc/self/cgroup", "4:memory:/\n0::/a\n"},
+                                 {"sys/fs/cgroup/unified/a/memory.max", "805306368\n"}},
+                                {},
+                                {},
+                                768 * mib},
+                      grenzFall{"cgroupOverItsLimitLeavesNoRoom",
+                                {{"proc/self/cgroup", "0::/\n"},
+                                 {"sys/fs/cgroup/memory.max", "1000\n"},
+                                 {"sys/fs/cgroup/memory.current", "2000\n"}},
+                                {},
+                                {},
+                                0},
+                      grenzFall{"addressSpaceLimitLessWhatIsMapped",
+                                {{"proc/self/status", status}},
+                                2 * gib,
+                                {},
+                                2 * gib - 512 * mib},
+                      grenzFall{"dataLimitLessTheDataSegment",
+                                {{"proc/self/status", status}},
+                                {},
+                                gib,
+                                gib - 256 * mib},
+                      grenzFall{"lowestOfAllSources",
+                                {{"proc/self/status", status},
+                                 {"proc/self/cgroup", "0::/\n"},
+                                 {"sys/fs/cgroup/memory.max", "4294967296\n"}},
+                                3 * gib,
+                                4 * gib,
+                                3 * gib - 512 * mib},
+                      grenzFall{"unreadableLimitsAreNoLimit",
+                                {{"proc/self/cgroup", "0::/a\ngarbage\n"},
+                                 {"sys/fs/cgroup/a/memory.max", "viel\n"}},
+                                {},
+                                {},
+                                8 * gib}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Runs the check in a child, where lowering the limit harms nobody.
@@ -169,6 +177,99 @@ TEST(speicherWaechter, followsALoweredDataLimitOfTheRealProcess)
                   return f.speicherGrenze < 900 * mib && f.speicherGrenze > 0;
               }),
               0);
+}
+
+// A vine of two and a half years, cut once, so that there is an undo copy to keep.
+class waechterFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        f.formCreate(697, 466);
+        for (int s = 0; s < 30; ++s)
+            f.wachsenClick();
+        f.schneidenClick();
+        ASSERT_EQ(f.paintBox1MouseDown(300, 300), "");
+        ASSERT_TRUE(f.rueckAktiv());
+    }
+
+    // Room for this many more branches than the program holds now.
+    void nurNoch(std::uint64_t zweige)
+    {
+        f.speicherGrenze = (zweigSpeicherStand::jetzt().zweige + zweige) * (sizeof(zweig) + 64);
+    }
+
+    // The vine and its undo copy, branch by branch, and the random draws.
+    static void baum(const zweig& z, std::string& aus)
+    {
+        aus += std::to_string(z.laenge) + "," + std::to_string(z.alter) + ";";
+        for (const auto& t : z.triebe)
+            if (t)
+                baum(*t, aus);
+        aus += ")";
+    }
+    std::string zustand() const
+    {
+        std::string aus;
+        baum(*f.stock, aus);
+        aus += "|";
+        if (f.sicherung)
+            baum(*f.sicherung, aus);
+        return aus + "|" + std::to_string(f.zufallsFolge.gezogen) + "|" + std::to_string(f.monat) +
+               "|" + std::to_string(f.aktiv == f.stock.get());
+    }
+
+    fensterZustand f;
+};
+
+TEST_F(waechterFixture, aCutWithoutRoomForTheUndoCopyIsRefusedAndKeepsTheOldCopy)
+{
+    // The vine grows past its undo copy, which a new copy would replace.
+    for (int s = 0; s < 12; ++s)
+        f.wachsenClick();
+    f.schneidenClick();
+    ASSERT_GT(f.stock->zweigAnzahl(), f.sicherung->zweigAnzahl());
+    const std::string vorher = zustand();
+    nurNoch(static_cast<std::uint64_t>(f.stock->zweigAnzahl() - f.sicherung->zweigAnzahl()) / 2);
+    const std::string meldung = f.paintBox1MouseDown(320, 250);
+    EXPECT_NE(meldung.find("moire insuffisante"), std::string::npos) << meldung;
+    EXPECT_EQ(zustand(), vorher);
+    // Room for the copy once the old one is gone: the cut goes through.
+    nurNoch(static_cast<std::uint64_t>(f.stock->zweigAnzahl() - f.sicherung->zweigAnzahl()) + 1);
+    EXPECT_EQ(f.paintBox1MouseDown(320, 250), "");
+    EXPECT_NE(zustand(), vorher);
+}
+
+TEST_F(waechterFixture, anUndoWithoutRoomForACopyGivesBackTheUndoCopyItself)
+{
+    ASSERT_EQ(f.paintBox1MouseDown(295, 425), ""); // at the foot of the stock
+    ASSERT_GT(f.sicherung->zweigAnzahl(), f.stock->zweigAnzahl());
+    const zweig* kopie = f.sicherung.get();
+    const long long zweige = kopie->zweigAnzahl();
+    const auto gezogen = f.zufallsFolge.gezogen;
+    nurNoch(0);
+    f.rueckClick();
+    EXPECT_EQ(f.stock.get(), kopie);
+    EXPECT_EQ(f.stock->zweigAnzahl(), zweige);
+    EXPECT_EQ(f.zufallsFolge.gezogen, gezogen);
+    EXPECT_FALSE(f.rueckAktiv());
+}
+
+TEST_F(waechterFixture, anOpenWithoutRoomForTheVineIsRefusedBeforeItIsRead)
+{
+    const std::string pfad =
+        ::testing::TempDir() + "waechter_" + std::to_string(::getpid()) + ".kav";
+    ASSERT_EQ(f.speichern(pfad), "");
+    const long long zweige = f.stock->zweigAnzahl();
+    f.neuClick();
+    const std::string vorher = zustand();
+    nurNoch(static_cast<std::uint64_t>(zweige) - 1);
+    const std::string meldung = f.laden(pfad);
+    EXPECT_NE(meldung.find("moire ne suffit pas"), std::string::npos) << meldung;
+    EXPECT_EQ(zustand(), vorher);
+    nurNoch(static_cast<std::uint64_t>(zweige) + 1);
+    EXPECT_EQ(f.laden(pfad), "");
+    EXPECT_EQ(f.stock->zweigAnzahl(), zweige);
+    std::remove(pfad.c_str());
 }
 
 } // namespace

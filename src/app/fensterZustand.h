@@ -13,6 +13,8 @@
 
 namespace taille {
 
+class satzQuelle;
+
 constexpr int satzGroesse = 264;
 using zweigSatz = std::array<std::uint8_t, satzGroesse>;
 
@@ -156,6 +158,9 @@ private:
 
     std::unique_ptr<zweig> neuerStock();
     std::string dateiSchreiben(const std::string& pfad);
+    std::string ladenAus(const std::string& name, satzQuelle& quelle, std::uint64_t groesse);
+    // How many more branches the memory guard lets the program make.
+    std::uint64_t zweigeFrei() const;
     void zweigWachsen(zweig& z, int monatWert, const lage* ort);
     // Calls f(i, j) for every bud i that the picture walk meets, at node j, in order.
     template <typename F> static void triebeAmAst(const zweig& z, F&& f)

@@ -18,6 +18,15 @@
 
 namespace taille {
 
+// Where the records come from: the bytes of a file in memory, or the file itself.
+class satzQuelle {
+public:
+    virtual ~satzQuelle() = default;
+    // Fills the record and returns its size: satzGroesse, less for a record cut short by the end,
+    // 0 at the end, -1 on a failing read (errno is set).
+    virtual long naechster(std::uint8_t* ziel) = 0;
+};
+
 namespace {
 
 using bytes = std::vector<std::uint8_t>;
@@ -264,38 +273,6 @@ int namenGeben(int fd, const std::string& ordner, std::string& name)
     return EEXIST;
 }
 
-// Returns the errno of the failure, keinFehler, or keineDatei.
-int alles(const std::string& pfad, std::string& daten)
-{
-    // Not blocking: a FIFO without a writer would otherwise hold the open forever.
-    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errno;
-    dateiHalter datei(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0)
-        return errno;
-    if (S_ISDIR(info.st_mode))
-        return EISDIR;
-    // A device or a pipe may never end.
-    if (!S_ISREG(info.st_mode))
-        return keineDatei;
-    if (info.st_size > 0)
-        daten.reserve(static_cast<std::size_t>(info.st_size));
-    char stueck[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, stueck, sizeof stueck);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        if (n == 0)
-            return keinFehler;
-        daten.append(stueck, static_cast<std::size_t>(n));
-    }
-}
-
 int allesSchreiben(int fd, const bytes& daten)
 {
     std::size_t geschrieben = 0;
@@ -429,89 +406,143 @@ std::string astPruefen(const std::uint8_t* s)
     return {};
 }
 
-// Walks the branch records the way the reader will, without building anything.
-class baumPruefung {
+class datenQuelle final : public satzQuelle {
 public:
-    explicit baumPruefung(datenSicht daten) : daten(daten) {}
-
-    // A branch at this level of the tree; the stock is level 1.
-    bool pruefen(int tiefe)
+    explicit datenQuelle(datenSicht daten) : daten(daten) {}
+    long naechster(std::uint8_t* ziel) override
     {
-        const std::size_t pos = satzGroesse * (1 + gelesen);
-        if (pos == daten.size())
+        const std::size_t n = std::min<std::size_t>(satzGroesse, daten.size() - pos);
+        std::memcpy(ziel, daten.data() + pos, n);
+        pos += n;
+        return static_cast<long>(n);
+    }
+
+private:
+    datenSicht daten;
+    std::size_t pos = 0;
+};
+
+// Reads in pieces, so that only the records the tree needs are ever read.
+class dateiQuelle final : public satzQuelle {
+public:
+    explicit dateiQuelle(int fd) : fd(fd), puffer(1 << 16) {}
+    long naechster(std::uint8_t* ziel) override
+    {
+        std::size_t n = 0;
+        while (n < satzGroesse) {
+            if (pos == voll) {
+                const ssize_t gelesen = ::read(fd, puffer.data(), puffer.size());
+                if (gelesen < 0 && errno == EINTR)
+                    continue;
+                if (gelesen < 0)
+                    return -1;
+                if (gelesen == 0)
+                    break;
+                pos = 0;
+                voll = static_cast<std::size_t>(gelesen);
+            }
+            const std::size_t stueck = std::min(satzGroesse - n, voll - pos);
+            std::memcpy(ziel + n, puffer.data() + pos, stueck);
+            pos += stueck;
+            n += stueck;
+        }
+        return static_cast<long>(n);
+    }
+
+private:
+    int fd;
+    std::vector<std::uint8_t> puffer;
+    std::size_t pos = 0;
+    std::size_t voll = 0;
+};
+
+// Reads, checks and builds the branches record by record, in the reader's order; the first
+// record that is not sound stops it with the reason. The tree it builds is the caller's to drop.
+class baumLeser {
+public:
+    baumLeser(satzQuelle& quelle, zweigSatz& satz, zufall& zufallsFolge, std::uint64_t erlaubt)
+        : quelle(quelle), satz(satz), zufallsFolge(zufallsFolge), erlaubt(erlaubt)
+    {
+    }
+
+    // A branch at this level of the tree; the stock is level 1. The records are read straight
+    // into satz, as the format wants; the shoots' records overwrite it, so the flags are kept.
+    bool lesen(zweig& z, int tiefe)
+    {
+        std::array<std::uint8_t, satzGroesse> roh{};
+        const long n = quelle.naechster(roh.data());
+        if (n == 0)
             return true; // the file ends here; the branch keeps its constructor state
-        const std::size_t rest = daten.size() - pos;
         ++gelesen;
-        if (rest < satzGroesse) {
+        if (n < 0) {
+            fehler = systemFehler(errno, false);
+            return false;
+        }
+        if (n < static_cast<long>(satzGroesse)) {
             fehler = "la branche n° " + std::to_string(gelesen) + " est coupée avant sa fin";
             return false;
         }
-        const std::uint8_t* s = daten.data() + pos;
+        const std::uint8_t* s = roh.data();
         if (std::string problem = astPruefen(s); !problem.empty()) {
             fehler = "branche n° " + std::to_string(gelesen) + ", " + problem;
             return false;
         }
+        std::memcpy(satz.data(), s, satzGroesse);
+        z.geschnitten = boolLesen(s, ast::geschnitten);
+        z.stamm = boolLesen(s, ast::stamm);
+        z.lebendig = boolLesen(s, ast::lebendig);
+        z.daempfung = doubleLesen(s, ast::daempfung);
+        z.kraft = doubleLesen(s, ast::kraft);
+        z.winkel = doubleLesen(s, ast::winkel);
+        z.basisRichtung = doubleLesen(s, ast::basisRichtung);
+        z.gliedLaenge = doubleLesen(s, ast::gliedLaenge);
+        z.kruemmung = doubleLesen(s, ast::kruemmung);
+        z.dicke = doubleLesen(s, ast::dicke);
+        z.laenge = intLesen(s, ast::laenge);
+        z.laengeVorSchnitt = intLesen(s, ast::laengeVorSchnitt);
+        z.augen = intLesen(s, ast::augen);
+        z.generation = intLesen(s, ast::generation);
+        z.alter = intLesen(s, ast::alter);
+        z.farbe = intLesen(s, ast::farbe);
+        std::array<bool, augenFelderMax> triebFlags{};
+        for (int i = 0; i < z.augenFelder; ++i) {
+            z.augenSeite[i] = intLesen(s, ast::augenSeite + 4 * i);
+            z.augenKnoten[i] = intLesen(s, ast::augenKnoten + 4 * i);
+            triebFlags[i] = boolLesen(s, ast::triebe + i);
+        }
+        z.formen();
         const std::size_t nummer = gelesen;
-        for (int i = 0; i < augenFelderMax; ++i) {
-            if (!boolLesen(s, ast::triebe + i))
+        for (int i = 0; i < z.augenFelder; ++i) {
+            if (!triebFlags[i])
                 continue;
             if (tiefe >= tiefeMax) {
                 fehler = "la branche n° " + std::to_string(nummer) +
                          " porte un rameau au-delà de " + std::to_string(tiefeMax) + " niveaux";
                 return false;
             }
-            if (!pruefen(tiefe + 1))
+            // The file may have grown since its size was weighed.
+            if (++erzeugt >= erlaubt) {
+                zuGross = true;
+                return false;
+            }
+            z.triebe[i] = zweig::Create(zufallsFolge, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
+            if (!lesen(*z.triebe[i], tiefe + 1))
                 return false;
         }
         return true;
     }
 
     std::string fehler;
+    bool zuGross = false;
 
 private:
-    datenSicht daten;
+    satzQuelle& quelle;
+    zweigSatz& satz;
+    zufall& zufallsFolge;
+    std::uint64_t erlaubt;
     std::size_t gelesen = 0;
+    std::uint64_t erzeugt = 1; // the stock
 };
-
-// The records are known to be sound; every branch read is made with 17 buds.
-void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, datenSicht daten, std::size_t& pos)
-{
-    if (pos >= daten.size())
-        return;
-    std::memcpy(satz.data(), daten.data() + pos, satzGroesse);
-    pos += satzGroesse;
-    const std::uint8_t* s = satz.data();
-    z.geschnitten = boolLesen(s, ast::geschnitten);
-    z.stamm = boolLesen(s, ast::stamm);
-    z.lebendig = boolLesen(s, ast::lebendig);
-    z.daempfung = doubleLesen(s, ast::daempfung);
-    z.kraft = doubleLesen(s, ast::kraft);
-    z.winkel = doubleLesen(s, ast::winkel);
-    z.basisRichtung = doubleLesen(s, ast::basisRichtung);
-    z.gliedLaenge = doubleLesen(s, ast::gliedLaenge);
-    z.kruemmung = doubleLesen(s, ast::kruemmung);
-    z.dicke = doubleLesen(s, ast::dicke);
-    z.laenge = intLesen(s, ast::laenge);
-    z.laengeVorSchnitt = intLesen(s, ast::laengeVorSchnitt);
-    z.augen = intLesen(s, ast::augen);
-    z.generation = intLesen(s, ast::generation);
-    z.alter = intLesen(s, ast::alter);
-    z.farbe = intLesen(s, ast::farbe);
-    // The shoots' records overwrite the buffer, so the flags are kept aside.
-    std::array<bool, augenFelderMax> triebFlags{};
-    for (int i = 0; i < z.augenFelder; ++i) {
-        z.augenSeite[i] = intLesen(s, ast::augenSeite + 4 * i);
-        z.augenKnoten[i] = intLesen(s, ast::augenKnoten + 4 * i);
-        triebFlags[i] = boolLesen(s, ast::triebe + i);
-    }
-    z.formen();
-    for (int i = 0; i < z.augenFelder; ++i) {
-        if (!triebFlags[i])
-            continue;
-        z.triebe[i] = zweig::Create(zufallsFolge, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
-        zweigLesen(satz, zufallsFolge, *z.triebe[i], daten, pos);
-    }
-}
 
 } // namespace
 
@@ -583,62 +614,95 @@ std::string fensterZustand::dateiSchreiben(const std::string& pfad)
 
 std::string fensterZustand::laden(const std::string& pfad)
 {
-    std::string daten;
-    if (const int fehler = alles(pfad, daten); fehler != keinFehler)
-        return ladeFehler(pfad, systemFehler(fehler, false));
-    return ladenAusDaten(pfad, daten);
+    if (pfad.find('\0') != std::string::npos)
+        return ladeFehler(pfad, "le nom contient un caractère nul");
+    // Not blocking: a FIFO without a writer would otherwise hold the open forever.
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return ladeFehler(pfad, systemFehler(errno, false));
+    dateiHalter datei(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return ladeFehler(pfad, systemFehler(errno, false));
+    if (S_ISDIR(info.st_mode))
+        return ladeFehler(pfad, systemFehler(EISDIR, false));
+    // A device or a pipe may never end.
+    if (!S_ISREG(info.st_mode))
+        return ladeFehler(pfad, systemFehler(keineDatei, false));
+    dateiQuelle quelle(fd);
+    return ladenAus(pfad, quelle, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)));
 }
 
 std::string fensterZustand::ladenAusDaten(const std::string& name, const std::string& bytes)
 {
-    // Everything is checked before the window's state is touched.
-    const datenSicht daten(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (daten.empty())
+    datenQuelle quelle(
+        datenSicht(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return ladenAus(name, quelle, bytes.size());
+}
+
+std::string fensterZustand::ladenAus(const std::string& name, satzQuelle& quelle,
+                                     std::uint64_t groesse)
+{
+    const std::string zuWenigSpeicher = "la m\xC3\xA9moire ne suffit pas pour cette vigne";
+    // Weighed before anything is read: each record may become a branch, and the old vine and its
+    // undo copy stay until the new one is complete.
+    const std::uint64_t erlaubt = zweigeFrei();
+    const std::uint64_t saetze = groesse / satzGroesse + (groesse % satzGroesse != 0);
+    if (saetze > 1 && saetze - 1 > erlaubt)
+        return ladeFehler(name, zuWenigSpeicher + " (" + std::to_string(saetze - 1) +
+                                    " branches au plus)");
+
+    zweigSatz kopfSatz{};
+    const long n = quelle.naechster(kopfSatz.data());
+    if (n < 0)
+        return ladeFehler(name, systemFehler(errno, false));
+    if (n == 0)
         return ladeFehler(name, "le fichier est vide");
-    if (daten.size() < satzGroesse)
+    if (n < static_cast<long>(satzGroesse))
         return ladeFehler(name, "le fichier est trop court pour un en-tête de " +
                                     std::to_string(satzGroesse) + " octets");
-    if (std::string problem = kopfPruefen(daten.data()); !problem.empty())
+    if (std::string problem = kopfPruefen(kopfSatz.data()); !problem.empty())
         return ladeFehler(name, "en-tête, " + problem);
-    baumPruefung pruefung(daten);
-    if (!pruefung.pruefen(1))
-        return ladeFehler(name, pruefung.fehler);
 
-    // The new vine is built aside first: one too big for the memory leaves the old vine, the
-    // record buffer and the random sequence as they were.
+    // The new vine is built aside: a bad record or a vine too big for the memory leaves the old
+    // vine, the record buffer and the random sequence as they were.
     const zufall zufallVorher = zufallsFolge;
     const zweigSatz satzVorher = satz;
-    std::unique_ptr<zweig> neu;
-    try {
-        neu = neuerStock();
-        std::memcpy(satz.data(), daten.data(), satzGroesse);
-        std::size_t pos = satzGroesse;
-        const zweigSatz kopfSatz = satz;
-        zweigLesen(satz, zufallsFolge, *neu, daten, pos);
-        stock = std::move(neu);
-        aktiv = stock.get();
-        treffer = stock.get();
-        gedrueckt = 0;
-        modus = 0;
-        massstab = 1.0;
-        ansichtWieBeimStart();
-        monat = 5;
-
-        const std::uint8_t* s = kopfSatz.data();
-        massstab = doubleLesen(s, kopf::massstab);
-        versatzX = doubleLesen(s, kopf::versatzX);
-        versatzY = doubleLesen(s, kopf::versatzY);
-        mitteX = doubleLesen(s, kopf::mitteX);
-        mitteY = doubleLesen(s, kopf::mitteY);
-        monat = intLesen(s, kopf::monat);
-        zugZiel = intLesen(s, kopf::zugZiel);
-        for (int k = 0; k < 3; ++k)
-            draht[k] = doubleLesen(s, kopf::draht + 8 * k);
-    } catch (const std::bad_alloc&) {
+    const auto zurueck = [&](const std::string& problem) {
         zufallsFolge = zufallVorher;
         satz = satzVorher;
-        return ladeFehler(name, "la m\xC3\xA9moire ne suffit pas pour cette vigne");
+        return ladeFehler(name, problem);
+    };
+    try {
+        std::unique_ptr<zweig> neu = neuerStock();
+        satz = kopfSatz;
+        baumLeser leser(quelle, satz, zufallsFolge, erlaubt);
+        if (!leser.lesen(*neu, 1)) {
+            neu.reset();
+            return zurueck(leser.zuGross ? zuWenigSpeicher : leser.fehler);
+        }
+        stock = std::move(neu);
+    } catch (const std::bad_alloc&) {
+        return zurueck(zuWenigSpeicher);
     }
+    aktiv = stock.get();
+    treffer = stock.get();
+    gedrueckt = 0;
+    modus = 0;
+    massstab = 1.0;
+    ansichtWieBeimStart();
+    monat = 5;
+
+    const std::uint8_t* s = kopfSatz.data();
+    massstab = doubleLesen(s, kopf::massstab);
+    versatzX = doubleLesen(s, kopf::versatzX);
+    versatzY = doubleLesen(s, kopf::versatzY);
+    mitteX = doubleLesen(s, kopf::mitteX);
+    mitteY = doubleLesen(s, kopf::mitteY);
+    monat = intLesen(s, kopf::monat);
+    zugZiel = intLesen(s, kopf::zugZiel);
+    for (int k = 0; k < 3; ++k)
+        draht[k] = doubleLesen(s, kopf::draht + 8 * k);
     bildZeichnen();
     return {};
 }

@@ -113,9 +113,9 @@ std::uint64_t cgroupRaum(const speicherQuellen& q)
         const std::string pfad(zeile.substr(zweiter + 1));
         if (steuerer.empty()) {
             // The unified hierarchy, alone or beside v1 ones (then under "unified").
-            wenigster = std::min(
-                {wenigster, gruppenRaum(cgroups, pfad, "memory.max", "memory.current"),
-                 gruppenRaum(cgroups + "/unified", pfad, "memory.max", "memory.current")});
+            wenigster =
+                std::min({wenigster, gruppenRaum(cgroups, pfad, "memory.max", "memory.current"),
+                          gruppenRaum(cgroups + "/unified", pfad, "memory.max", "memory.current")});
             continue;
         }
         bool speicher = false;
@@ -125,9 +125,9 @@ std::uint64_t cgroupRaum(const speicherQuellen& q)
             liste.remove_prefix(std::min(liste.size(), komma + 1));
         }
         if (speicher)
-            wenigster = std::min(wenigster, gruppenRaum(cgroups + "/memory", pfad,
-                                                        "memory.limit_in_bytes",
-                                                        "memory.usage_in_bytes"));
+            wenigster =
+                std::min(wenigster, gruppenRaum(cgroups + "/memory", pfad, "memory.limit_in_bytes",
+                                                "memory.usage_in_bytes"));
     }
     return wenigster;
 }

@@ -71,6 +71,13 @@ double knospenKraft(const zweig& z, int j, double& hi, double lo, int monat, dou
     return l;
 }
 
+std::uint64_t fensterZustand::zweigeFrei() const
+{
+    const std::uint64_t grenze = speicherGrenze / bytesJeZweig;
+    const std::uint64_t alle = zweigSpeicherStand::jetzt().zweige;
+    return grenze > alle ? grenze - alle : 0;
+}
+
 bool fensterZustand::austriebPasst()
 {
     const std::uint64_t grenze = speicherGrenze / bytesJeZweig;

@@ -28,6 +28,13 @@ std::string fensterZustand::schneidenDruck(int x, int y)
     if (trefferKnoten < 0 || trefferKnoten >= treffer->laenge)
         return {};
 
+    // The undo copy takes as much again as the vine; the old copy goes first. Refused before
+    // anything changes, where the kernel would otherwise end the program without a word.
+    const std::uint64_t frei =
+        zweigeFrei() + static_cast<std::uint64_t>(sicherung ? sicherung->zweigAnzahl() : 0);
+    if (static_cast<std::uint64_t>(stock->zweigAnzahl()) > frei)
+        return meldungKeinSpeicher;
+
     aktiv->faerben();
     aktiv = treffer;
     // The old undo copy goes first, as it always has, so the copy needs no more memory than
@@ -97,11 +104,16 @@ void fensterZustand::rueckClick()
         return;
     aktiv = nullptr;
     treffer = nullptr;
-    try {
-        sicherung->kopieren(zufallsFolge, stock);
-    } catch (const std::bad_alloc&) {
-        // No room for a copy: the undo copy itself becomes the vine; it is used up anyway.
+    // No room for a copy: the undo copy itself becomes the vine; it is used up anyway.
+    const std::uint64_t frei = zweigeFrei() + static_cast<std::uint64_t>(stock->zweigAnzahl());
+    if (static_cast<std::uint64_t>(sicherung->zweigAnzahl()) > frei) {
         stock = std::move(sicherung);
+    } else {
+        try {
+            sicherung->kopieren(zufallsFolge, stock);
+        } catch (const std::bad_alloc&) {
+            stock = std::move(sicherung);
+        }
     }
     monat = sicherungMonat;
     sicherung.reset();
