@@ -21,12 +21,18 @@
 #include <vector>
 
 #include "app/fensterZustand.h"
-#include "app/tform1.h"
+#include "fenster/tform1.h"
 #include "qt/qtLeinwand.h"
 
 using namespace taille;
 
 namespace {
+
+// A control of the window, by its name.
+template <typename T> T* teil(const QObject& fenster, const char* name)
+{
+    return fenster.findChild<T*>(QLatin1String(name));
+}
 
 // Steps and new branches are timed by hand: their copies are made and freed outside the time.
 using uhr = std::chrono::steady_clock;
@@ -65,7 +71,7 @@ gewachseneVigne& vigne(int jahr, int extraSchritte = 0)
     auto& v = vorrat[{jahr, extraSchritte}];
     if (!v.f) {
         v.f = wachsenLassen(12 * jahr + extraSchritte);
-        v.zweige = v.f->stock->zweigAnzahl();
+        v.zweige = v.f->rebe.stock->zweigAnzahl();
     }
     return v;
 }
@@ -82,7 +88,7 @@ double speicherJeZweig(int jahr)
         const long vorher = residentBytes();
         const auto f = wachsenLassen(12 * jahr);
         const double wert = static_cast<double>(residentBytes() - vorher) /
-                            static_cast<double>(f->stock->zweigAnzahl());
+                            static_cast<double>(f->rebe.stock->zweigAnzahl());
         const ssize_t geschrieben = write(rohr[1], &wert, sizeof wert);
         _exit(geschrieben == sizeof wert ? 0 : 1);
     }
@@ -101,10 +107,10 @@ std::unique_ptr<fensterZustand> kopie(fensterZustand& quelle)
 {
     auto f = std::make_unique<fensterZustand>();
     f->formCreate(clientBreite, clientHoehe);
-    quelle.stock->kopieren(f->zufallsFolge, f->stock);
-    f->aktiv = f->treffer = f->stock.get();
-    f->monat = quelle.monat;
-    f->zufallsFolge = quelle.zufallsFolge;
+    quelle.rebe.stock->kopieren(f->rebe.zufallsFolge, f->rebe.stock);
+    f->rebe.aktiv = f->rebe.treffer = f->rebe.stock.get();
+    f->rebe.monat = quelle.rebe.monat;
+    f->rebe.zufallsFolge = quelle.rebe.zufallsFolge;
     f->bildZeichnen();
     return f;
 }
@@ -254,7 +260,7 @@ void schrittAustrieb(benchmark::State& state)
 void basis(benchmark::State& state, const gewachseneVigne& v)
 {
     for (auto _ : state)
-        formenUndLegen(*v.f->stock, 0.0, 295.0, 440.0);
+        formenUndLegen(*v.f->rebe.stock, 0.0, 295.0, 440.0);
     zweigeZaehlen(state, v);
 }
 
@@ -336,24 +342,24 @@ void fensterBiegen(benchmark::State& state)
     fensterZustand& z = fenster.zustand();
     // The paint box of the benchmark's pictures: a window system without frames gives more.
     z.formCreate(clientBreite, clientHoehe);
-    v.f->stock->kopieren(z.zufallsFolge, z.stock);
-    z.aktiv = z.treffer = z.stock.get();
-    z.monat = v.f->monat;
-    z.zufallsFolge = v.f->zufallsFolge;
-    fenster.biegen->click();
-    maus(fenster.PaintBox1, QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
+    v.f->rebe.stock->kopieren(z.rebe.zufallsFolge, z.rebe.stock);
+    z.rebe.aktiv = z.rebe.treffer = z.rebe.stock.get();
+    z.rebe.monat = v.f->rebe.monat;
+    z.rebe.zufallsFolge = v.f->rebe.zufallsFolge;
+    teil<QPushButton>(fenster, "biegen")->click();
+    maus(teil<QWidget>(fenster, "PaintBox1"), QEvent::MouseButtonPress, 300, 300, Qt::LeftButton);
     QApplication::processEvents();
     int x = 300;
     for (auto _ : state) {
         x = x == 300 ? 320 : 300;
-        maus(fenster.PaintBox1, QEvent::MouseMove, x, 290, Qt::LeftButton);
+        maus(teil<QWidget>(fenster, "PaintBox1"), QEvent::MouseMove, x, 290, Qt::LeftButton);
         QApplication::processEvents();
     }
-    maus(fenster.PaintBox1, QEvent::MouseButtonRelease, x, 290, Qt::NoButton);
+    maus(teil<QWidget>(fenster, "PaintBox1"), QEvent::MouseButtonRelease, x, 290, Qt::NoButton);
     QApplication::processEvents();
     zweigeZaehlen(state, v);
-    state.counters["breite"] = fenster.PaintBox1->width();
-    state.counters["hoehe"] = fenster.PaintBox1->height();
+    state.counters["breite"] = teil<QWidget>(fenster, "PaintBox1")->width();
+    state.counters["hoehe"] = teil<QWidget>(fenster, "PaintBox1")->height();
 }
 
 void kopieren(benchmark::State& state)
@@ -362,7 +368,7 @@ void kopieren(benchmark::State& state)
     std::unique_ptr<zweig> ziel;
     zufall z;
     for (auto _ : state)
-        v.f->stock->kopieren(z, ziel);
+        v.f->rebe.stock->kopieren(z, ziel);
     zweigeZaehlen(state, v);
 }
 

@@ -185,7 +185,7 @@ std::string kavdateiEingabe(std::string_view daten)
     // A foreign vine grows as any other and keeps the shape of a vine. Its numbers may run
     // beyond what a file may hold: the growth rules multiply an absurd geometry.
     f.wachsenClick();
-    if (std::string problem = baumPruefen(*f.stock); !problem.empty())
+    if (std::string problem = baumPruefen(*f.rebe.stock); !problem.empty())
         return "after the season step, " + problem;
     if (std::string meldung = f.speichern(pfad); !meldung.empty())
         return "saving the grown vine failed: " + meldung;
@@ -230,7 +230,8 @@ std::string skriptEingabe(std::string_view daten)
             break;
         case befehlArt::druecken:
             // A press in grow mode is a season step as well.
-            if (lauf.zustand.modus == 3 && schritte++ >= saisonSchritteMax)
+            if (lauf.zustand.werkzeug.modus == werkzeugModus::wachsen &&
+                schritte++ >= saisonSchritteMax)
                 continue;
             break;
         case befehlArt::groesse:

@@ -265,8 +265,8 @@ TEST(skriptLauf, startsAsTheWindowDoesAndPaintsOnce)
     EXPECT_EQ(lauf.zustand.paintBoxHoehe(), 450);
     EXPECT_EQ(&lauf.zustand.aktuelleLeinwand(), &lauf.paintBoxLeinwand);
     // The paint laid the stock out from its base and left the frame's pen and clear brush.
-    EXPECT_EQ(lauf.zustand.stock->knotenX[0], 295.0);
-    EXPECT_EQ(lauf.zustand.stock->knotenY[0], 440.0);
+    EXPECT_EQ(lauf.zustand.rebe.stock->knotenX[0], 295.0);
+    EXPECT_EQ(lauf.zustand.rebe.stock->knotenY[0], 440.0);
     EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
     EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
     EXPECT_FALSE(lauf.paintBoxLeinwand.aufzeichnen);
@@ -281,7 +281,7 @@ TEST(skriptLauf, badLineStopsTheRunWithItsNumberCountingSkippedLines)
     EXPECT_EQ(ergebnis.status, 2);
     EXPECT_EQ(ergebnis.meldungen, "line 4: extra argument \"again\": zoom in|out\n");
     // The first line ran; nothing of the bad line nor after it did.
-    EXPECT_DOUBLE_EQ(lauf.zustand.massstab, 1.2);
+    EXPECT_DOUBLE_EQ(lauf.zustand.ansicht.massstab, 1.2);
 }
 
 TEST(skriptLauf, failedFileOperationReportsAndTheRunGoesOnToStatusOne)
@@ -293,7 +293,7 @@ TEST(skriptLauf, failedFileOperationReportsAndTheRunGoesOnToStatusOne)
     const laufErgebnis ergebnis =
         skriptLaufen(lauf, "open " + fehlt + "\ntrace " + keinOrdner + "\nzoom in\n");
     EXPECT_EQ(ergebnis.status, 1);
-    EXPECT_DOUBLE_EQ(lauf.zustand.massstab, 1.2);
+    EXPECT_DOUBLE_EQ(lauf.zustand.ansicht.massstab, 1.2);
     // One message line for each failure, the trace's naming its file.
     const auto zeilenEnde = ergebnis.meldungen.find('\n');
     ASSERT_NE(zeilenEnde, std::string::npos);
@@ -308,7 +308,7 @@ TEST(skriptLauf, eachRefusedPressOfGrowIsReportedAndTheRestAreStillPressed)
     // From step 5 the eleventh press reaches step 4; the twelfth and thirteenth are refused there.
     const laufErgebnis ergebnis = skriptLaufen(lauf, "grow 13\n");
     EXPECT_EQ(ergebnis.status, 1);
-    EXPECT_EQ(lauf.zustand.monat, 4);
+    EXPECT_EQ(lauf.zustand.rebe.monat, 4);
     const std::string meldung = "La vigne est trop grande pour pousser encore : taillez-la.\n";
     EXPECT_EQ(ergebnis.meldungen, meldung + meldung);
 }
@@ -316,12 +316,12 @@ TEST(skriptLauf, eachRefusedPressOfGrowIsReportedAndTheRestAreStillPressed)
 TEST(skriptLauf, resizePaintsTheNewPaintBoxOnce)
 {
     skriptLauf lauf(697, 466);
-    lauf.zustand.stock->knotenY[0] = 0.0;
+    lauf.zustand.rebe.stock->knotenY[0] = 0.0;
     const laufErgebnis ergebnis = skriptLaufen(lauf, "resize 897 916\n");
     EXPECT_EQ(ergebnis.status, 0);
     EXPECT_EQ(lauf.zustand.paintBoxBreite(), 802);
     EXPECT_EQ(lauf.zustand.paintBoxHoehe(), 900);
-    EXPECT_EQ(lauf.zustand.stock->knotenY[0], 440.0);
+    EXPECT_EQ(lauf.zustand.rebe.stock->knotenY[0], 440.0);
 }
 
 TEST(skriptLauf, pngLeavesItsPenAndBrushOnThePaintBoxCanvas)

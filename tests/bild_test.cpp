@@ -70,22 +70,22 @@ TEST_F(bildFixture, startUpPictureIsBackgroundWiresYoungStockWithOneLeafAndFrame
 TEST_F(bildFixture, pictureLaysOutTheStockFromItsBasePoint)
 {
     bild();
-    EXPECT_DOUBLE_EQ(f.stock->knotenX[0], 295.0);
-    EXPECT_DOUBLE_EQ(f.stock->knotenY[0], 440.0);
-    EXPECT_DOUBLE_EQ(f.stock->knotenY[1], 438.0);
-    EXPECT_NEAR(f.stock->knotenX[2], 294.93334, 1e-5);
-    EXPECT_NEAR(f.stock->knotenY[2], 434.00056, 1e-5);
-    EXPECT_NEAR(f.stock->knotenX[3], 294.83032, 1e-5);
-    EXPECT_NEAR(f.stock->knotenY[3], 430.00188, 1e-5);
-    EXPECT_DOUBLE_EQ(f.stock->basisRichtung, 0.0);
+    EXPECT_DOUBLE_EQ(f.rebe.stock->knotenX[0], 295.0);
+    EXPECT_DOUBLE_EQ(f.rebe.stock->knotenY[0], 440.0);
+    EXPECT_DOUBLE_EQ(f.rebe.stock->knotenY[1], 438.0);
+    EXPECT_NEAR(f.rebe.stock->knotenX[2], 294.93334, 1e-5);
+    EXPECT_NEAR(f.rebe.stock->knotenY[2], 434.00056, 1e-5);
+    EXPECT_NEAR(f.rebe.stock->knotenX[3], 294.83032, 1e-5);
+    EXPECT_NEAR(f.rebe.stock->knotenY[3], 430.00188, 1e-5);
+    EXPECT_DOUBLE_EQ(f.rebe.stock->basisRichtung, 0.0);
 }
 
 TEST_F(bildFixture, budWithShootShowsNoDotOrLeafAndShootIsLaidOutFromTheBud)
 {
-    auto trieb = zweig::Create(f.zufallsFolge, 30, 1.5 * pi, 4.0, 0.1, 17, 1.0, false);
+    auto trieb = zweig::Create(f.rebe.zufallsFolge, 30, 1.5 * pi, 4.0, 0.1, 17, 1.0, false);
     trieb->laenge = 2;
     trieb->formen();
-    f.stock->triebe[1] = std::move(trieb);
+    f.rebe.stock->triebe[1] = std::move(trieb);
     const auto ops = bild();
     int ellipsen = 0, polygone = 0;
     for (const auto& op : ops) {
@@ -95,28 +95,28 @@ TEST_F(bildFixture, budWithShootShowsNoDotOrLeafAndShootIsLaidOutFromTheBud)
     // Only bud 0 keeps its dot; the shoot's own buds lie at or beyond its two nodes but for bud 0.
     EXPECT_EQ(ellipsen, 2);
     EXPECT_EQ(polygone, 0);
-    const zweig& t = *f.stock->triebe[1];
-    EXPECT_DOUBLE_EQ(t.knotenX[0], f.stock->knotenX[2]);
-    EXPECT_DOUBLE_EQ(t.knotenY[0], f.stock->knotenY[2]);
-    EXPECT_DOUBLE_EQ(t.basisRichtung, f.stock->knotenWinkel[2] + pi);
+    const zweig& t = *f.rebe.stock->triebe[1];
+    EXPECT_DOUBLE_EQ(t.knotenX[0], f.rebe.stock->knotenX[2]);
+    EXPECT_DOUBLE_EQ(t.knotenY[0], f.rebe.stock->knotenY[2]);
+    EXPECT_DOUBLE_EQ(t.basisRichtung, f.rebe.stock->knotenWinkel[2] + pi);
 }
 
 TEST_F(bildFixture, branchOfLengthZeroOrOneDrawsNoSegmentButIsPlaced)
 {
     for (int laenge : {0, 1}) {
-        f.stock->laenge = laenge;
-        f.stock->basisRichtung = 7.0;
+        f.rebe.stock->laenge = laenge;
+        f.rebe.stock->basisRichtung = 7.0;
         const auto ops = bild();
         for (const auto& op : ops)
             EXPECT_NE(op.rfind("line 295", 0), 0u) << op;
-        EXPECT_DOUBLE_EQ(f.stock->knotenX[0], 295.0);
-        EXPECT_DOUBLE_EQ(f.stock->basisRichtung, 0.0);
+        EXPECT_DOUBLE_EQ(f.rebe.stock->knotenX[0], 295.0);
+        EXPECT_DOUBLE_EQ(f.rebe.stock->basisRichtung, 0.0);
     }
 }
 
 TEST_F(bildFixture, thinBranchAtSmallZoomGetsPenWidthZero)
 {
-    f.massstab = 0.5; // pen 0.5 x 1.0 x 1.3 = 0.65; x = (295 - 301) x 0.5 + 301
+    f.ansicht.massstab = 0.5; // pen 0.5 x 1.0 x 1.3 = 0.65; x = (295 - 301) x 0.5 + 301
     const auto ops = bild();
     EXPECT_NE(std::find(ops.begin(), ops.end(), "line 298 332 298 331 pen=1362000/0"), ops.end())
         << protokoll.text;
@@ -124,9 +124,9 @@ TEST_F(bildFixture, thinBranchAtSmallZoomGetsPenWidthZero)
 
 TEST_F(bildFixture, wiresSpanThePaintBoxWhateverThePanAndZoom)
 {
-    f.massstab = 3.0;
-    f.versatzX = 1234.5;
-    f.versatzY = 10.0;
+    f.ansicht.massstab = 3.0;
+    f.ansicht.versatzX = 1234.5;
+    f.ansicht.versatzY = 10.0;
     const auto ops = bild();
     // y = Trunc((10 + 4) x 3 + 225) = 267 for wire 1.
     EXPECT_EQ(ops[3], "line 1 267 600 267 pen=6579300/1");
@@ -136,10 +136,10 @@ TEST_F(bildFixture, wiresSpanThePaintBoxWhateverThePanAndZoom)
 TEST_F(bildFixture, budWalkNeverRunsPastTheBudSlots)
 {
     // A foreign vine whose every bud slot names a node in order: the walk must stop at slot 18.
-    f.stock->laenge = 30;
+    f.rebe.stock->laenge = 30;
     for (int i = 0; i < augenFelderMax; ++i)
-        f.stock->augenKnoten[i] = i;
-    f.stock->formen();
+        f.rebe.stock->augenKnoten[i] = i;
+    f.rebe.stock->formen();
     const auto ops = bild();
     int ellipsen = 0;
     for (const auto& op : ops)
@@ -181,20 +181,20 @@ TEST(bildLayout, layoutWithoutCanvasPlacesEveryBranchAsTheDrawnPictureDoes)
     for (int s = 0; s < 30; ++s)
         f.wachsenSchritt();
     // A shoot on a bud beyond its parent's tip is not reached by either walk.
-    f.stock->triebe[7]->laenge = 9;
+    f.rebe.stock->triebe[7]->laenge = 9;
     f.bildZeichnen();
 
-    lageLoeschen(*f.stock);
+    lageLoeschen(*f.rebe.stock);
     f.bildZeichnen();
     std::vector<double> ohneLeinwand;
-    lageSammeln(*f.stock, ohneLeinwand);
+    lageSammeln(*f.rebe.stock, ohneLeinwand);
 
-    lageLoeschen(*f.stock);
+    lageLoeschen(*f.rebe.stock);
     protokollLeinwand protokoll;
     f.setzeLeinwand(&protokoll);
     f.bildZeichnen();
     std::vector<double> gezeichnet;
-    lageSammeln(*f.stock, gezeichnet);
+    lageSammeln(*f.rebe.stock, gezeichnet);
 
     ASSERT_GT(gezeichnet.size(), 1000u);
     EXPECT_EQ(ohneLeinwand, gezeichnet);

@@ -80,14 +80,15 @@ std::string grosseDatei(long long anzahl, const fs::path& ordner)
 // What a refused open must leave alone: the vine, the view, the season, the buffer, the draws.
 std::string abdruck(fensterZustand& f, const fs::path& ordner)
 {
-    const zweigSatz puffer = f.satz;
+    const zweigSatz puffer = f.datei.satz;
     const fs::path pfad = ordner / "abdruck.kav";
     const std::string meldung = f.speichern(pfad.string());
-    f.satz = puffer;
+    f.datei.satz = puffer;
     std::ostringstream aus;
     aus << meldung << dateiLesen(pfad) << std::string(puffer.begin(), puffer.end()) << '|'
-        << f.zufallsFolge.gezogen << ' ' << f.modus << ' ' << f.rueckAktiv() << ' '
-        << (f.aktiv == f.stock.get()) << ' ' << f.stock.get();
+        << f.rebe.zufallsFolge.gezogen << ' ' << static_cast<int>(f.werkzeug.modus) << ' '
+        << f.rueckAktiv() << ' ' << (f.rebe.aktiv == f.rebe.stock.get()) << ' '
+        << f.rebe.stock.get();
     fs::remove(pfad);
     return aus.str();
 }
@@ -258,11 +259,11 @@ TEST_F(dateiFehler, aFileReplacedOrRemovedBetweenTwoOpensIsTakenAsItIsAtTheOpen)
     fensterZustand leser;
     leser.formCreate(clientBreite, clientHoehe);
     ASSERT_EQ(leser.laden(pfad.string()), "");
-    EXPECT_EQ(leser.stock->zweigAnzahl(), 1);
+    EXPECT_EQ(leser.rebe.stock->zweigAnzahl(), 1);
     fs::rename(anderer, pfad);
     ASSERT_EQ(leser.laden(pfad.string()), "");
-    EXPECT_EQ(leser.stock->zweigAnzahl(), f.stock->zweigAnzahl());
-    EXPECT_GT(leser.stock->zweigAnzahl(), 1);
+    EXPECT_EQ(leser.rebe.stock->zweigAnzahl(), f.rebe.stock->zweigAnzahl());
+    EXPECT_GT(leser.rebe.stock->zweigAnzahl(), 1);
 
     fs::remove(pfad);
     const std::string vorher = abdruck(leser, ordner);
@@ -333,7 +334,7 @@ TEST_F(dateiFehler, aFileCutShortWhileItIsOpenedOpensAsFarAsItWasReadOrIsRefused
         const std::string vorher = abdruck(f, ordner);
         const std::string meldung = f.laden(pfad.string());
         if (meldung.empty()) {
-            ASSERT_LE(f.stock->zweigAnzahl(), anzahl);
+            ASSERT_LE(f.rebe.stock->zweigAnzahl(), anzahl);
         } else {
             ASSERT_NE(meldung.find(pfad.string()), std::string::npos) << meldung;
             ASSERT_EQ(abdruck(f, ordner), vorher);
@@ -356,7 +357,7 @@ double ladeZeit(const std::string& pfad, long long anzahl, int versuche)
         const std::string meldung = f.laden(pfad);
         const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - start;
         EXPECT_EQ(meldung, "");
-        EXPECT_EQ(f.stock->zweigAnzahl(), anzahl);
+        EXPECT_EQ(f.rebe.stock->zweigAnzahl(), anzahl);
         beste = std::min(beste, dauer.count());
     }
     return beste;
@@ -428,7 +429,7 @@ TEST_F(dateiFehler, underALoweredAddressSpaceLimitAnOpenIsRefusedWithAMessageNev
             std::string aus;
             for (const fs::path* pfad : {&riesig, &mittel, &gross}) {
                 aus += g.laden(pfad->string());
-                aus += "|" + std::to_string(g.stock->zweigAnzahl()) + "|";
+                aus += "|" + std::to_string(g.rebe.stock->zweigAnzahl()) + "|";
             }
             return aus;
         },

@@ -21,8 +21,8 @@
 #include <functional>
 #include <memory>
 
-#include "app/tform1.h"
-#include "help/hilfform.h"
+#include "fenster/hilfform.h"
+#include "fenster/tform1.h"
 #include "qt/cursorDatei.h"
 
 using namespace taille;
@@ -30,6 +30,15 @@ using namespace taille;
 namespace {
 
 const QString datenOrdner = QStringLiteral(TAILLE_DATEN_ORDNER);
+
+// A control or menu entry of the window, found as the user's tools find it: by its name.
+template <typename T> T* teil(const QObject& fenster, const char* name)
+{
+    T* gefunden = fenster.findChild<T*>(QLatin1String(name));
+    if (!gefunden)
+        ADD_FAILURE() << "the window has no " << name;
+    return gefunden;
+}
 
 // Runs `handeln` once a modal window of type T is up; the test's exec() returns when it closes.
 template <typename T> void beiDialog(std::function<void(T*)> handeln)
@@ -235,8 +244,10 @@ TEST_F(Hauptfenster, givesTheButtonsAndLabelsTheirFontsAndColours)
 TEST_F(Hauptfenster, greysOutTheUndoButtonLikeAnyDisabledButton)
 {
     TForm1 fenster;
-    ASSERT_FALSE(fenster.rueck->isEnabled());
-    EXPECT_NE(fenster.rueck->palette().color(QPalette::Disabled, QPalette::ButtonText),
+    ASSERT_FALSE(teil<QPushButton>(fenster, "rueck")->isEnabled());
+    EXPECT_NE(teil<QPushButton>(fenster, "rueck")
+                  ->palette()
+                  .color(QPalette::Disabled, QPalette::ButtonText),
               QColor(0, 0, 0));
 }
 
@@ -266,10 +277,11 @@ TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptions)
     };
     EXPECT_EQ(texte(fenster.menuBar()->actions()),
               QStringList({QStringLiteral("fich."), QStringLiteral("aide ")}));
-    EXPECT_EQ(texte(fenster.Datei1->actions()),
+    EXPECT_EQ(texte(teil<QMenu>(fenster, "Datei1")->actions()),
               QStringList(
                   {QStringLiteral("ouvr."), QStringLiteral("enreg.   "), QStringLiteral("fin ")}));
-    EXPECT_EQ(texte(fenster.Hilfe1->actions()), QStringList({QStringLiteral("manual   ")}));
+    EXPECT_EQ(texte(teil<QMenu>(fenster, "Hilfe1")->actions()),
+              QStringList({QStringLiteral("manual   ")}));
 }
 
 TEST_F(Hauptfenster, opensAt196By103With705By512IncludingTheMenuBar)
@@ -289,30 +301,30 @@ TEST_F(Hauptfenster, handsTheAreaBelowTheMenuBarToTheCoreAsClientArea)
     TForm1 fenster;
     zeigen(fenster);
     const QSize klient = fenster.centralWidget()->size();
-    EXPECT_EQ(fenster.zustand().startBreite, klient.width());
-    EXPECT_EQ(fenster.zustand().startHoehe, klient.height());
+    EXPECT_EQ(fenster.zustand().ansicht.startBreite, klient.width());
+    EXPECT_EQ(fenster.zustand().ansicht.startHoehe, klient.height());
     // No resize has changed the start-up view: it is still the identity.
-    EXPECT_EQ(fenster.zustand().massstab, 1.0);
-    EXPECT_EQ(fenster.PaintBox1->geometry(),
+    EXPECT_EQ(fenster.zustand().ansicht.massstab, 1.0);
+    EXPECT_EQ(teil<QWidget>(fenster, "PaintBox1")->geometry(),
               QRect(88, 8, klient.width() - 95, klient.height() - 16));
 }
 
 TEST_F(Hauptfenster, startsInSpringWithNoToolAndNothingToUndo)
 {
     TForm1 fenster;
-    EXPECT_EQ(fenster.Monatl->text(), QStringLiteral("print.  "));
-    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("aucun "));
-    EXPECT_FALSE(fenster.rueck->isEnabled());
-    EXPECT_EQ(fenster.Monatl->pos(), QPoint(8, 16));
-    EXPECT_EQ(fenster.BMod->pos(), QPoint(8, 16));
+    EXPECT_EQ(teil<QLabel>(fenster, "Monatl")->text(), QStringLiteral("print.  "));
+    EXPECT_EQ(teil<QLabel>(fenster, "BMod")->text(), QStringLiteral("aucun "));
+    EXPECT_FALSE(teil<QPushButton>(fenster, "rueck")->isEnabled());
+    EXPECT_EQ(teil<QLabel>(fenster, "Monatl")->pos(), QPoint(8, 16));
+    EXPECT_EQ(teil<QLabel>(fenster, "BMod")->pos(), QPoint(8, 16));
 }
 
 TEST_F(Hauptfenster, letsTheLabelsGrowWithTheirTexts)
 {
     TForm1 fenster;
-    fenster.zustand().monat = 8;
-    fenster.wachsen->click();
-    for (QLabel* l : {fenster.Monatl, fenster.BMod}) {
+    fenster.zustand().rebe.monat = 8;
+    teil<QPushButton>(fenster, "wachsen")->click();
+    for (QLabel* l : {teil<QLabel>(fenster, "Monatl"), teil<QLabel>(fenster, "BMod")}) {
         SCOPED_TRACE(l->objectName().toStdString());
         EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
         EXPECT_EQ(l->height(), 16);
@@ -327,9 +339,9 @@ TEST_F(Hauptfenster, resizesThePaintBoxWithTheWindow)
     QApplication::processEvents();
     const QSize klient = fenster.centralWidget()->size();
     ASSERT_EQ(klient.width(), 805);
-    EXPECT_EQ(fenster.zustand().fensterBreite, 805);
-    EXPECT_EQ(fenster.zustand().fensterHoehe, klient.height());
-    EXPECT_EQ(fenster.PaintBox1->geometry(),
+    EXPECT_EQ(fenster.zustand().ansicht.fensterBreite, 805);
+    EXPECT_EQ(fenster.zustand().ansicht.fensterHoehe, klient.height());
+    EXPECT_EQ(teil<QWidget>(fenster, "PaintBox1")->geometry(),
               QRect(88, 8, klient.width() - 95, klient.height() - 16));
 }
 
@@ -339,17 +351,17 @@ TEST_F(Hauptfenster, aWindowTooSmallForThePaintBoxLeavesItEmpty)
     zeigen(fenster);
     fenster.resize(60, 40);
     QApplication::processEvents();
-    fenster.PaintBox1->repaint();
-    EXPECT_TRUE(fenster.PaintBox1->size().isEmpty());
-    EXPECT_GT(fenster.zustand().massstab, 0.0);
+    teil<QWidget>(fenster, "PaintBox1")->repaint();
+    EXPECT_TRUE(teil<QWidget>(fenster, "PaintBox1")->size().isEmpty());
+    EXPECT_GT(fenster.zustand().ansicht.massstab, 0.0);
 }
 
 TEST_F(Hauptfenster, showsThePictureInsideItsFrame)
 {
     TForm1 fenster;
     zeigen(fenster);
-    const QImage bild = fenster.PaintBox1->grab().toImage();
-    ASSERT_EQ(bild.size(), fenster.PaintBox1->size());
+    const QImage bild = teil<QWidget>(fenster, "PaintBox1")->grab().toImage();
+    ASSERT_EQ(bild.size(), teil<QWidget>(fenster, "PaintBox1")->size());
     // Colours are red + 256 green + 65536 blue.
     EXPECT_EQ(bild.pixelColor(0, 0), QColor(0x50, 0x64, 0x14));
     EXPECT_EQ(bild.pixelColor(bild.width() - 1, bild.height() - 1), QColor(0x50, 0x64, 0x14));
@@ -372,24 +384,24 @@ TEST_F(Hauptfenster, movesAndZoomsThePictureWithItsButtons)
         SCOPED_TRACE(f.knopf);
         TForm1 fenster;
         const fensterZustand& z = fenster.zustand();
-        const double x = z.versatzX;
-        const double y = z.versatzY;
+        const double x = z.ansicht.versatzX;
+        const double y = z.ansicht.versatzY;
         fenster.findChild<QToolButton*>(QLatin1String(f.knopf))->click();
-        EXPECT_DOUBLE_EQ(z.versatzX, x + f.dx);
-        EXPECT_DOUBLE_EQ(z.versatzY, y + f.dy);
-        EXPECT_DOUBLE_EQ(z.massstab, f.faktor);
+        EXPECT_DOUBLE_EQ(z.ansicht.versatzX, x + f.dx);
+        EXPECT_DOUBLE_EQ(z.ansicht.versatzY, y + f.dy);
+        EXPECT_DOUBLE_EQ(z.ansicht.massstab, f.faktor);
     }
 }
 
 TEST_F(Hauptfenster, newBringsBackTheStartUpView)
 {
     TForm1 fenster;
-    fenster.gross->click();
-    fenster.links->click();
-    fenster.Neu->click();
-    EXPECT_DOUBLE_EQ(fenster.zustand().massstab, 1.0);
-    EXPECT_DOUBLE_EQ(fenster.zustand().versatzX, -fenster.zustand().mitteX);
-    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("aucun "));
+    teil<QToolButton>(fenster, "gross")->click();
+    teil<QToolButton>(fenster, "links")->click();
+    teil<QPushButton>(fenster, "Neu")->click();
+    EXPECT_DOUBLE_EQ(fenster.zustand().ansicht.massstab, 1.0);
+    EXPECT_DOUBLE_EQ(fenster.zustand().ansicht.versatzX, -fenster.zustand().ansicht.mitteX);
+    EXPECT_EQ(teil<QLabel>(fenster, "BMod")->text(), QStringLiteral("aucun "));
 }
 
 TEST_F(Hauptfenster, showsTheModeAndCursorOfEachToolButton)
@@ -409,9 +421,9 @@ TEST_F(Hauptfenster, showsTheModeAndCursorOfEachToolButton)
         SCOPED_TRACE(f.knopf);
         TForm1 fenster;
         fenster.findChild<QPushButton*>(QLatin1String(f.knopf))->click();
-        EXPECT_EQ(fenster.BMod->text(), QLatin1String(f.modus));
+        EXPECT_EQ(teil<QLabel>(fenster, "BMod")->text(), QLatin1String(f.modus));
         if (*f.cursorDatei == '\0') {
-            EXPECT_EQ(fenster.PaintBox1->cursor().shape(), Qt::ArrowCursor);
+            EXPECT_EQ(teil<QWidget>(fenster, "PaintBox1")->cursor().shape(), Qt::ArrowCursor);
             continue;
         }
         const QString pfad = datenOrdner + QLatin1Char('/') + QLatin1String(f.cursorDatei);
@@ -421,7 +433,7 @@ TEST_F(Hauptfenster, showsTheModeAndCursorOfEachToolButton)
         }
         const std::optional<QCursor> erwartet = cursorLaden(pfad);
         ASSERT_TRUE(erwartet.has_value());
-        EXPECT_TRUE(gleicherCursor(fenster.PaintBox1->cursor(), *erwartet));
+        EXPECT_TRUE(gleicherCursor(teil<QWidget>(fenster, "PaintBox1")->cursor(), *erwartet));
     }
     if (!fehlend.isEmpty())
         GTEST_SKIP() << "not there yet: " << fehlend.join(QStringLiteral(", ")).toStdString();
@@ -432,9 +444,11 @@ TEST_F(Hauptfenster, withoutCursorFilesEveryToolShowsTheArrow)
     QTemporaryDir leer;
     arbeitsOrdner dort(leer.path());
     TForm1 fenster;
-    for (QPushButton* knopf : {fenster.wachsen, fenster.biegen, fenster.schneiden}) {
+    for (QPushButton* knopf :
+         {teil<QPushButton>(fenster, "wachsen"), teil<QPushButton>(fenster, "biegen"),
+          teil<QPushButton>(fenster, "schneiden")}) {
         knopf->click();
-        EXPECT_EQ(fenster.PaintBox1->cursor().shape(), Qt::ArrowCursor);
+        EXPECT_EQ(teil<QWidget>(fenster, "PaintBox1")->cursor().shape(), Qt::ArrowCursor);
     }
 }
 
@@ -442,27 +456,29 @@ TEST_F(Hauptfenster, aCutWithTheRightButtonEnablesUndo)
 {
     TForm1 fenster;
     zeigen(fenster);
-    fenster.schneiden->click();
+    teil<QPushButton>(fenster, "schneiden")->click();
     // The young stock stands on paint-box pixel (295, 440) and grows upward.
-    QTest::mousePress(fenster.PaintBox1, Qt::RightButton, Qt::NoModifier, QPoint(295, 434));
-    QTest::mouseRelease(fenster.PaintBox1, Qt::RightButton, Qt::NoModifier, QPoint(295, 434));
-    EXPECT_TRUE(fenster.rueck->isEnabled());
+    QTest::mousePress(teil<QWidget>(fenster, "PaintBox1"), Qt::RightButton, Qt::NoModifier,
+                      QPoint(295, 434));
+    QTest::mouseRelease(teil<QWidget>(fenster, "PaintBox1"), Qt::RightButton, Qt::NoModifier,
+                        QPoint(295, 434));
+    EXPECT_TRUE(teil<QPushButton>(fenster, "rueck")->isEnabled());
     // The copy serves once.
-    fenster.rueck->click();
-    EXPECT_FALSE(fenster.rueck->isEnabled());
+    teil<QPushButton>(fenster, "rueck")->click();
+    EXPECT_FALSE(teil<QPushButton>(fenster, "rueck")->isEnabled());
 }
 
 TEST_F(Hauptfenster, hoveringInCutModeReachesTheCoreInPaintBoxPixels)
 {
     TForm1 fenster;
     zeigen(fenster);
-    fenster.schneiden->click();
+    teil<QPushButton>(fenster, "schneiden")->click();
     QMouseEvent bewegung(QEvent::MouseMove, QPointF(123, 234), QPointF(123, 234), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(fenster.PaintBox1, &bewegung);
+    QApplication::sendEvent(teil<QWidget>(fenster, "PaintBox1"), &bewegung);
     // At start-up a paint-box pixel is the same world point.
-    EXPECT_EQ(fenster.zustand().klickX, 123);
-    EXPECT_EQ(fenster.zustand().klickY, 234);
+    EXPECT_EQ(fenster.zustand().werkzeug.zug.klickX, 123);
+    EXPECT_EQ(fenster.zustand().werkzeug.zug.klickY, 234);
 }
 
 TEST_F(Hauptfenster, inCutModeTheUpwardStockShowsTheUpwardSecateurs)
@@ -472,13 +488,13 @@ TEST_F(Hauptfenster, inCutModeTheUpwardStockShowsTheUpwardSecateurs)
         GTEST_SKIP() << "Cursor4.cur is not there yet";
     TForm1 fenster;
     zeigen(fenster);
-    fenster.schneiden->click();
+    teil<QPushButton>(fenster, "schneiden")->click();
     QMouseEvent bewegung(QEvent::MouseMove, QPointF(296, 436), QPointF(296, 436), Qt::NoButton,
                          Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(fenster.PaintBox1, &bewegung);
+    QApplication::sendEvent(teil<QWidget>(fenster, "PaintBox1"), &bewegung);
     const std::optional<QCursor> erwartet = cursorLaden(pfad);
     ASSERT_TRUE(erwartet.has_value());
-    EXPECT_TRUE(gleicherCursor(fenster.PaintBox1->cursor(), *erwartet));
+    EXPECT_TRUE(gleicherCursor(teil<QWidget>(fenster, "PaintBox1")->cursor(), *erwartet));
 }
 
 // Two windows with the same vine: one gets a burst of pointer moves, the other only the last.
@@ -493,7 +509,7 @@ protected:
             f->zustand().bildZeichnen();
         }
         const fensterZustand& z = fenster.zustand();
-        const zweig& rute = *z.stock->triebe[7];
+        const zweig& rute = *z.rebe.stock->triebe[7];
         ast = QPoint(z.bildschirmX(rute.knotenX[5]), z.bildschirmY(rute.knotenY[5]));
     }
 
@@ -503,7 +519,7 @@ protected:
         QPoint ort;
         for (int k = 1; k <= anzahl; ++k) {
             ort = ast + QPoint(k % 37 - 18, k % 23 - 11);
-            bewegen(f.PaintBox1, ort, tasten);
+            bewegen(teil<QWidget>(f, "PaintBox1"), ort, tasten);
         }
         return ort;
     }
@@ -517,61 +533,63 @@ protected:
 TEST_F(zugFenster, aBurstOfMovesDuringABendDrawsFewPicturesAndEndsAsItsLastMove)
 {
     for (TForm1* f : {&fenster, &vergleich}) {
-        f->biegen->click();
-        QTest::mousePress(f->PaintBox1, Qt::LeftButton, Qt::NoModifier, ast);
+        teil<QPushButton>(*f, "biegen")->click();
+        QTest::mousePress(teil<QWidget>(*f, "PaintBox1"), Qt::LeftButton, Qt::NoModifier, ast);
     }
     leerlauf();
-    const double start = fenster.zustand().aktiv->kruemmung;
+    const double start = fenster.zustand().rebe.aktiv->kruemmung;
     const auto bilder = fenster.zustand().bilder;
     const QPoint letzter = schwall(fenster, Qt::LeftButton);
     leerlauf();
-    bewegen(vergleich.PaintBox1, letzter, Qt::LeftButton);
+    bewegen(teil<QWidget>(vergleich, "PaintBox1"), letzter, Qt::LeftButton);
     EXPECT_LE(fenster.zustand().bilder - bilder, 3u) << "of " << anzahl << " moves";
-    EXPECT_NE(fenster.zustand().aktiv->kruemmung, start);
-    EXPECT_EQ(fenster.zustand().aktiv->kruemmung, vergleich.zustand().aktiv->kruemmung);
-    EXPECT_EQ(fenster.zustand().aktiv->daempfung, vergleich.zustand().aktiv->daempfung);
-    EXPECT_EQ(fenster.zustand().mausX, vergleich.zustand().mausX);
-    EXPECT_EQ(fenster.zustand().mausY, vergleich.zustand().mausY);
+    EXPECT_NE(fenster.zustand().rebe.aktiv->kruemmung, start);
+    EXPECT_EQ(fenster.zustand().rebe.aktiv->kruemmung, vergleich.zustand().rebe.aktiv->kruemmung);
+    EXPECT_EQ(fenster.zustand().rebe.aktiv->daempfung, vergleich.zustand().rebe.aktiv->daempfung);
+    EXPECT_EQ(fenster.zustand().werkzeug.zug.mausX, vergleich.zustand().werkzeug.zug.mausX);
+    EXPECT_EQ(fenster.zustand().werkzeug.zug.mausY, vergleich.zustand().werkzeug.zug.mausY);
 }
 
 TEST_F(zugFenster, aReleaseRightAfterABurstFirstDoesTheMovesThatWait)
 {
     for (TForm1* f : {&fenster, &vergleich}) {
-        f->biegen->click();
-        QTest::mousePress(f->PaintBox1, Qt::LeftButton, Qt::NoModifier, ast);
+        teil<QPushButton>(*f, "biegen")->click();
+        QTest::mousePress(teil<QWidget>(*f, "PaintBox1"), Qt::LeftButton, Qt::NoModifier, ast);
     }
     leerlauf();
     const QPoint letzter = schwall(fenster, Qt::LeftButton);
-    loslassen(fenster.PaintBox1, letzter);
-    bewegen(vergleich.PaintBox1, letzter, Qt::LeftButton);
-    loslassen(vergleich.PaintBox1, letzter);
-    const zweig& gebogen = *fenster.zustand().stock->triebe[7];
-    EXPECT_EQ(fenster.zustand().gedrueckt, 0);
-    EXPECT_EQ(gebogen.kruemmung, vergleich.zustand().stock->triebe[7]->kruemmung);
-    EXPECT_EQ(gebogen.daempfung, vergleich.zustand().stock->triebe[7]->daempfung);
-    EXPECT_EQ(gebogen.knotenX, vergleich.zustand().stock->triebe[7]->knotenX);
-    EXPECT_EQ(fenster.PaintBox1->grab().toImage(), vergleich.PaintBox1->grab().toImage());
+    loslassen(teil<QWidget>(fenster, "PaintBox1"), letzter);
+    bewegen(teil<QWidget>(vergleich, "PaintBox1"), letzter, Qt::LeftButton);
+    loslassen(teil<QWidget>(vergleich, "PaintBox1"), letzter);
+    const zweig& gebogen = *fenster.zustand().rebe.stock->triebe[7];
+    EXPECT_EQ(fenster.zustand().werkzeug.zug.gedrueckt, 0);
+    EXPECT_EQ(gebogen.kruemmung, vergleich.zustand().rebe.stock->triebe[7]->kruemmung);
+    EXPECT_EQ(gebogen.daempfung, vergleich.zustand().rebe.stock->triebe[7]->daempfung);
+    EXPECT_EQ(gebogen.knotenX, vergleich.zustand().rebe.stock->triebe[7]->knotenX);
+    EXPECT_EQ(teil<QWidget>(fenster, "PaintBox1")->grab().toImage(),
+              teil<QWidget>(vergleich, "PaintBox1")->grab().toImage());
 }
 
 TEST_F(zugFenster, aBurstOfHoversInCutModeEndsWithTheCursorOfItsLastMove)
 {
     for (TForm1* f : {&fenster, &vergleich})
-        f->schneiden->click();
+        teil<QPushButton>(*f, "schneiden")->click();
     const QPoint letzter = schwall(fenster, Qt::NoButton);
     leerlauf();
-    bewegen(vergleich.PaintBox1, letzter, Qt::NoButton);
-    EXPECT_EQ(fenster.zustand().klickX, vergleich.zustand().klickX);
-    EXPECT_EQ(fenster.zustand().klickY, vergleich.zustand().klickY);
-    EXPECT_EQ(fenster.zustand().trefferKnoten, vergleich.zustand().trefferKnoten);
-    EXPECT_EQ(fenster.zustand().cursorNummer, vergleich.zustand().cursorNummer);
-    EXPECT_EQ(fenster.PaintBox1->cursor().shape(), vergleich.PaintBox1->cursor().shape());
+    bewegen(teil<QWidget>(vergleich, "PaintBox1"), letzter, Qt::NoButton);
+    EXPECT_EQ(fenster.zustand().werkzeug.zug.klickX, vergleich.zustand().werkzeug.zug.klickX);
+    EXPECT_EQ(fenster.zustand().werkzeug.zug.klickY, vergleich.zustand().werkzeug.zug.klickY);
+    EXPECT_EQ(fenster.zustand().rebe.trefferKnoten, vergleich.zustand().rebe.trefferKnoten);
+    EXPECT_EQ(fenster.zustand().werkzeug.cursorNummer, vergleich.zustand().werkzeug.cursorNummer);
+    EXPECT_EQ(teil<QWidget>(fenster, "PaintBox1")->cursor().shape(),
+              teil<QWidget>(vergleich, "PaintBox1")->cursor().shape());
 }
 
 TEST_F(Hauptfenster, finClosesTheWindow)
 {
     TForm1 fenster;
     zeigen(fenster);
-    fenster.ende1->trigger();
+    teil<QAction>(fenster, "ende1")->trigger();
     EXPECT_FALSE(fenster.isVisible());
 }
 
@@ -585,7 +603,7 @@ TEST_F(Hauptfenster, manualShowsTheHelpWindowModally)
         modal = h == &hilfe;
         h->Button1->click();
     });
-    fenster.Anleitung1->trigger();
+    teil<QAction>(fenster, "Anleitung1")->trigger();
     EXPECT_TRUE(modal);
     EXPECT_FALSE(hilfe.isVisible());
 }
@@ -597,28 +615,28 @@ TEST_F(Hauptfenster, savesAndOpensThroughTheFileNamesItIsGiven)
     dateiFenster fenster;
     fenster.speichernAls = pfad;
     fenster.oeffnen = pfad;
-    fenster.zustand().monat = 9;
-    fenster.speichern1->trigger();
+    fenster.zustand().rebe.monat = 9;
+    teil<QAction>(fenster, "speichern1")->trigger();
     ASSERT_TRUE(QFile::exists(pfad));
     EXPECT_EQ(QFile(pfad).size(), 528);
 
-    fenster.Neu->click();
-    fenster.biegen->click();
-    ASSERT_EQ(fenster.Monatl->text(), QStringLiteral("print.  "));
-    fenster.laden1->trigger();
-    EXPECT_EQ(fenster.Monatl->text(), QStringLiteral(" été  "));
-    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("aucun "));
+    teil<QPushButton>(fenster, "Neu")->click();
+    teil<QPushButton>(fenster, "biegen")->click();
+    ASSERT_EQ(teil<QLabel>(fenster, "Monatl")->text(), QStringLiteral("print.  "));
+    teil<QAction>(fenster, "laden1")->trigger();
+    EXPECT_EQ(teil<QLabel>(fenster, "Monatl")->text(), QStringLiteral(" été  "));
+    EXPECT_EQ(teil<QLabel>(fenster, "BMod")->text(), QStringLiteral("aucun "));
     EXPECT_EQ(fenster.dialoge, 2);
 }
 
 TEST_F(Hauptfenster, aCancelledDialogChangesNothing)
 {
     dateiFenster fenster;
-    fenster.wachsen->click();
-    fenster.laden1->trigger();
-    fenster.speichern1->trigger();
+    teil<QPushButton>(fenster, "wachsen")->click();
+    teil<QAction>(fenster, "laden1")->trigger();
+    teil<QAction>(fenster, "speichern1")->trigger();
     EXPECT_EQ(fenster.dialoge, 2);
-    EXPECT_EQ(fenster.BMod->text(), QStringLiteral("pousser"));
+    EXPECT_EQ(teil<QLabel>(fenster, "BMod")->text(), QStringLiteral("pousser"));
 }
 
 TEST_F(Hauptfenster, aFileThatCannotBeOpenedIsReportedInAWarning)
@@ -633,7 +651,7 @@ TEST_F(Hauptfenster, aFileThatCannotBeOpenedIsReportedInAWarning)
         symbol = box->icon();
         box->close();
     });
-    fenster.laden1->trigger();
+    teil<QAction>(fenster, "laden1")->trigger();
     EXPECT_TRUE(meldung.contains(QStringLiteral("fehlt.kav"))) << meldung.toStdString();
     EXPECT_EQ(symbol, QMessageBox::Warning);
 }

@@ -14,32 +14,38 @@ struct fensterFixture : ::testing::Test {
     void SetUp() override { f.formCreate(697, 466); }
 
     // Exact paint-box position of a world point, before truncation.
-    double genauY(double y) const { return (f.versatzY + y) * f.massstab + f.mitteY; }
-    double genauX(double x) const { return (f.versatzX + x) * f.massstab + f.mitteX; }
+    double genauY(double y) const
+    {
+        return (f.ansicht.versatzY + y) * f.ansicht.massstab + f.ansicht.mitteY;
+    }
+    double genauX(double x) const
+    {
+        return (f.ansicht.versatzX + x) * f.ansicht.massstab + f.ansicht.mitteX;
+    }
 };
 
 } // namespace
 
 TEST_F(fensterFixture, startUpViewIsTheIdentity)
 {
-    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
-    EXPECT_DOUBLE_EQ(f.mitteX, 301.0);
-    EXPECT_DOUBLE_EQ(f.mitteY, 225.0);
-    EXPECT_DOUBLE_EQ(f.versatzX, -301.0);
-    EXPECT_DOUBLE_EQ(f.versatzY, -225.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 1.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.mitteX, 301.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.mitteY, 225.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.versatzX, -301.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.versatzY, -225.0);
     EXPECT_EQ(f.paintBoxBreite(), 602);
     EXPECT_EQ(f.paintBoxHoehe(), 450);
     EXPECT_EQ(f.bildschirmX(295), 295);
     EXPECT_EQ(f.bildschirmY(440), 440);
-    EXPECT_EQ(f.monat, 5);
-    EXPECT_EQ(f.modus, 0);
-    EXPECT_EQ(f.zugZiel, 4);
+    EXPECT_EQ(f.rebe.monat, 5);
+    EXPECT_EQ(f.werkzeug.modus, werkzeugModus::keins);
+    EXPECT_EQ(f.werkzeug.zug.zugZiel, 4);
     EXPECT_EQ(f.draht, (std::array<double, 3>{0.0, 4.0, 8.0}));
-    EXPECT_EQ(f.aktiv, f.stock.get());
-    EXPECT_EQ(f.treffer, f.stock.get());
-    EXPECT_EQ(f.sicherung, nullptr);
+    EXPECT_EQ(f.rebe.aktiv, f.rebe.stock.get());
+    EXPECT_EQ(f.rebe.treffer, f.rebe.stock.get());
+    EXPECT_EQ(f.rebe.sicherung, nullptr);
     EXPECT_FALSE(f.rueckAktiv());
-    EXPECT_EQ(f.zufallsFolge.gezogen, 17u);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, 17u);
     EXPECT_EQ(f.monatLabel(), "print.  ");
     EXPECT_EQ(f.modusLabel(), "aucun ");
 }
@@ -50,7 +56,7 @@ TEST_F(fensterFixture, seasonLabelsFollowTheMonth)
                            "print.  ",     "print.  ",     "print.  ", " \xE9t\xE9  ",
                            " \xE9t\xE9  ", " \xE9t\xE9  ", "autom ",   "autom "};
     for (int m = 1; m <= 12; ++m) {
-        f.monat = m;
+        f.rebe.monat = m;
         EXPECT_EQ(f.monatLabel(), texte[m - 1]) << m;
     }
     EXPECT_EQ(cp1252NachUtf8(f.monatText[8]), " \xC3\xA9t\xC3\xA9  ");
@@ -59,9 +65,9 @@ TEST_F(fensterFixture, seasonLabelsFollowTheMonth)
 TEST_F(fensterFixture, zoomInThenOutComesBackAndPanMovesTenPixelsAtAnyZoom)
 {
     f.grossClick();
-    EXPECT_DOUBLE_EQ(f.massstab, 1.2);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 1.2);
     f.kleinClick();
-    EXPECT_NEAR(f.massstab, 1.0, 1e-15);
+    EXPECT_NEAR(f.ansicht.massstab, 1.0, 1e-15);
     for (int i = 0; i < 5; ++i)
         f.grossClick();
     const double y0 = genauY(440), x0 = genauX(295);
@@ -81,40 +87,40 @@ TEST_F(fensterFixture, zoomStopsAtItsLimitsInsteadOfRunningToZero)
 {
     for (int i = 0; i < 10000; ++i)
         f.kleinClick();
-    EXPECT_GE(f.massstab, 0.001);
-    EXPECT_LT(f.massstab, 0.001 * 1.2);
+    EXPECT_GE(f.ansicht.massstab, 0.001);
+    EXPECT_LT(f.ansicht.massstab, 0.001 * 1.2);
     for (int i = 0; i < 10000; ++i)
         f.grossClick();
-    EXPECT_LE(f.massstab, 1000.0);
-    EXPECT_GT(f.massstab, 1000.0 / 1.2);
+    EXPECT_LE(f.ansicht.massstab, 1000.0);
+    EXPECT_GT(f.ansicht.massstab, 1000.0 / 1.2);
 }
 
 TEST_F(fensterFixture, resizeScalesWithThePaintBoxHeightAndKeepsTheCentre)
 {
     // The world point at the centre before and after.
-    const double cx = -f.versatzX, cy = -f.versatzY;
+    const double cx = -f.ansicht.versatzX, cy = -f.ansicht.versatzY;
     f.formResize(697, 16 + 2 * 450);
-    EXPECT_DOUBLE_EQ(f.massstab, 2.0);
-    EXPECT_DOUBLE_EQ(genauX(cx), f.mitteX);
-    EXPECT_DOUBLE_EQ(genauY(cy), f.mitteY);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 2.0);
+    EXPECT_DOUBLE_EQ(genauX(cx), f.ansicht.mitteX);
+    EXPECT_DOUBLE_EQ(genauY(cy), f.ansicht.mitteY);
     EXPECT_EQ(f.paintBoxHoehe(), 900);
     f.formResize(1000, 16 + 2 * 450);
-    EXPECT_DOUBLE_EQ(f.massstab, 2.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 2.0);
     EXPECT_EQ(f.paintBoxBreite(), 905);
-    EXPECT_DOUBLE_EQ(genauX(cx), f.mitteX);
+    EXPECT_DOUBLE_EQ(genauX(cx), f.ansicht.mitteX);
 }
 
 TEST_F(fensterFixture, paintBoxWithoutHeightKeepsTheScale)
 {
     f.formResize(697, 16);
-    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 1.0);
     EXPECT_EQ(f.paintBoxHoehe(), 0);
     f.neuClick();
-    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 1.0);
     f.hochClick();
-    EXPECT_TRUE(std::isfinite(f.versatzY));
+    EXPECT_TRUE(std::isfinite(f.ansicht.versatzY));
     f.formResize(697, 466);
-    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 1.0);
     f.bildZeichnen();
 }
 
@@ -122,9 +128,9 @@ TEST_F(fensterFixture, scaleFollowsTheHeightAgainAfterAPaintBoxWithoutHeight)
 {
     f.formResize(697, 16);
     f.formResize(697, 17);
-    EXPECT_DOUBLE_EQ(f.massstab, 0.5 / 225);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 0.5 / 225);
     f.formResize(697, 466);
-    EXPECT_DOUBLE_EQ(f.massstab, 1.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 1.0);
     // Back and forth through no height at all, as a user dragging the window's edge.
     for (int i = 0; i < 200; ++i) {
         f.formResize(697, 32767);
@@ -132,7 +138,7 @@ TEST_F(fensterFixture, scaleFollowsTheHeightAgainAfterAPaintBoxWithoutHeight)
         f.formResize(697, 17);
     }
     f.formResize(697, 466);
-    EXPECT_NEAR(f.massstab, 1.0, 1e-9);
+    EXPECT_NEAR(f.ansicht.massstab, 1.0, 1e-9);
 }
 
 TEST_F(fensterFixture, newBringsBackTheStartUpViewFittedToTheWindow)
@@ -142,31 +148,31 @@ TEST_F(fensterFixture, newBringsBackTheStartUpViewFittedToTheWindow)
     f.linksClick();
     f.grossClick();
     f.draht = {12.0, 40.0, 80.0};
-    f.monat = 9;
-    f.modus = 2;
-    f.gedrueckt = 1;
-    f.stock->kopieren(f.zufallsFolge, f.sicherung);
-    zweig* kopie = f.sicherung.get();
-    const auto vorher = f.zufallsFolge.gezogen;
+    f.rebe.monat = 9;
+    f.werkzeug.modus = werkzeugModus::schneiden;
+    f.werkzeug.zug.gedrueckt = 1;
+    f.rebe.stock->kopieren(f.rebe.zufallsFolge, f.rebe.sicherung);
+    zweig* kopie = f.rebe.sicherung.get();
+    const auto vorher = f.rebe.zufallsFolge.gezogen;
 
     f.neuClick();
-    EXPECT_DOUBLE_EQ(f.massstab, 300.0 / 450.0);
-    EXPECT_DOUBLE_EQ(f.versatzX, -301.0);
-    EXPECT_DOUBLE_EQ(f.versatzY, -225.0);
-    EXPECT_DOUBLE_EQ(f.mitteX, (900 - 95) / 2.0);
-    EXPECT_DOUBLE_EQ(f.mitteY, 150.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.massstab, 300.0 / 450.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.versatzX, -301.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.versatzY, -225.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.mitteX, (900 - 95) / 2.0);
+    EXPECT_DOUBLE_EQ(f.ansicht.mitteY, 150.0);
     EXPECT_EQ(f.draht, (std::array<double, 3>{12.0, 40.0, 80.0}));
-    EXPECT_EQ(f.sicherung.get(), kopie);
+    EXPECT_EQ(f.rebe.sicherung.get(), kopie);
     EXPECT_TRUE(f.rueckAktiv());
     EXPECT_EQ(f.monatLabel(), "print.  ");
     EXPECT_EQ(f.modusLabel(), "aucun ");
-    EXPECT_EQ(f.gedrueckt, 0);
-    EXPECT_EQ(f.zufallsFolge.gezogen - vorher, 17u);
-    EXPECT_EQ(f.stock->laenge, 4);
-    EXPECT_EQ(f.aktiv, f.stock.get());
-    EXPECT_EQ(f.treffer, f.stock.get());
+    EXPECT_EQ(f.werkzeug.zug.gedrueckt, 0);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen - vorher, 17u);
+    EXPECT_EQ(f.rebe.stock->laenge, 4);
+    EXPECT_EQ(f.rebe.aktiv, f.rebe.stock.get());
+    EXPECT_EQ(f.rebe.treffer, f.rebe.stock.get());
     // The picture after New has laid the new stock out.
-    EXPECT_DOUBLE_EQ(f.stock->knotenY[1], 438.0);
+    EXPECT_DOUBLE_EQ(f.rebe.stock->knotenY[1], 438.0);
 }
 
 namespace {
@@ -186,12 +192,12 @@ std::string weiterUndBefund(fensterZustand& f)
     for (int s = 0; s < 5; ++s)
         f.wachsenSchritt();
     f.schneidenClick();
-    const zweig& z = *f.stock;
+    const zweig& z = *f.rebe.stock;
     f.paintBox1MouseDown(f.bildschirmX(z.knotenX[3]), f.bildschirmY(z.knotenY[3]));
     for (int s = 0; s < 7; ++s)
         f.wachsenSchritt();
-    return bildVon(f) + std::to_string(f.zufallsFolge.seed) + " " +
-           std::to_string(f.zufallsFolge.gezogen) + " " + std::to_string(f.monat);
+    return bildVon(f) + std::to_string(f.rebe.zufallsFolge.seed) + " " +
+           std::to_string(f.rebe.zufallsFolge.gezogen) + " " + std::to_string(f.rebe.monat);
 }
 
 } // namespace
@@ -203,18 +209,18 @@ TEST(klonen, aCloneGoesOnExactlyAsTheOriginalAndLeavesItAlone)
     for (int s = 0; s < 30; ++s)
         f.wachsenSchritt();
     f.biegenClick();
-    const zweig& rute = *f.stock;
+    const zweig& rute = *f.rebe.stock;
     const int x = f.bildschirmX(rute.knotenX[2]);
     const int y = f.bildschirmY(rute.knotenY[2]);
     f.paintBox1MouseDown(x, y);
     f.paintBox1MouseMove(x + 5, y - 3);
 
-    const auto gezogenVorher = f.zufallsFolge.gezogen;
+    const auto gezogenVorher = f.rebe.zufallsFolge.gezogen;
     auto klon = f.klonen();
-    EXPECT_EQ(f.zufallsFolge.gezogen, gezogenVorher);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, gezogenVorher);
     EXPECT_EQ(bildVon(*klon), bildVon(f));
-    ASSERT_NE(klon->aktiv, nullptr);
-    EXPECT_NE(klon->aktiv, f.aktiv);
+    ASSERT_NE(klon->rebe.aktiv, nullptr);
+    EXPECT_NE(klon->rebe.aktiv, f.rebe.aktiv);
 
     // A different rest on the clone leaves the original as it was.
     const std::string vorher = bildVon(f);

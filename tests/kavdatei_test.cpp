@@ -100,27 +100,32 @@ std::string baumText(const zweig* z)
 std::string zustandText(const fensterZustand& f, bool zeiger = true)
 {
     std::ostringstream aus;
-    aus << std::hexfloat << baumText(f.stock.get()) << '\n'
-        << baumText(f.sicherung.get()) << '\n'
-        << (f.aktiv == f.stock.get()) << (f.treffer == f.stock.get()) << '\n'
-        << f.massstab << ' ' << f.versatzX << ' ' << f.versatzY << ' ' << f.mitteX << ' '
-        << f.mitteY << ' ' << f.draht[0] << ' ' << f.draht[1] << ' ' << f.draht[2] << '\n'
-        << f.monat << ' ' << f.zugZiel << ' ' << f.modus << ' ' << f.gedrueckt << ' '
-        << f.sicherungMonat << ' ' << f.randLinks << ' ' << f.randOben << ' ' << f.fensterBreite
-        << ' ' << f.fensterHoehe << ' ' << f.paintBoxBreite() << ' ' << f.paintBoxHoehe() << '\n'
+    aus << std::hexfloat << baumText(f.rebe.stock.get()) << '\n'
+        << baumText(f.rebe.sicherung.get()) << '\n'
+        << (f.rebe.aktiv == f.rebe.stock.get()) << (f.rebe.treffer == f.rebe.stock.get()) << '\n'
+        << f.ansicht.massstab << ' ' << f.ansicht.versatzX << ' ' << f.ansicht.versatzY << ' '
+        << f.ansicht.mitteX << ' ' << f.ansicht.mitteY << ' ' << f.draht[0] << ' ' << f.draht[1]
+        << ' ' << f.draht[2] << '\n'
+        << f.rebe.monat << ' ' << f.werkzeug.zug.zugZiel << ' '
+        << static_cast<int>(f.werkzeug.modus) << ' ' << f.werkzeug.zug.gedrueckt << ' '
+        << f.rebe.sicherungMonat << ' ' << f.ansicht.randLinks << ' ' << f.ansicht.randOben << ' '
+        << f.ansicht.fensterBreite << ' ' << f.ansicht.fensterHoehe << ' ' << f.paintBoxBreite()
+        << ' ' << f.paintBoxHoehe() << '\n'
         << f.monatLabel() << '|' << f.modusLabel() << '|' << f.rueckAktiv() << '\n'
-        << f.zufallsFolge.seed << ' ' << f.zufallsFolge.gezogen << '\n';
-    for (const auto b : f.satz)
+        << f.rebe.zufallsFolge.seed << ' ' << f.rebe.zufallsFolge.gezogen << '\n';
+    for (const auto b : f.datei.satz)
         aus << static_cast<int>(b) << ',';
     if (zeiger)
         aus << '\n'
-            << f.stock.get() << ' ' << f.sicherung.get() << ' ' << f.aktiv << ' ' << f.treffer;
+            << f.rebe.stock.get() << ' ' << f.rebe.sicherung.get() << ' ' << f.rebe.aktiv << ' '
+            << f.rebe.treffer;
     return aus.str();
 }
 
 zweig& triebAnhaengen(fensterZustand& f, zweig& eltern, int slot, int laenge, int alter)
 {
-    auto neu = zweig::Create(f.zufallsFolge, 30, (slot % 2 ? 1.1 : -0.9), 4.0, 0.1, 17, 1.0, false);
+    auto neu =
+        zweig::Create(f.rebe.zufallsFolge, 30, (slot % 2 ? 1.1 : -0.9), 4.0, 0.1, 17, 1.0, false);
     neu->laenge = laenge;
     neu->alter = alter;
     neu->generation = eltern.generation + 1;
@@ -135,7 +140,7 @@ zweig& triebAnhaengen(fensterZustand& f, zweig& eltern, int slot, int laenge, in
 // B2 (B slot 2). With the header that is records 0 to 6.
 void weinstockBauen(fensterZustand& f)
 {
-    zweig& s = *f.stock;
+    zweig& s = *f.rebe.stock;
     s.laenge = 9;
     s.alter = 20;
     s.dicke = 3.25;
@@ -160,13 +165,13 @@ void weinstockBauen(fensterZustand& f)
     zweig& b2 = triebAnhaengen(f, b, 2, 12, 0);
     b2.stamm = true; // any flag is taken as it stands
 
-    f.massstab = 1.44;
-    f.versatzX = -250.5;
-    f.versatzY = -180.25;
-    f.mitteX = 300.0;
-    f.mitteY = 211.5;
-    f.monat = 9;
-    f.zugZiel = 1;
+    f.ansicht.massstab = 1.44;
+    f.ansicht.versatzX = -250.5;
+    f.ansicht.versatzY = -180.25;
+    f.ansicht.mitteX = 300.0;
+    f.ansicht.mitteY = 211.5;
+    f.rebe.monat = 9;
+    f.werkzeug.zug.zugZiel = 1;
     f.draht = {-12.5, 3.0, 20.75};
     f.bildZeichnen();
 }
@@ -253,30 +258,30 @@ TEST_F(kavDatei, aYoungStockSavesAsHeaderAndOneRecordWithEveryFieldAtItsOffset)
 TEST_F(kavDatei, aSavedVineOpensAsTheSameTreeViewWiresSeasonAndDragTarget)
 {
     weinstockBauen(f);
-    f.modus = 2;
+    f.werkzeug.modus = werkzeugModus::schneiden;
     ASSERT_EQ(f.speichern(pfad("rund.kav")), "");
 
     fensterZustand g;
     g.formCreate(clientBreite, clientHoehe);
-    g.modus = 1;
+    g.werkzeug.modus = werkzeugModus::biegen;
     ASSERT_EQ(g.laden(pfad("rund.kav")), "");
 
     // g laid its vine out afresh, so equal node arrays show they were derived again.
-    EXPECT_EQ(baumText(g.stock.get()), baumText(f.stock.get()));
-    EXPECT_EQ(g.massstab, f.massstab);
-    EXPECT_EQ(g.versatzX, f.versatzX);
-    EXPECT_EQ(g.versatzY, f.versatzY);
-    EXPECT_EQ(g.mitteX, f.mitteX);
-    EXPECT_EQ(g.mitteY, f.mitteY);
+    EXPECT_EQ(baumText(g.rebe.stock.get()), baumText(f.rebe.stock.get()));
+    EXPECT_EQ(g.ansicht.massstab, f.ansicht.massstab);
+    EXPECT_EQ(g.ansicht.versatzX, f.ansicht.versatzX);
+    EXPECT_EQ(g.ansicht.versatzY, f.ansicht.versatzY);
+    EXPECT_EQ(g.ansicht.mitteX, f.ansicht.mitteX);
+    EXPECT_EQ(g.ansicht.mitteY, f.ansicht.mitteY);
     EXPECT_EQ(g.draht, f.draht);
-    EXPECT_EQ(g.monat, 9);
-    EXPECT_EQ(g.zugZiel, 1);
+    EXPECT_EQ(g.rebe.monat, 9);
+    EXPECT_EQ(g.werkzeug.zug.zugZiel, 1);
     EXPECT_EQ(g.monatLabel(), " \xE9t\xE9  ");
-    EXPECT_EQ(g.modus, 0);
+    EXPECT_EQ(g.werkzeug.modus, werkzeugModus::keins);
     EXPECT_EQ(g.modusLabel(), "aucun ");
-    EXPECT_EQ(g.aktiv, g.stock.get());
-    EXPECT_EQ(g.treffer, g.stock.get());
-    EXPECT_EQ(g.zufallsFolge.gezogen, 17u + 17u * 6u);
+    EXPECT_EQ(g.rebe.aktiv, g.rebe.stock.get());
+    EXPECT_EQ(g.rebe.treffer, g.rebe.stock.get());
+    EXPECT_EQ(g.rebe.zufallsFolge.gezogen, 17u + 17u * 6u);
 }
 
 TEST_F(kavDatei, everyBranchRecordRepeatsTheHeadersMitteY)
@@ -321,7 +326,7 @@ TEST_F(kavDatei, aHeaderAfterAnOpenCarriesTheLastRecordReadNotTrailingOnes)
     dateiSchreiben(pfad("mit-rest.kav"), datei);
 
     ASSERT_EQ(f.laden(pfad("mit-rest.kav")), "");
-    EXPECT_EQ(bytes(f.satz.begin(), f.satz.end()), letzter);
+    EXPECT_EQ(bytes(f.datei.satz.begin(), f.datei.satz.end()), letzter);
     ASSERT_EQ(f.speichern(pfad("danach.kav")), "");
     const bytes danach = dateiLesen(pfad("danach.kav"));
     for (const auto& [von, bis] : kopfUngenutzt)
@@ -341,20 +346,20 @@ TEST_F(kavDatei, aHeaderOnlyFileOpensAsTheResetStockWithTheHeadersView)
     fensterZustand vergleich;
     vergleich.formCreate(clientBreite, clientHoehe);
     vergleich.neuClick();
-    EXPECT_EQ(baumText(f.stock.get()), baumText(vergleich.stock.get()));
-    EXPECT_EQ(f.massstab, 1.44);
-    EXPECT_EQ(f.versatzX, -250.5);
-    EXPECT_EQ(f.versatzY, -180.25);
-    EXPECT_EQ(f.mitteX, 300.0);
-    EXPECT_EQ(f.mitteY, 211.5);
+    EXPECT_EQ(baumText(f.rebe.stock.get()), baumText(vergleich.rebe.stock.get()));
+    EXPECT_EQ(f.ansicht.massstab, 1.44);
+    EXPECT_EQ(f.ansicht.versatzX, -250.5);
+    EXPECT_EQ(f.ansicht.versatzY, -180.25);
+    EXPECT_EQ(f.ansicht.mitteX, 300.0);
+    EXPECT_EQ(f.ansicht.mitteY, 211.5);
     EXPECT_EQ(f.draht, (std::array<double, 3>{-12.5, 3.0, 20.75}));
-    EXPECT_EQ(f.monat, 9);
-    EXPECT_EQ(f.zugZiel, 1);
-    EXPECT_EQ(f.fensterBreite, 801);
-    EXPECT_EQ(f.fensterHoehe, 600);
+    EXPECT_EQ(f.rebe.monat, 9);
+    EXPECT_EQ(f.werkzeug.zug.zugZiel, 1);
+    EXPECT_EQ(f.ansicht.fensterBreite, 801);
+    EXPECT_EQ(f.ansicht.fensterHoehe, 600);
     EXPECT_EQ(f.paintBoxBreite(), 801 - 95);
     EXPECT_EQ(f.paintBoxHoehe(), 600 - 16);
-    EXPECT_EQ(bytes(f.satz.begin(), f.satz.end()), teil(datei, 0, satz));
+    EXPECT_EQ(bytes(f.datei.satz.begin(), f.datei.satz.end()), teil(datei, 0, satz));
 }
 
 struct schlechteDatei {
@@ -422,9 +427,9 @@ TEST_F(kavDatei, aBadFileIsRefusedWithAMessageAndChangesNothing)
     };
 
     weinstockBauen(f);
-    f.modus = 2;
-    f.stock->kopieren(f.zufallsFolge, f.sicherung);
-    f.sicherungMonat = 8;
+    f.werkzeug.modus = werkzeugModus::schneiden;
+    f.rebe.stock->kopieren(f.rebe.zufallsFolge, f.rebe.sicherung);
+    f.rebe.sicherungMonat = 8;
     ASSERT_EQ(f.speichern(pfad("vorher.kav")), ""); // leaves bytes in the buffer
     const bytes gut = dateiLesen(pfad("vorher.kav"));
 
@@ -459,10 +464,10 @@ TEST_F(kavDatei, aTreeOfAThousandLevelsOpens)
     dateiSchreiben(pfad("tief.kav"), b);
     ASSERT_EQ(f.laden(pfad("tief.kav")), "");
     int ebenen = 0;
-    for (const zweig* z = f.stock.get(); z; z = z->triebe[3].get())
+    for (const zweig* z = f.rebe.stock.get(); z; z = z->triebe[3].get())
         ++ebenen;
     EXPECT_EQ(ebenen, 1000);
-    EXPECT_EQ(f.stock->zweigAnzahl(), 1000);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), 1000);
 }
 
 TEST_F(kavDatei, anyBooleanByteOtherThanZeroReadsTrue)
@@ -476,12 +481,12 @@ TEST_F(kavDatei, anyBooleanByteOtherThanZeroReadsTrue)
     dateiSchreiben(pfad("sieben.kav"), b);
 
     ASSERT_EQ(f.laden(pfad("sieben.kav")), "");
-    EXPECT_TRUE(f.stock->geschnitten);
-    ASSERT_NE(f.stock->triebe[4], nullptr);
-    EXPECT_TRUE(f.stock->triebe[4]->lebendig);
-    ASSERT_NE(f.stock->triebe[9], nullptr);
-    EXPECT_EQ(f.stock->triebe[9]->laenge, 12);
-    EXPECT_TRUE(f.stock->triebe[9]->stamm);
+    EXPECT_TRUE(f.rebe.stock->geschnitten);
+    ASSERT_NE(f.rebe.stock->triebe[4], nullptr);
+    EXPECT_TRUE(f.rebe.stock->triebe[4]->lebendig);
+    ASSERT_NE(f.rebe.stock->triebe[9], nullptr);
+    EXPECT_EQ(f.rebe.stock->triebe[9]->laenge, 12);
+    EXPECT_TRUE(f.rebe.stock->triebe[9]->stamm);
 }
 
 TEST_F(kavDatei, aFileEndingAtARecordBoundaryLeavesTheMissingShootsAsCreated)
@@ -490,15 +495,15 @@ TEST_F(kavDatei, aFileEndingAtARecordBoundaryLeavesTheMissingShootsAsCreated)
     dateiSchreiben(pfad("kurz.kav"), teil(datei, 0, 4 * satz)); // header, stock, A, A0
     ASSERT_EQ(f.laden(pfad("kurz.kav")), "");
 
-    const zweig& a = *f.stock->triebe[1];
+    const zweig& a = *f.rebe.stock->triebe[1];
     ASSERT_NE(a.triebe[0], nullptr);
     EXPECT_EQ(a.triebe[0]->laenge, 4);
     // Created in pre-order: the stock, A, A0, then A16 and B whose records are missing.
-    EXPECT_EQ(f.zufallsFolge.gezogen, 17u + 17u * 5u);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, 17u + 17u * 5u);
     zufall folge;
     for (int i = 0; i < 17 * 4; ++i)
         folge.naechste();
-    for (const zweig* fehlt : {a.triebe[16].get(), f.stock->triebe[4].get()}) {
+    for (const zweig* fehlt : {a.triebe[16].get(), f.rebe.stock->triebe[4].get()}) {
         ASSERT_NE(fehlt, nullptr);
         const auto wieNeu = zweig::Create(folge, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
         EXPECT_EQ(fehlt->laenge, 30);
@@ -512,8 +517,8 @@ TEST_F(kavDatei, aFileEndingAtARecordBoundaryLeavesTheMissingShootsAsCreated)
         EXPECT_EQ(fehlt->dicken, wieNeu->dicken);
         EXPECT_EQ(fehlt->zweigAnzahl(), 1);
     }
-    EXPECT_EQ(f.zufallsFolge.seed, folge.seed);
-    EXPECT_EQ(bytes(f.satz.begin(), f.satz.end()), teil(datei, 3 * satz, satz));
+    EXPECT_EQ(f.rebe.zufallsFolge.seed, folge.seed);
+    EXPECT_EQ(bytes(f.datei.satz.begin(), f.datei.satz.end()), teil(datei, 3 * satz, satz));
 }
 
 TEST_F(kavDatei, recordsAfterTheLastBranchAreIgnoredUnchecked)
@@ -534,24 +539,24 @@ TEST_F(kavDatei, recordsAfterTheLastBranchAreIgnoredUnchecked)
 TEST_F(kavDatei, anOpenKeepsTheUndoCopyAndWhatTheViewResetDoesNotTouch)
 {
     weinstockBauen(f);
-    f.stock->kopieren(f.zufallsFolge, f.sicherung);
-    f.sicherungMonat = 7;
-    f.trefferKnoten = 5;
-    f.cursorNummer = cursorHand;
-    const zweig* sicherung = f.sicherung.get();
+    f.rebe.stock->kopieren(f.rebe.zufallsFolge, f.rebe.sicherung);
+    f.rebe.sicherungMonat = 7;
+    f.rebe.trefferKnoten = 5;
+    f.werkzeug.cursorNummer = cursorHand;
+    const zweig* sicherung = f.rebe.sicherung.get();
     const std::string sicherungVorher = baumText(sicherung);
     const bytes datei = weinstockDatei();
     dateiSchreiben(pfad("andere.kav"), teil(datei, 0, 2 * satz));
 
     ASSERT_EQ(f.laden(pfad("andere.kav")), "");
-    EXPECT_EQ(f.sicherung.get(), sicherung);
-    EXPECT_EQ(baumText(f.sicherung.get()), sicherungVorher);
-    EXPECT_EQ(f.sicherungMonat, 7);
+    EXPECT_EQ(f.rebe.sicherung.get(), sicherung);
+    EXPECT_EQ(baumText(f.rebe.sicherung.get()), sicherungVorher);
+    EXPECT_EQ(f.rebe.sicherungMonat, 7);
     EXPECT_TRUE(f.rueckAktiv());
-    EXPECT_EQ(f.trefferKnoten, 5);
-    EXPECT_EQ(f.cursorNummer, cursorHand);
-    EXPECT_EQ(f.startBreite, clientBreite);
-    EXPECT_EQ(f.startHoehe, clientHoehe);
+    EXPECT_EQ(f.rebe.trefferKnoten, 5);
+    EXPECT_EQ(f.werkzeug.cursorNummer, cursorHand);
+    EXPECT_EQ(f.ansicht.startBreite, clientBreite);
+    EXPECT_EQ(f.ansicht.startHoehe, clientHoehe);
 }
 
 TEST_F(kavDatei, aFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
@@ -560,16 +565,16 @@ TEST_F(kavDatei, aFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     const std::string alt = pfad("alt.kav");
     ASSERT_EQ(f.speichern(alt), "");
     const bytes altInhalt = dateiLesen(alt);
-    f.stock->triebe[1].reset(); // the vine changes, the old file must not
+    f.rebe.stock->triebe[1].reset(); // the vine changes, the old file must not
     const std::set<std::string> inhalt = ordnerInhalt();
-    const zweigSatz satzVorher = f.satz;
+    const zweigSatz satzVorher = f.datei.satz;
 
     // A folder that does not exist: nothing was written, so the buffer is as before.
     const std::string ohneOrdner = pfad("fehlt/x.kav");
     std::string meldung = f.speichern(ohneOrdner);
     EXPECT_NE(meldung.find(ohneOrdner), std::string::npos) << meldung;
     EXPECT_NE(meldung.find("n'existe pas"), std::string::npos) << meldung;
-    EXPECT_EQ(f.satz, satzVorher);
+    EXPECT_EQ(f.datei.satz, satzVorher);
     EXPECT_EQ(ordnerInhalt(), inhalt);
 
     // A folder where the file should go.
@@ -620,8 +625,8 @@ TEST_F(kavDatei, aHundredThousandBranchFileOpensAndSavesWhole)
     dateiSchreiben(pfad("gross.kav"), b);
 
     ASSERT_EQ(f.laden(pfad("gross.kav")), "");
-    EXPECT_EQ(f.stock->zweigAnzahl(), anzahl);
-    EXPECT_EQ(f.zufallsFolge.gezogen, 17u + 17u * anzahl);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), anzahl);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, 17u + 17u * anzahl);
     ASSERT_EQ(f.speichern(pfad("gross2.kav")), "");
     EXPECT_EQ(dateiLesen(pfad("gross2.kav")).size(), b.size());
 }

@@ -210,12 +210,13 @@ protected:
     std::string zustand() const
     {
         std::string aus;
-        baum(*f.stock, aus);
+        baum(*f.rebe.stock, aus);
         aus += "|";
-        if (f.sicherung)
-            baum(*f.sicherung, aus);
-        return aus + "|" + std::to_string(f.zufallsFolge.gezogen) + "|" + std::to_string(f.monat) +
-               "|" + std::to_string(f.aktiv == f.stock.get());
+        if (f.rebe.sicherung)
+            baum(*f.rebe.sicherung, aus);
+        return aus + "|" + std::to_string(f.rebe.zufallsFolge.gezogen) + "|" +
+               std::to_string(f.rebe.monat) + "|" +
+               std::to_string(f.rebe.aktiv == f.rebe.stock.get());
     }
 
     fensterZustand f;
@@ -227,14 +228,18 @@ TEST_F(waechterFixture, aCutWithoutRoomForTheUndoCopyIsRefusedAndKeepsTheOldCopy
     for (int s = 0; s < 12; ++s)
         f.wachsenClick();
     f.schneidenClick();
-    ASSERT_GT(f.stock->zweigAnzahl(), f.sicherung->zweigAnzahl());
+    ASSERT_GT(f.rebe.stock->zweigAnzahl(), f.rebe.sicherung->zweigAnzahl());
     const std::string vorher = zustand();
-    nurNoch(static_cast<std::uint64_t>(f.stock->zweigAnzahl() - f.sicherung->zweigAnzahl()) / 2);
+    nurNoch(
+        static_cast<std::uint64_t>(f.rebe.stock->zweigAnzahl() - f.rebe.sicherung->zweigAnzahl()) /
+        2);
     const std::string meldung = f.paintBox1MouseDown(320, 250);
     EXPECT_NE(meldung.find("moire insuffisante"), std::string::npos) << meldung;
     EXPECT_EQ(zustand(), vorher);
     // Room for the copy once the old one is gone: the cut goes through.
-    nurNoch(static_cast<std::uint64_t>(f.stock->zweigAnzahl() - f.sicherung->zweigAnzahl()) + 1);
+    nurNoch(
+        static_cast<std::uint64_t>(f.rebe.stock->zweigAnzahl() - f.rebe.sicherung->zweigAnzahl()) +
+        1);
     EXPECT_EQ(f.paintBox1MouseDown(320, 250), "");
     EXPECT_NE(zustand(), vorher);
 }
@@ -242,15 +247,15 @@ TEST_F(waechterFixture, aCutWithoutRoomForTheUndoCopyIsRefusedAndKeepsTheOldCopy
 TEST_F(waechterFixture, anUndoWithoutRoomForACopyGivesBackTheUndoCopyItself)
 {
     ASSERT_EQ(f.paintBox1MouseDown(295, 425), ""); // at the foot of the stock
-    ASSERT_GT(f.sicherung->zweigAnzahl(), f.stock->zweigAnzahl());
-    const zweig* kopie = f.sicherung.get();
+    ASSERT_GT(f.rebe.sicherung->zweigAnzahl(), f.rebe.stock->zweigAnzahl());
+    const zweig* kopie = f.rebe.sicherung.get();
     const long long zweige = kopie->zweigAnzahl();
-    const auto gezogen = f.zufallsFolge.gezogen;
+    const auto gezogen = f.rebe.zufallsFolge.gezogen;
     nurNoch(0);
     f.rueckClick();
-    EXPECT_EQ(f.stock.get(), kopie);
-    EXPECT_EQ(f.stock->zweigAnzahl(), zweige);
-    EXPECT_EQ(f.zufallsFolge.gezogen, gezogen);
+    EXPECT_EQ(f.rebe.stock.get(), kopie);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), zweige);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, gezogen);
     EXPECT_FALSE(f.rueckAktiv());
 }
 
@@ -259,7 +264,7 @@ TEST_F(waechterFixture, anOpenWithoutRoomForTheVineIsRefusedBeforeItIsRead)
     const std::string pfad =
         ::testing::TempDir() + "waechter_" + std::to_string(::getpid()) + ".kav";
     ASSERT_EQ(f.speichern(pfad), "");
-    const long long zweige = f.stock->zweigAnzahl();
+    const long long zweige = f.rebe.stock->zweigAnzahl();
     f.neuClick();
     const std::string vorher = zustand();
     nurNoch(static_cast<std::uint64_t>(zweige) - 1);
@@ -268,7 +273,7 @@ TEST_F(waechterFixture, anOpenWithoutRoomForTheVineIsRefusedBeforeItIsRead)
     EXPECT_EQ(zustand(), vorher);
     nurNoch(static_cast<std::uint64_t>(zweige) + 1);
     EXPECT_EQ(f.laden(pfad), "");
-    EXPECT_EQ(f.stock->zweigAnzahl(), zweige);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), zweige);
     std::remove(pfad.c_str());
 }
 

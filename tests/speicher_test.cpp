@@ -99,9 +99,9 @@ struct speicherFixture : ::testing::Test {
 
     void gueltig()
     {
-        ASSERT_NE(f.stock, nullptr);
-        EXPECT_TRUE(imBaum(*f.stock, f.aktiv));
-        EXPECT_TRUE(imBaum(*f.stock, f.treffer));
+        ASSERT_NE(f.rebe.stock, nullptr);
+        EXPECT_TRUE(imBaum(*f.rebe.stock, f.rebe.aktiv));
+        EXPECT_TRUE(imBaum(*f.rebe.stock, f.rebe.treffer));
         f.bildZeichnen();
     }
 };
@@ -124,14 +124,14 @@ TEST_F(speicherFixture, seasonStepThatRunsOutOfMemoryReportsItAndLeavesAValidVin
 
 TEST_F(speicherFixture, cutThatCannotCopyTheVineCutsNothingAndKeepsNoHalfCopy)
 {
-    const long long vorher = f.stock->zweigAnzahl();
+    const long long vorher = f.rebe.stock->zweigAnzahl();
     f.schneidenClick();
     bisZumFehler = 10; // part of the way through the copy of 52 branches
     const std::string meldung = f.paintBox1MouseDown(300, 300);
     bisZumFehler = -1;
     EXPECT_NE(meldung.find("moire insuffisante"), std::string::npos);
-    EXPECT_EQ(f.stock->zweigAnzahl(), vorher);
-    EXPECT_EQ(f.sicherung, nullptr);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), vorher);
+    EXPECT_EQ(f.rebe.sicherung, nullptr);
     EXPECT_FALSE(f.rueckAktiv());
     gueltig();
     // With memory back, the same press cuts.
@@ -142,16 +142,16 @@ TEST_F(speicherFixture, cutThatCannotCopyTheVineCutsNothingAndKeepsNoHalfCopy)
 TEST_F(speicherFixture, undoWithoutRoomForACopyStillBringsBackTheVine)
 {
     f.schneidenClick();
-    const long long vorher = f.stock->zweigAnzahl();
+    const long long vorher = f.rebe.stock->zweigAnzahl();
     ASSERT_EQ(f.paintBox1MouseDown(300, 300), "");
-    const int monat = f.sicherungMonat;
+    const int monat = f.rebe.sicherungMonat;
     bisZumFehler = 3;
     f.rueckClick();
     bisZumFehler = -1;
-    EXPECT_EQ(f.stock->zweigAnzahl(), vorher);
-    EXPECT_EQ(f.monat, monat);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), vorher);
+    EXPECT_EQ(f.rebe.monat, monat);
     EXPECT_FALSE(f.rueckAktiv());
-    EXPECT_EQ(f.aktiv, f.stock.get());
+    EXPECT_EQ(f.rebe.aktiv, f.rebe.stock.get());
     gueltig();
 }
 
@@ -163,22 +163,22 @@ TEST_F(speicherFixture, openingAVineTooBigForTheMemoryKeepsTheOldVine)
     ASSERT_EQ(f.speichern(pfad), "");
     f.neuClick();
     f.hochClick();
-    const zweig* alt = f.stock.get();
-    const auto seed = f.zufallsFolge.seed;
-    const auto satz = f.satz;
-    const double versatzY = f.versatzY;
+    const zweig* alt = f.rebe.stock.get();
+    const auto seed = f.rebe.zufallsFolge.seed;
+    const auto satz = f.datei.satz;
+    const double versatzY = f.ansicht.versatzY;
     bisZumFehler = 20; // part of the way through the 52 branches of the file
     const std::string meldung = f.laden(pfad);
     bisZumFehler = -1;
     EXPECT_NE(meldung.find("moire ne suffit pas"), std::string::npos) << meldung;
-    EXPECT_EQ(f.stock.get(), alt);
-    EXPECT_EQ(f.stock->zweigAnzahl(), 1);
-    EXPECT_EQ(f.zufallsFolge.seed, seed);
-    EXPECT_EQ(f.satz, satz);
-    EXPECT_DOUBLE_EQ(f.versatzY, versatzY);
+    EXPECT_EQ(f.rebe.stock.get(), alt);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), 1);
+    EXPECT_EQ(f.rebe.zufallsFolge.seed, seed);
+    EXPECT_EQ(f.datei.satz, satz);
+    EXPECT_DOUBLE_EQ(f.ansicht.versatzY, versatzY);
     gueltig();
     EXPECT_EQ(f.laden(pfad), "");
-    EXPECT_EQ(f.stock->zweigAnzahl(), 52);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), 52);
     std::remove(pfad.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <unistd.h>
@@ -46,12 +47,23 @@ std::string dateiLesen(const fs::path& pfad)
 // the random sequence, so that any change to what the program computes shows up here.
 class sitzung {
 public:
-    explicit sitzung(bool mitLeinwand) : mitLeinwand(mitLeinwand)
+    explicit sitzung(bool mitLeinwand) : sitzung(mitLeinwand, nullptr, "") {}
+
+    // Goes on from a copy of another lesson's state, in a folder of its own.
+    sitzung(bool mitLeinwand, std::unique_ptr<fensterZustand> fortsetzung, const std::string& name)
+        : mitLeinwand(mitLeinwand),
+          eigen(fortsetzung ? std::move(fortsetzung) : std::make_unique<fensterZustand>()),
+          f(*eigen),
+          ordner(fs::temp_directory_path() / ("taille-verlauf-" + std::to_string(getpid()) +
+                                              (mitLeinwand ? "-bild" : "-lage") + name))
     {
         protokoll.aufzeichnen = false;
+        const bool neu = f.rebe.stock == nullptr;
         f.setzeLeinwand(mitLeinwand ? &protokoll : nullptr);
-        f.formCreate(697, 466);
-        f.paintBox1Paint();
+        if (neu) {
+            f.formCreate(697, 466);
+            f.paintBox1Paint();
+        }
     }
 
     ~sitzung()
@@ -62,32 +74,46 @@ public:
 
     std::string ablaufen()
     {
+        const std::string erste = ersteHaelfte();
+        return erste + zweiteHaelfte();
+    }
+
+    // Up to a cane held bent: a drag under way, a highlighted branch, an undo copy used up.
+    std::string ersteHaelfte()
+    {
+        befunde.clear();
         f.wachsenClick();
         wachsen(46);
         halt("before the fourth bud break");
 
         f.schneidenClick();
-        zeigen(*f.stock->triebe[6], 3);
-        zeigen(*f.stock, 20);
+        zeigen(*f.rebe.stock->triebe[6], 3);
+        zeigen(*f.rebe.stock, 20);
         halt("cut tool over the vine");
         for (int i = 0; i < augenFelderMax; ++i)
-            if (f.stock->triebe[i] && f.stock->triebe[i]->laenge > 6)
-                drauf(*f.stock->triebe[i], 4);
+            if (f.rebe.stock->triebe[i] && f.rebe.stock->triebe[i]->laenge > 6)
+                drauf(*f.rebe.stock->triebe[i], 4);
         halt("canes cut back");
         f.rueckClick();
         halt("last cut undone");
 
         f.biegenClick();
         zweig* rute = nullptr;
-        for (auto& t : f.stock->triebe)
+        for (auto& t : f.rebe.stock->triebe)
             if (t && t->laenge > 8)
                 rute = t.get();
-        const int x = f.bildschirmX(rute->knotenX[8]);
-        const int y = f.bildschirmY(rute->knotenY[8]);
+        x = f.bildschirmX(rute->knotenX[8]);
+        y = f.bildschirmY(rute->knotenY[8]);
         f.paintBox1MouseDown(x, y);
         for (int k = 1; k <= 12; ++k)
             f.paintBox1MouseMove(x + 3 * k, y - 2 * k);
         halt("cane held bent");
+        return befunde;
+    }
+
+    std::string zweiteHaelfte()
+    {
+        befunde.clear();
         f.paintBox1MouseUp(x + 36, y - 24);
         f.paintBox1MouseDown(10, f.bildschirmY(f.draht[1]));
         f.paintBox1MouseMove(10, f.bildschirmY(f.draht[1]) - 30);
@@ -109,14 +135,33 @@ public:
 
         f.schneidenClick();
         for (int i = 0; i < augenFelderMax; ++i)
-            if (f.stock->triebe[i] && f.stock->triebe[i]->laenge > 10)
-                drauf(*f.stock->triebe[i], 10);
+            if (f.rebe.stock->triebe[i] && f.rebe.stock->triebe[i]->laenge > 10)
+                drauf(*f.rebe.stock->triebe[i], 10);
         halt("big vine cut");
         f.rueckClick();
         halt("big vine cut undone");
         speichern("b.kav");
         return befunde;
     }
+
+    // Another way on from the first half: the cane bent elsewhere, a cut, a year, New.
+    std::string andererRest()
+    {
+        befunde.clear();
+        f.paintBox1MouseMove(x - 40, y + 10);
+        f.paintBox1MouseUp(x - 40, y + 10);
+        halt("cane bent the other way");
+        f.schneidenClick();
+        drauf(*f.rebe.stock, 3);
+        halt("stock cut low");
+        wachsen(13);
+        speichern("a.kav");
+        f.neuClick();
+        halt("new vine");
+        return befunde;
+    }
+
+    std::unique_ptr<fensterZustand> klonen() const { return f.klonen(); }
 
 private:
     void wachsen(int schritte)
@@ -149,18 +194,21 @@ private:
         f.bildZeichnen();
         f.setzeLeinwand(mitLeinwand ? &protokoll : nullptr);
         befunde += name + ": trace " + hex(fingerabdruck(spur.text)) + ", branches " +
-                   std::to_string(f.stock->zweigAnzahl()) + ", draws " +
-                   std::to_string(f.zufallsFolge.gezogen) + ", seed " +
-                   std::to_string(f.zufallsFolge.seed) + ", month " + std::to_string(f.monat) +
-                   ", cursor " + std::to_string(f.cursorNummer) + "\n";
+                   std::to_string(f.rebe.stock->zweigAnzahl()) + ", draws " +
+                   std::to_string(f.rebe.zufallsFolge.gezogen) + ", seed " +
+                   std::to_string(f.rebe.zufallsFolge.seed) + ", month " +
+                   std::to_string(f.rebe.monat) + ", cursor " +
+                   std::to_string(f.werkzeug.cursorNummer) + "\n";
     }
 
     bool mitLeinwand;
     protokollLeinwand protokoll;
-    fensterZustand f;
-    fs::path ordner = fs::temp_directory_path() / ("taille-verlauf-" + std::to_string(getpid()) +
-                                                   (mitLeinwand ? "-bild" : "-lage"));
+    std::unique_ptr<fensterZustand> eigen;
+    fensterZustand& f;
+    fs::path ordner;
     std::string befunde;
+    int x = 0; // where the cane was pressed to bend it
+    int y = 0;
 };
 
 // Taken from the program before its walks were made faster; nothing of it may change.
@@ -192,4 +240,52 @@ TEST(verlauf, lessonOnADrawnVineGivesTheRecordedPicturesFilesAndDraws)
 TEST(verlauf, lessonWithoutAPictureLaysTheVineOutTheSame)
 {
     EXPECT_EQ(sitzung(false).ablaufen(), erwartet);
+}
+
+// Cloned halfway through the lesson, while a cane is held bent: the clone and the original go
+// the same way to the same pictures, files and draws, with a canvas or without.
+TEST(klonen, aCloneInTheMiddleOfTheLessonGoesOnExactlyAsTheOriginal)
+{
+    for (const bool mitLeinwand : {true, false}) {
+        SCOPED_TRACE(mitLeinwand ? "drawn" : "laid out");
+        sitzung original(mitLeinwand);
+        const std::string erste = original.ersteHaelfte();
+        sitzung klon(mitLeinwand, original.klonen(), "-klon");
+        const std::string zweite = original.zweiteHaelfte();
+        EXPECT_EQ(erste + zweite, erwartet);
+        EXPECT_EQ(klon.zweiteHaelfte(), zweite);
+    }
+}
+
+// The clone owns everything it changes: another rest on it leaves the original's lesson whole.
+TEST(klonen, anotherRestOnTheCloneLeavesTheOriginalUntouched)
+{
+    sitzung original(true);
+    const std::string erste = original.ersteHaelfte();
+    sitzung klon(true, original.klonen(), "-anders");
+    const std::string anders = klon.andererRest();
+    EXPECT_NE(anders.find("new vine"), std::string::npos);
+    EXPECT_EQ(erste + original.zweiteHaelfte(), erwartet);
+}
+
+// The record buffer goes with the clone: the next save carries the same bytes from the records
+// before into the header, which holds no field of its own there.
+TEST(klonen, aCloneCarriesTheRecordBufferIntoItsNextSave)
+{
+    const fs::path ordner =
+        fs::temp_directory_path() / ("taille-verlauf-" + std::to_string(getpid()) + "-satz");
+    fs::create_directories(ordner);
+    fensterZustand f;
+    f.formCreate(697, 466);
+    for (int s = 0; s < 14; ++s)
+        f.wachsenSchritt();
+    ASSERT_EQ(f.speichern((ordner / "vorher.kav").string()), "");
+    auto klon = f.klonen();
+    ASSERT_EQ(f.speichern((ordner / "original.kav").string()), "");
+    ASSERT_EQ(klon->speichern((ordner / "klon.kav").string()), "");
+    const std::string original = dateiLesen(ordner / "original.kav");
+    EXPECT_EQ(dateiLesen(ordner / "klon.kav"), original);
+    const std::string getragen = original.substr(72, 24); // the last branch's length to colour
+    EXPECT_NE(getragen, std::string(24, '\0'));
+    fs::remove_all(ordner);
 }

@@ -24,14 +24,14 @@ struct saisonFixture : ::testing::Test {
 
     std::uint64_t schritt()
     {
-        const auto vorher = f.zufallsFolge.gezogen;
+        const auto vorher = f.rebe.zufallsFolge.gezogen;
         EXPECT_EQ(f.wachsenSchritt(), "");
-        return f.zufallsFolge.gezogen - vorher;
+        return f.rebe.zufallsFolge.gezogen - vorher;
     }
 
     std::unique_ptr<zweig> neuerTrieb(int laenge, int alter)
     {
-        auto t = zweig::Create(f.zufallsFolge, 30, 1.5 * pi, 4.0, 0.1, 17, 1.0, false);
+        auto t = zweig::Create(f.rebe.zufallsFolge, 30, 1.5 * pi, 4.0, 0.1, 17, 1.0, false);
         t->laenge = laenge;
         t->alter = alter;
         t->formen();
@@ -55,27 +55,27 @@ TEST_F(saisonFixture, workedExampleOfTheFirstTwoYears)
     const int stockLaengen[] = {6, 8, 10, 12, 14, 16};
     for (int s = 1; s <= 6; ++s) {
         EXPECT_EQ(schritt(), 2u) << "step " << s;
-        EXPECT_EQ(f.stock->laenge, stockLaengen[s - 1]);
+        EXPECT_EQ(f.rebe.stock->laenge, stockLaengen[s - 1]);
         if (s == 1) {
-            EXPECT_NEAR(f.stock->kruemmung, 0.06126, 1e-5);
+            EXPECT_NEAR(f.rebe.stock->kruemmung, 0.06126, 1e-5);
         }
     }
-    EXPECT_NEAR(f.stock->gliedLaenge, 9.4, 1e-12);
-    EXPECT_NEAR(f.stock->dicke, 1.6, 1e-12);
+    EXPECT_NEAR(f.rebe.stock->gliedLaenge, 9.4, 1e-12);
+    EXPECT_NEAR(f.rebe.stock->dicke, 1.6, 1e-12);
     EXPECT_EQ(schritt(), 2u); // step 7, monat 11: the stock is 7 steps old now
     for (int s = 8; s <= 11; ++s)
         EXPECT_EQ(schritt(), 1u) << "step " << s;
-    EXPECT_EQ(f.stock->laenge, 16);
-    EXPECT_NEAR(f.stock->dicke, 1.6, 1e-12);
-    EXPECT_EQ(f.monat, 4);
+    EXPECT_EQ(f.rebe.stock->laenge, 16);
+    EXPECT_NEAR(f.rebe.stock->dicke, 1.6, 1e-12);
+    EXPECT_EQ(f.rebe.monat, 4);
 
     // Step 12, bud break: buds 6, 7, 8 (nodes 11, 13, 14) with vigour 1.5.
     EXPECT_EQ(schritt(), 55u);
     for (int i = 0; i < augenFelderMax; ++i)
-        EXPECT_EQ(f.stock->triebe[i] != nullptr, i >= 6 && i <= 8) << i;
+        EXPECT_EQ(f.rebe.stock->triebe[i] != nullptr, i >= 6 && i <= 8) << i;
     const double winkel[] = {-1.5 * pi, 1.5 * pi, -1.5 * pi};
     for (int i = 6; i <= 8; ++i) {
-        const zweig& t = *f.stock->triebe[i];
+        const zweig& t = *f.rebe.stock->triebe[i];
         EXPECT_EQ(t.laenge, 4);
         EXPECT_DOUBLE_EQ(t.kraft, 1.9);
         EXPECT_EQ(t.generation, 1);
@@ -86,29 +86,29 @@ TEST_F(saisonFixture, workedExampleOfTheFirstTwoYears)
     for (int s = 13; s <= 18; ++s) {
         EXPECT_EQ(schritt(), 7u) << "step " << s;
         for (int i = 6; i <= 8; ++i) {
-            EXPECT_DOUBLE_EQ(f.stock->triebe[i]->kraft, 1.9);
-            EXPECT_EQ(f.stock->triebe[i]->laenge, triebLaengen[s - 13]);
+            EXPECT_DOUBLE_EQ(f.rebe.stock->triebe[i]->kraft, 1.9);
+            EXPECT_EQ(f.rebe.stock->triebe[i]->laenge, triebLaengen[s - 13]);
         }
     }
     for (int i = 6; i <= 8; ++i) {
-        EXPECT_NEAR(f.stock->triebe[i]->gliedLaenge, 14.26, 1e-12);
-        EXPECT_NEAR(f.stock->triebe[i]->dicke, 1.6, 1e-12);
+        EXPECT_NEAR(f.rebe.stock->triebe[i]->gliedLaenge, 14.26, 1e-12);
+        EXPECT_NEAR(f.rebe.stock->triebe[i]->dicke, 1.6, 1e-12);
     }
-    EXPECT_NEAR(f.stock->dicke, 3.4, 1e-12);
+    EXPECT_NEAR(f.rebe.stock->dicke, 3.4, 1e-12);
 
     for (int s = 19; s <= 23; ++s) {
         schritt();
         for (int i = 6; i <= 8; ++i)
-            EXPECT_DOUBLE_EQ(f.stock->triebe[i]->kraft, 0.0) << "step " << s;
+            EXPECT_DOUBLE_EQ(f.rebe.stock->triebe[i]->kraft, 0.0) << "step " << s;
     }
-    EXPECT_EQ(f.monat, 4);
+    EXPECT_EQ(f.rebe.monat, 4);
     EXPECT_EQ(schritt(), 868u); // 1 + 3 x (1 + 16 x 18)
-    EXPECT_EQ(triebeMitGeneration(*f.stock, 2), 48);
-    EXPECT_EQ(f.stock->zweigAnzahl(), 52);
+    EXPECT_EQ(triebeMitGeneration(*f.rebe.stock, 2), 48);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), 52);
     for (int i = 6; i <= 8; ++i)
         for (int j = 0; j < 16; ++j) {
-            ASSERT_NE(f.stock->triebe[i]->triebe[j], nullptr);
-            EXPECT_DOUBLE_EQ(f.stock->triebe[i]->triebe[j]->kraft, 1.9);
+            ASSERT_NE(f.rebe.stock->triebe[i]->triebe[j], nullptr);
+            EXPECT_DOUBLE_EQ(f.rebe.stock->triebe[i]->triebe[j]->kraft, 1.9);
         }
     EXPECT_EQ(f.monatLabel(), "print.  ");
 }
@@ -119,7 +119,7 @@ TEST_F(saisonFixture, unprunedVineMultipliesEveryYear)
     for (int jahr = 1; jahr <= 5; ++jahr) {
         for (int s = 0; s < 12; ++s)
             f.wachsenSchritt();
-        EXPECT_EQ(f.stock->zweigAnzahl(), anzahl[jahr - 1]) << "year " << jahr;
+        EXPECT_EQ(f.rebe.stock->zweigAnzahl(), anzahl[jahr - 1]) << "year " << jahr;
     }
 }
 
@@ -134,71 +134,71 @@ TEST_F(saisonFixture, inspectionRemovesStubsAndOldWeakShootsWithTheirSubtrees)
         {5, 6, false, true},  {6, 7, false, true}, {2, 9, true, true},    {5, 20, true, true},
     };
     for (const auto& c : faelle) {
-        f.stock->laenge = 16;
-        f.stock->formen();
+        f.rebe.stock->laenge = 16;
+        f.rebe.stock->formen();
         f.bildZeichnen();
-        f.stock->triebe[3] = neuerTrieb(c.laenge, c.alter);
-        f.stock->triebe[3]->geschnitten = c.geschnitten;
-        f.stock->triebe[3]->triebe[0] = neuerTrieb(8, 0);
-        f.aktiv = f.stock->triebe[3]->triebe[0].get();
-        f.treffer = f.stock->triebe[3].get();
+        f.rebe.stock->triebe[3] = neuerTrieb(c.laenge, c.alter);
+        f.rebe.stock->triebe[3]->geschnitten = c.geschnitten;
+        f.rebe.stock->triebe[3]->triebe[0] = neuerTrieb(8, 0);
+        f.rebe.aktiv = f.rebe.stock->triebe[3]->triebe[0].get();
+        f.rebe.treffer = f.rebe.stock->triebe[3].get();
         f.stockPruefen();
-        EXPECT_EQ(f.stock->triebe[3] != nullptr, c.bleibt) << c.laenge << " " << c.alter;
+        EXPECT_EQ(f.rebe.stock->triebe[3] != nullptr, c.bleibt) << c.laenge << " " << c.alter;
         if (!c.bleibt) {
             // The tools' references are moved to the stock instead of dangling.
-            EXPECT_EQ(f.aktiv, f.stock.get());
-            EXPECT_EQ(f.treffer, f.stock.get());
+            EXPECT_EQ(f.rebe.aktiv, f.rebe.stock.get());
+            EXPECT_EQ(f.rebe.treffer, f.rebe.stock.get());
         }
     }
 }
 
 TEST_F(saisonFixture, stockIsNeverRemovedAndAlivenessRunsUpFromLivingShoots)
 {
-    f.stock->laenge = 0;
-    f.stock->alter = 40;
+    f.rebe.stock->laenge = 0;
+    f.rebe.stock->alter = 40;
     f.stockPruefen();
-    EXPECT_NE(f.stock, nullptr);
-    EXPECT_FALSE(f.stock->lebendig);
+    EXPECT_NE(f.rebe.stock, nullptr);
+    EXPECT_FALSE(f.rebe.stock->lebendig);
 
-    f.stock->laenge = 16;
-    f.stock->formen();
+    f.rebe.stock->laenge = 16;
+    f.rebe.stock->formen();
     f.bildZeichnen();
     for (int alter : {11, 12}) {
-        f.stock->alter = alter;
-        EXPECT_EQ(f.zweigPruefen(f.stock.get()), alter == 11) << alter;
+        f.rebe.stock->alter = alter;
+        EXPECT_EQ(f.zweigPruefen(f.rebe.stock.get()), alter == 11) << alter;
     }
-    f.stock->triebe[2] = neuerTrieb(8, 12); // old and without shoots: dead
-    EXPECT_FALSE(f.zweigPruefen(f.stock.get()));
-    f.stock->triebe[2]->triebe[1] = neuerTrieb(8, 3); // young: alive, and so are its parents
-    EXPECT_TRUE(f.zweigPruefen(f.stock.get()));
-    EXPECT_TRUE(f.stock->triebe[2]->lebendig);
-    EXPECT_TRUE(f.stock->lebendig);
+    f.rebe.stock->triebe[2] = neuerTrieb(8, 12); // old and without shoots: dead
+    EXPECT_FALSE(f.zweigPruefen(f.rebe.stock.get()));
+    f.rebe.stock->triebe[2]->triebe[1] = neuerTrieb(8, 3); // young: alive, and so are its parents
+    EXPECT_TRUE(f.zweigPruefen(f.rebe.stock.get()));
+    EXPECT_TRUE(f.rebe.stock->triebe[2]->lebendig);
+    EXPECT_TRUE(f.rebe.stock->lebendig);
 }
 
 TEST_F(saisonFixture, budHeightRangeCoversOnlyShootBearingBudsBelowTheTip)
 {
-    f.stock->laenge = 16; // buds 0..8 on nodes 1..14, bud 9 on node 16 = the tip
-    f.stock->alter = 12;
-    f.stock->formen();
+    f.rebe.stock->laenge = 16; // buds 0..8 on nodes 1..14, bud 9 on node 16 = the tip
+    f.rebe.stock->alter = 12;
+    f.rebe.stock->formen();
     f.bildZeichnen();
     f.stockPruefen();
-    EXPECT_DOUBLE_EQ(f.augeMaxY, -10000.0);
-    EXPECT_DOUBLE_EQ(f.augeMinY, 10000.0);
+    EXPECT_DOUBLE_EQ(f.rebe.augeMaxY, -10000.0);
+    EXPECT_DOUBLE_EQ(f.rebe.augeMinY, 10000.0);
 
-    f.stock->triebe[4] = neuerTrieb(8, 0);
+    f.rebe.stock->triebe[4] = neuerTrieb(8, 0);
     f.stockPruefen();
-    EXPECT_DOUBLE_EQ(f.augeMaxY, f.stock->knotenY[7]);
-    EXPECT_DOUBLE_EQ(f.augeMinY, f.stock->knotenY[7]);
+    EXPECT_DOUBLE_EQ(f.rebe.augeMaxY, f.rebe.stock->knotenY[7]);
+    EXPECT_DOUBLE_EQ(f.rebe.augeMinY, f.rebe.stock->knotenY[7]);
 
     // The shoot at the first bud at the tip is inspected (it keeps the stock alive) but not
     // measured; one at a later bud is neither.
-    f.stock->triebe[4].reset();
-    f.stock->triebe[9] = neuerTrieb(8, 0);
-    f.stock->triebe[10] = neuerTrieb(1, 0);
+    f.rebe.stock->triebe[4].reset();
+    f.rebe.stock->triebe[9] = neuerTrieb(8, 0);
+    f.rebe.stock->triebe[10] = neuerTrieb(1, 0);
     f.stockPruefen();
-    EXPECT_DOUBLE_EQ(f.augeMaxY, -10000.0);
-    EXPECT_TRUE(f.stock->lebendig);
-    EXPECT_NE(f.stock->triebe[10], nullptr); // a stub behind the tip is not even looked at
+    EXPECT_DOUBLE_EQ(f.rebe.augeMaxY, -10000.0);
+    EXPECT_TRUE(f.rebe.stock->lebendig);
+    EXPECT_NE(f.rebe.stock->triebe[10], nullptr); // a stub behind the tip is not even looked at
 }
 
 struct kraftFall {
@@ -279,23 +279,23 @@ TEST_F(saisonFixture, firstCaneGoesToTheFirstFreeBudBelowTheTip)
     };
     for (const auto& c : faelle) {
         f.neuClick();
-        f.monat = 4;
-        f.stock->lebendig = false;
-        f.stock->alter = 30;
-        f.stock->laenge = c.laenge;
-        f.stock->augen = c.augen;
-        f.stock->formen();
+        f.rebe.monat = 4;
+        f.rebe.stock->lebendig = false;
+        f.rebe.stock->alter = 30;
+        f.rebe.stock->laenge = c.laenge;
+        f.rebe.stock->augen = c.augen;
+        f.rebe.stock->formen();
         f.bildZeichnen();
         for (int i : c.belegt)
-            f.stock->triebe[i] = neuerTrieb(8, 3);
+            f.rebe.stock->triebe[i] = neuerTrieb(8, 3);
         f.wachsenSchritt();
         for (int i = 0; i < augenFelderMax; ++i) {
-            const bool rute = f.stock->triebe[i] && f.stock->triebe[i]->generation == 0 &&
+            const bool rute = f.rebe.stock->triebe[i] && f.rebe.stock->triebe[i]->generation == 0 &&
                               std::find(c.belegt.begin(), c.belegt.end(), i) == c.belegt.end();
             EXPECT_EQ(rute, i == c.erwartet) << "bud " << i;
         }
         if (c.erwartet >= 0) {
-            const zweig& r = *f.stock->triebe[c.erwartet];
+            const zweig& r = *f.rebe.stock->triebe[c.erwartet];
             EXPECT_DOUBLE_EQ(r.winkel, (0.5 - c.erwartet / 2) * (3 * pi));
             EXPECT_FALSE(r.stamm);
         }
@@ -308,7 +308,7 @@ TEST_F(saisonFixture, stockPrunedToStubsGetsAFirstCaneNextSpring)
         f.wachsenSchritt();
     // Prune the three shoots to one node each, as the cut tool would.
     for (int i = 6; i <= 8; ++i) {
-        zweig& t = *f.stock->triebe[i];
+        zweig& t = *f.rebe.stock->triebe[i];
         t.geschnitten = true;
         t.laenge = 1;
         t.augen = 0;
@@ -317,54 +317,54 @@ TEST_F(saisonFixture, stockPrunedToStubsGetsAFirstCaneNextSpring)
     f.bildZeichnen();
     for (int s = 13; s <= 23; ++s)
         f.wachsenSchritt();
-    EXPECT_FALSE(f.stock->lebendig);
-    const auto vorher = f.zufallsFolge.gezogen;
+    EXPECT_FALSE(f.rebe.stock->lebendig);
+    const auto vorher = f.rebe.zufallsFolge.gezogen;
     f.wachsenSchritt(); // step 24, monat 4
-    ASSERT_NE(f.stock->triebe[0], nullptr);
-    const zweig& rute = *f.stock->triebe[0];
+    ASSERT_NE(f.rebe.stock->triebe[0], nullptr);
+    const zweig& rute = *f.rebe.stock->triebe[0];
     EXPECT_DOUBLE_EQ(rute.winkel, 1.5 * pi);
     EXPECT_EQ(rute.generation, 0);
     EXPECT_DOUBLE_EQ(rute.kraft, 1.9);
     EXPECT_EQ(rute.laenge, 8);
     EXPECT_EQ(rute.alter, 1);
     // Cane 17 + 1, then the stock's visit (side) and the cane's visit (alignment, side).
-    EXPECT_EQ(f.zufallsFolge.gezogen - vorher, 18u + 1u + 2u);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen - vorher, 18u + 1u + 2u);
 }
 
 TEST_F(saisonFixture, stockCutToFiveNodesBreaksAllItsThreeBuds)
 {
-    f.stock->laenge = 5;
-    f.stock->augen = 3;
-    f.stock->geschnitten = true;
-    f.stock->formen();
+    f.rebe.stock->laenge = 5;
+    f.rebe.stock->augen = 3;
+    f.rebe.stock->geschnitten = true;
+    f.rebe.stock->formen();
     f.bildZeichnen();
     for (int s = 0; s < 12; ++s)
         f.wachsenSchritt();
     for (int i = 0; i < 3; ++i)
-        EXPECT_NE(f.stock->triebe[i], nullptr) << i;
-    EXPECT_EQ(f.stock->zweigAnzahl(), 4);
+        EXPECT_NE(f.rebe.stock->triebe[i], nullptr) << i;
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), 4);
 }
 
 TEST_F(saisonFixture, noBudBreaksOutsideTheSpringStep)
 {
     for (int s = 0; s < 11; ++s)
         f.wachsenSchritt();
-    f.stock->alter = 11; // old enough, but the step is not performed with monat 4
-    f.monat = 3;
+    f.rebe.stock->alter = 11; // old enough, but the step is not performed with monat 4
+    f.rebe.monat = 3;
     f.wachsenSchritt();
-    EXPECT_EQ(f.stock->zweigAnzahl(), 1);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), 1);
 }
 
 TEST_F(saisonFixture, growButtonChoosesTheGrowToolAndAdvancesTheSeason)
 {
     EXPECT_EQ(f.wachsenClick(), "");
-    EXPECT_EQ(f.modus, 3);
+    EXPECT_EQ(f.werkzeug.modus, werkzeugModus::wachsen);
     EXPECT_EQ(f.modusLabel(), "pousser");
-    EXPECT_EQ(f.cursorNummer, cursorWachsen);
-    EXPECT_EQ(f.monat, 6);
-    f.monat = 12;
+    EXPECT_EQ(f.werkzeug.cursorNummer, cursorWachsen);
+    EXPECT_EQ(f.rebe.monat, 6);
+    f.rebe.monat = 12;
     f.wachsenSchritt();
-    EXPECT_EQ(f.monat, 1);
+    EXPECT_EQ(f.rebe.monat, 1);
     EXPECT_EQ(f.monatLabel(), "autom ");
 }
 
@@ -373,18 +373,18 @@ TEST_F(saisonFixture, budBreakThatWouldNotFitInMemoryIsRefusedAndChangesNothing)
     for (int s = 0; s < 11; ++s)
         f.wachsenSchritt();
     f.speicherGrenze = 3 * (sizeof(zweig) + 64); // room for the stock and two more
-    const auto gezogen = f.zufallsFolge.gezogen;
-    const double dicke = f.stock->dicke;
+    const auto gezogen = f.rebe.zufallsFolge.gezogen;
+    const double dicke = f.rebe.stock->dicke;
     EXPECT_NE(f.wachsenClick(), "");
-    EXPECT_EQ(f.monat, 4);
-    EXPECT_EQ(f.modus, 0);
-    EXPECT_EQ(f.zufallsFolge.gezogen, gezogen);
-    EXPECT_EQ(f.stock->zweigAnzahl(), 1);
-    EXPECT_EQ(f.stock->alter, 11);
-    EXPECT_DOUBLE_EQ(f.stock->dicke, dicke);
+    EXPECT_EQ(f.rebe.monat, 4);
+    EXPECT_EQ(f.werkzeug.modus, werkzeugModus::keins);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, gezogen);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), 1);
+    EXPECT_EQ(f.rebe.stock->alter, 11);
+    EXPECT_DOUBLE_EQ(f.rebe.stock->dicke, dicke);
     f.speicherGrenze = 1ull << 30;
     EXPECT_EQ(f.wachsenClick(), "");
-    EXPECT_EQ(f.stock->zweigAnzahl(), 4);
+    EXPECT_EQ(f.rebe.stock->zweigAnzahl(), 4);
 }
 
 namespace {
@@ -410,7 +410,7 @@ void sonderbar(fensterZustand& f)
     f.formCreate(697, 466);
     for (int s = 0; s < 34; ++s)
         f.wachsenSchritt();
-    zweig& s = *f.stock;
+    zweig& s = *f.rebe.stock;
     // A shoot on a bud beyond its parent's tip: the picture passes it by, the growth too.
     s.triebe[7]->laenge = 9;
     // Bud nodes out of order: the picture stops at the first one it has passed.
@@ -443,12 +443,12 @@ TEST(saisonLayout, aStepNobodySeesLeavesTheVineAsAStepThatIsDrawn)
         std::ostringstream b;
         a.precision(17);
         b.precision(17);
-        baumText(*gezeichnet.stock, a);
-        baumText(*gelegt.stock, b);
+        baumText(*gezeichnet.rebe.stock, a);
+        baumText(*gelegt.rebe.stock, b);
         ASSERT_EQ(a.str(), b.str());
-        ASSERT_EQ(gezeichnet.zufallsFolge.gezogen, gelegt.zufallsFolge.gezogen);
+        ASSERT_EQ(gezeichnet.rebe.zufallsFolge.gezogen, gelegt.rebe.zufallsFolge.gezogen);
     }
-    EXPECT_GT(gelegt.stock->zweigAnzahl(), 300);
+    EXPECT_GT(gelegt.rebe.stock->zweigAnzahl(), 300);
 }
 
 namespace {
@@ -473,15 +473,16 @@ TEST_F(saisonFixture, budBreakIsRefusedExactlyWhenItsWorstCaseNoLongerFits)
 {
     for (int s = 0; s < 35; ++s)
         f.wachsenSchritt();
-    f.stock->kopieren(f.zufallsFolge, f.sicherung);
+    f.rebe.stock->kopieren(f.rebe.zufallsFolge, f.rebe.sicherung);
     const std::uint64_t bedarf =
-        schlimmstenfalls(*f.stock, true) + schlimmstenfalls(*f.sicherung, false) + 1;
-    ASSERT_GT(bedarf, 3u * static_cast<std::uint64_t>(f.stock->zweigAnzahl())) << "buds to break";
+        schlimmstenfalls(*f.rebe.stock, true) + schlimmstenfalls(*f.rebe.sicherung, false) + 1;
+    ASSERT_GT(bedarf, 3u * static_cast<std::uint64_t>(f.rebe.stock->zweigAnzahl()))
+        << "buds to break";
     constexpr std::uint64_t jeZweig = sizeof(zweig) + 64;
     f.speicherGrenze = bedarf * jeZweig - 1;
     EXPECT_NE(f.wachsenClick(), "");
-    EXPECT_EQ(f.monat, 4);
+    EXPECT_EQ(f.rebe.monat, 4);
     f.speicherGrenze = bedarf * jeZweig;
     EXPECT_EQ(f.wachsenClick(), "");
-    EXPECT_EQ(f.monat, 5);
+    EXPECT_EQ(f.rebe.monat, 5);
 }

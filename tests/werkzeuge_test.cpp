@@ -27,13 +27,13 @@ void fensterOeffnen(fensterZustand& f)
 void rebeAufbauen(fensterZustand& f, int laenge = 30)
 {
     fensterOeffnen(f);
-    zweig& s = *f.stock;
+    zweig& s = *f.rebe.stock;
     s.laenge = laenge;
     s.winkel = pi;
     s.kruemmung = 0.0;
     s.formen();
     for (int j = 0; j < 17; ++j) {
-        s.triebe[j] = zweig::Create(f.zufallsFolge, 3, pi / 2, 4.0, 0.0, 2, 1.0, false);
+        s.triebe[j] = zweig::Create(f.rebe.zufallsFolge, 3, pi / 2, 4.0, 0.0, 2, 1.0, false);
         s.triebe[j]->formen();
     }
     f.bildZeichnen();
@@ -78,23 +78,23 @@ TEST(schneiden, cutAtNodeKeepsOnlyTheBudsStrictlyBelowIt)
         SCOPED_TRACE(c.name);
         fensterZustand f;
         rebeAufbauen(f);
-        ASSERT_EQ(f.stock->augenKnoten[2], 4);
-        ASSERT_EQ(f.stock->augenKnoten[3], 6);
-        ASSERT_EQ(f.stock->augenKnoten[16], 28);
+        ASSERT_EQ(f.rebe.stock->augenKnoten[2], 4);
+        ASSERT_EQ(f.rebe.stock->augenKnoten[3], 6);
+        ASSERT_EQ(f.rebe.stock->augenKnoten[16], 28);
         f.schneidenClick();
         protokollLeinwand protokoll;
         f.setzeLeinwand(&protokoll);
         schneidenBei(f, c.knoten);
         EXPECT_FALSE(protokoll.text.empty());
-        const zweig& s = *f.stock;
-        EXPECT_EQ(f.aktiv, f.stock.get());
+        const zweig& s = *f.rebe.stock;
+        EXPECT_EQ(f.rebe.aktiv, f.rebe.stock.get());
         EXPECT_EQ(s.laenge, c.knoten);
         EXPECT_EQ(s.augen, c.augen);
         EXPECT_TRUE(s.geschnitten);
         EXPECT_EQ(s.laengeVorSchnitt, 30);
         for (int j = 0; j < augenFelderMax; ++j)
             EXPECT_EQ(s.triebe[j] != nullptr, j < c.augen) << "slot " << j;
-        EXPECT_EQ(f.gedrueckt, 1);
+        EXPECT_EQ(f.werkzeug.zug.gedrueckt, 1);
     }
 }
 
@@ -102,7 +102,7 @@ TEST(schneiden, cutReshapesTheShortenedBranch)
 {
     fensterZustand f;
     fensterOeffnen(f);
-    zweig& s = *f.stock;
+    zweig& s = *f.rebe.stock;
     s.laenge = 30;
     s.kruemmung = 0.2;
     s.daempfung = 20.0;
@@ -122,14 +122,14 @@ TEST(schneiden, cutOfAShootLeavesTheStockWhole)
     rebeAufbauen(f);
     f.schneidenClick();
     f.paintBox1MouseDown(301, 426); // node 2 of the shoot on bud 2
-    const zweig* trieb = f.stock->triebe[2].get();
+    const zweig* trieb = f.rebe.stock->triebe[2].get();
     ASSERT_NE(trieb, nullptr);
-    EXPECT_EQ(f.aktiv, trieb);
+    EXPECT_EQ(f.rebe.aktiv, trieb);
     EXPECT_EQ(trieb->laenge, 2);
     EXPECT_EQ(trieb->augen, 1); // its buds sit on nodes 1 and 2
-    EXPECT_EQ(f.stock->laenge, 30);
-    EXPECT_FALSE(f.stock->geschnitten);
-    EXPECT_EQ(triebAnzahl(*f.stock), 17);
+    EXPECT_EQ(f.rebe.stock->laenge, 30);
+    EXPECT_FALSE(f.rebe.stock->geschnitten);
+    EXPECT_EQ(triebAnzahl(*f.rebe.stock), 17);
 }
 
 TEST(schneiden, secondCutKeepsTheLengthBeforeTheFirst)
@@ -138,10 +138,10 @@ TEST(schneiden, secondCutKeepsTheLengthBeforeTheFirst)
     rebeAufbauen(f, 20);
     f.schneidenClick();
     schneidenBei(f, 10);
-    EXPECT_EQ(f.stock->laengeVorSchnitt, 20);
+    EXPECT_EQ(f.rebe.stock->laengeVorSchnitt, 20);
     schneidenBei(f, 5);
-    EXPECT_EQ(f.stock->laenge, 5);
-    EXPECT_EQ(f.stock->laengeVorSchnitt, 20);
+    EXPECT_EQ(f.rebe.stock->laenge, 5);
+    EXPECT_EQ(f.rebe.stock->laengeVorSchnitt, 20);
 }
 
 TEST(schneiden, pressFarFromEveryNodeCutsTheLastHit)
@@ -151,30 +151,30 @@ TEST(schneiden, pressFarFromEveryNodeCutsTheLastHit)
     f.schneidenClick();
     f.paintBox1MouseMove(295, knotenHoehe(5));
     f.paintBox1MouseDown(20000, 20000);
-    EXPECT_EQ(f.stock->laenge, 5);
-    EXPECT_EQ(f.stock->augen, 3);
-    ASSERT_NE(f.sicherung, nullptr);
-    EXPECT_EQ(f.sicherung->laenge, 30);
+    EXPECT_EQ(f.rebe.stock->laenge, 5);
+    EXPECT_EQ(f.rebe.stock->augen, 3);
+    ASSERT_NE(f.rebe.sicherung, nullptr);
+    EXPECT_EQ(f.rebe.sicherung->laenge, 30);
     // The hit is now the stock's old node 5, just beyond its tip: nothing left to cut there.
     f.paintBox1MouseDown(20000, 20000);
-    EXPECT_EQ(f.stock->laenge, 5);
-    EXPECT_EQ(f.sicherung->laenge, 30);
+    EXPECT_EQ(f.rebe.stock->laenge, 5);
+    EXPECT_EQ(f.rebe.sicherung->laenge, 30);
 }
 
 TEST(schneiden, cutCopiesTheWholeTreeDrawingSeventeenNumbersPerBranch)
 {
     fensterZustand f;
     rebeAufbauen(f);
-    f.monat = 8;
+    f.rebe.monat = 8;
     f.schneidenClick();
-    const auto vorher = f.zufallsFolge.gezogen;
+    const auto vorher = f.rebe.zufallsFolge.gezogen;
     schneidenBei(f, 5);
-    EXPECT_EQ(f.zufallsFolge.gezogen - vorher, 17u * 18u);
-    ASSERT_NE(f.sicherung, nullptr);
-    EXPECT_EQ(f.sicherung->laenge, 30);
-    EXPECT_FALSE(f.sicherung->geschnitten);
-    EXPECT_EQ(triebAnzahl(*f.sicherung), 17);
-    EXPECT_EQ(f.sicherungMonat, 8);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen - vorher, 17u * 18u);
+    ASSERT_NE(f.rebe.sicherung, nullptr);
+    EXPECT_EQ(f.rebe.sicherung->laenge, 30);
+    EXPECT_FALSE(f.rebe.sicherung->geschnitten);
+    EXPECT_EQ(triebAnzahl(*f.rebe.sicherung), 17);
+    EXPECT_EQ(f.rebe.sicherungMonat, 8);
     EXPECT_TRUE(f.rueckAktiv());
 }
 
@@ -184,10 +184,11 @@ TEST(schneiden, cutRecoloursTheBranchThatWasActive)
     rebeAufbauen(f);
     f.biegenClick();
     f.paintBox1MouseDown(301, 426); // highlights the shoot on bud 2
-    ASSERT_EQ(f.stock->triebe[2]->farbe, biegeFarbe);
-    f.modus = 2; // straight to the cut, without the button that would recolour it
+    ASSERT_EQ(f.rebe.stock->triebe[2]->farbe, biegeFarbe);
+    f.werkzeug.modus =
+        werkzeugModus::schneiden; // straight to the cut, without the button that would recolour it
     schneidenBei(f, 29);
-    EXPECT_EQ(f.stock->triebe[2]->farbe, jungesHolz);
+    EXPECT_EQ(f.rebe.stock->triebe[2]->farbe, jungesHolz);
 }
 
 TEST(schneiden, pressWithAHitLeftFromAnOlderTreeDoesNothing)
@@ -197,23 +198,23 @@ TEST(schneiden, pressWithAHitLeftFromAnOlderTreeDoesNothing)
     f.schneidenClick();
     schneidenBei(f, 10);
     f.neuClick(); // the young stock has 4 nodes; the hit still says node 10
-    ASSERT_EQ(f.trefferKnoten, 10);
+    ASSERT_EQ(f.rebe.trefferKnoten, 10);
     f.schneidenClick();
     protokollLeinwand protokoll;
     f.setzeLeinwand(&protokoll);
-    const auto vorher = f.zufallsFolge.gezogen;
+    const auto vorher = f.rebe.zufallsFolge.gezogen;
 
     f.paintBox1MouseDown(20000, 20000);
 
-    EXPECT_EQ(f.klickX, 20000);
-    EXPECT_EQ(f.klickY, 20000);
-    EXPECT_EQ(f.stock->laenge, 4);
-    EXPECT_FALSE(f.stock->geschnitten);
-    ASSERT_NE(f.sicherung, nullptr);
-    EXPECT_EQ(f.sicherung->laenge, 30); // still the copy from before the first cut
-    EXPECT_EQ(f.zufallsFolge.gezogen, vorher);
+    EXPECT_EQ(f.werkzeug.zug.klickX, 20000);
+    EXPECT_EQ(f.werkzeug.zug.klickY, 20000);
+    EXPECT_EQ(f.rebe.stock->laenge, 4);
+    EXPECT_FALSE(f.rebe.stock->geschnitten);
+    ASSERT_NE(f.rebe.sicherung, nullptr);
+    EXPECT_EQ(f.rebe.sicherung->laenge, 30); // still the copy from before the first cut
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, vorher);
     EXPECT_TRUE(protokoll.text.empty());
-    EXPECT_EQ(f.gedrueckt, 0);
+    EXPECT_EQ(f.werkzeug.zug.gedrueckt, 0);
 }
 
 TEST(schneiden, pressOnAStockWithoutNodesDoesNothing)
@@ -222,12 +223,12 @@ TEST(schneiden, pressOnAStockWithoutNodesDoesNothing)
     rebeAufbauen(f);
     f.schneidenClick();
     schneidenBei(f, 0);
-    ASSERT_EQ(f.stock->laenge, 0);
-    f.monat = 9;
-    const auto vorher = f.zufallsFolge.gezogen;
+    ASSERT_EQ(f.rebe.stock->laenge, 0);
+    f.rebe.monat = 9;
+    const auto vorher = f.rebe.zufallsFolge.gezogen;
     f.paintBox1MouseDown(295, 440);
-    EXPECT_EQ(f.zufallsFolge.gezogen, vorher);
-    EXPECT_EQ(f.sicherungMonat, 5); // the copy from before the first cut is kept
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, vorher);
+    EXPECT_EQ(f.rebe.sicherungMonat, 5); // the copy from before the first cut is kept
 }
 
 // --- undo ----------------------------------------------------------------------------------
@@ -239,35 +240,35 @@ TEST(rueck, undoRestoresTreeAndSeasonAndDisablesItself)
     f.schneidenClick();
     schneidenBei(f, 5);
     // What a few season steps after the cut might have done.
-    f.monat = 9;
-    f.stock->triebe[0]->laenge = 12;
+    f.rebe.monat = 9;
+    f.rebe.stock->triebe[0]->laenge = 12;
     protokollLeinwand protokoll;
     f.setzeLeinwand(&protokoll);
-    const auto vorher = f.zufallsFolge.gezogen;
+    const auto vorher = f.rebe.zufallsFolge.gezogen;
 
     f.rueckClick();
 
-    EXPECT_EQ(f.monat, 5);
+    EXPECT_EQ(f.rebe.monat, 5);
     EXPECT_EQ(f.monatLabel(), "print.  ");
-    EXPECT_EQ(f.stock->laenge, 30);
-    EXPECT_EQ(f.stock->augen, 17);
-    EXPECT_FALSE(f.stock->geschnitten);
-    EXPECT_EQ(triebAnzahl(*f.stock), 17);
-    EXPECT_EQ(f.stock->triebe[0]->laenge, 3);
-    EXPECT_EQ(f.zufallsFolge.gezogen - vorher, 17u * 18u);
+    EXPECT_EQ(f.rebe.stock->laenge, 30);
+    EXPECT_EQ(f.rebe.stock->augen, 17);
+    EXPECT_FALSE(f.rebe.stock->geschnitten);
+    EXPECT_EQ(triebAnzahl(*f.rebe.stock), 17);
+    EXPECT_EQ(f.rebe.stock->triebe[0]->laenge, 3);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen - vorher, 17u * 18u);
     EXPECT_FALSE(f.rueckAktiv());
-    EXPECT_EQ(f.aktiv, f.stock.get());
-    EXPECT_EQ(f.treffer, f.stock.get());
+    EXPECT_EQ(f.rebe.aktiv, f.rebe.stock.get());
+    EXPECT_EQ(f.rebe.treffer, f.rebe.stock.get());
     EXPECT_FALSE(protokoll.text.empty());
     // The restored tree is laid out for the next pick.
-    EXPECT_EQ(f.stock->triebe[2]->knotenX[2], 301.0);
+    EXPECT_EQ(f.rebe.stock->triebe[2]->knotenX[2], 301.0);
 
     protokoll.text.clear();
-    const auto danach = f.zufallsFolge.gezogen;
+    const auto danach = f.rebe.zufallsFolge.gezogen;
     f.rueckClick();
-    EXPECT_EQ(f.zufallsFolge.gezogen, danach);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, danach);
     EXPECT_TRUE(protokoll.text.empty());
-    EXPECT_EQ(f.stock->laenge, 30);
+    EXPECT_EQ(f.rebe.stock->laenge, 30);
 }
 
 TEST(rueck, undoAfterTwoCutsRestoresOnlyTheFirstCut)
@@ -278,9 +279,9 @@ TEST(rueck, undoAfterTwoCutsRestoresOnlyTheFirstCut)
     schneidenBei(f, 10);
     schneidenBei(f, 5);
     f.rueckClick();
-    EXPECT_EQ(f.stock->laenge, 10);
-    EXPECT_EQ(f.stock->augen, 6);
-    EXPECT_TRUE(f.stock->geschnitten);
+    EXPECT_EQ(f.rebe.stock->laenge, 10);
+    EXPECT_EQ(f.rebe.stock->augen, 6);
+    EXPECT_TRUE(f.rebe.stock->geschnitten);
 }
 
 TEST(rueck, undoSurvivesNew)
@@ -292,9 +293,9 @@ TEST(rueck, undoSurvivesNew)
     f.neuClick();
     EXPECT_TRUE(f.rueckAktiv());
     f.rueckClick();
-    EXPECT_EQ(f.stock->laenge, 30);
-    EXPECT_EQ(triebAnzahl(*f.stock), 17);
-    EXPECT_EQ(f.aktiv, f.stock.get());
+    EXPECT_EQ(f.rebe.stock->laenge, 30);
+    EXPECT_EQ(triebAnzahl(*f.rebe.stock), 17);
+    EXPECT_EQ(f.rebe.aktiv, f.rebe.stock.get());
 }
 
 TEST(rueck, toolsWorkOnTheRestoredTree)
@@ -305,9 +306,9 @@ TEST(rueck, toolsWorkOnTheRestoredTree)
     schneidenBei(f, 5);
     f.rueckClick();
     schneidenBei(f, 7);
-    EXPECT_EQ(f.aktiv, f.stock.get());
-    EXPECT_EQ(f.stock->laenge, 7);
-    EXPECT_EQ(f.stock->augen, 4);
+    EXPECT_EQ(f.rebe.aktiv, f.rebe.stock.get());
+    EXPECT_EQ(f.rebe.stock->laenge, 7);
+    EXPECT_EQ(f.rebe.stock->augen, 4);
 }
 
 // --- hover cursor --------------------------------------------------------------------------
@@ -350,18 +351,18 @@ TEST(schnittCursor, followsTheDirectionOfTheBranchUnderThePointer)
         SCOPED_TRACE(c.name);
         fensterZustand f;
         fensterOeffnen(f);
-        f.stock->winkel = c.richtung;
-        f.stock->kruemmung = 0.0;
-        f.stock->formen();
+        f.rebe.stock->winkel = c.richtung;
+        f.rebe.stock->kruemmung = 0.0;
+        f.rebe.stock->formen();
         f.bildZeichnen();
         f.biegenClick();
         f.schneidenClick();
-        ASSERT_EQ(f.cursorNummer, cursorHand);
+        ASSERT_EQ(f.werkzeug.cursorNummer, cursorHand);
         f.paintBox1MouseMove(295, 440); // the stock's base, node 0
-        ASSERT_EQ(f.trefferKnoten, 0);
-        EXPECT_EQ(f.cursorNummer, c.cursor);
-        EXPECT_EQ(f.klickX, 295);
-        EXPECT_EQ(f.klickY, 440);
+        ASSERT_EQ(f.rebe.trefferKnoten, 0);
+        EXPECT_EQ(f.werkzeug.cursorNummer, c.cursor);
+        EXPECT_EQ(f.werkzeug.zug.klickX, 295);
+        EXPECT_EQ(f.werkzeug.zug.klickY, 440);
     }
 }
 
@@ -371,13 +372,13 @@ TEST(schnittCursor, hoverOverAnAbsurdlyTurnedBranchEnds)
     for (double richtung : {1e300, -1e300, 1e15}) {
         fensterZustand f;
         fensterOeffnen(f);
-        f.stock->winkel = richtung;
-        f.stock->formen();
+        f.rebe.stock->winkel = richtung;
+        f.rebe.stock->formen();
         f.bildZeichnen();
         f.schneidenClick();
         f.paintBox1MouseMove(295, 440);
-        EXPECT_TRUE(f.cursorNummer == cursorStandard ||
-                    (f.cursorNummer >= 31 && f.cursorNummer <= 35))
+        EXPECT_TRUE(f.werkzeug.cursorNummer == cursorStandard ||
+                    (f.werkzeug.cursorNummer >= 31 && f.werkzeug.cursorNummer <= 35))
             << richtung;
     }
 }
@@ -388,11 +389,11 @@ TEST(schnittCursor, hoverFarFromEveryNodeUsesThePreviousHit)
     rebeAufbauen(f);
     f.schneidenClick();
     f.paintBox1MouseMove(301, 426); // the shoot on bud 2, pointing right
-    ASSERT_EQ(f.cursorNummer, 32);
-    f.cursorNummer = 0;
+    ASSERT_EQ(f.werkzeug.cursorNummer, 32);
+    f.werkzeug.cursorNummer = 0;
     f.paintBox1MouseMove(5000, 5000);
-    EXPECT_EQ(f.treffer, f.stock->triebe[2].get());
-    EXPECT_EQ(f.cursorNummer, 32);
+    EXPECT_EQ(f.rebe.treffer, f.rebe.stock->triebe[2].get());
+    EXPECT_EQ(f.werkzeug.cursorNummer, 32);
 }
 
 TEST(schnittCursor, hoverChangesNothingButTheCursor)
@@ -402,11 +403,11 @@ TEST(schnittCursor, hoverChangesNothingButTheCursor)
     f.schneidenClick();
     protokollLeinwand protokoll;
     f.setzeLeinwand(&protokoll);
-    const auto vorher = f.zufallsFolge.gezogen;
+    const auto vorher = f.rebe.zufallsFolge.gezogen;
     f.paintBox1MouseMove(295, 422);
     EXPECT_TRUE(protokoll.text.empty());
-    EXPECT_EQ(f.zufallsFolge.gezogen, vorher);
-    EXPECT_EQ(f.stock->laenge, 30);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, vorher);
+    EXPECT_EQ(f.rebe.stock->laenge, 30);
     EXPECT_FALSE(f.rueckAktiv());
 }
 
@@ -418,13 +419,13 @@ TEST(werkzeugWahl, choosingCutKeepsCursorAndDragButRecoloursTheActiveBranch)
     rebeAufbauen(f);
     f.biegenClick();
     f.paintBox1MouseDown(301, 426);
-    ASSERT_EQ(f.aktiv->farbe, biegeFarbe);
+    ASSERT_EQ(f.rebe.aktiv->farbe, biegeFarbe);
     f.schneidenClick();
-    EXPECT_EQ(f.modus, 2);
+    EXPECT_EQ(f.werkzeug.modus, werkzeugModus::schneiden);
     EXPECT_EQ(f.modusLabel(), "couper   ");
-    EXPECT_EQ(f.cursorNummer, cursorHand);
-    EXPECT_EQ(f.gedrueckt, 1);
-    EXPECT_EQ(f.aktiv->farbe, jungesHolz);
+    EXPECT_EQ(f.werkzeug.cursorNummer, cursorHand);
+    EXPECT_EQ(f.werkzeug.zug.gedrueckt, 1);
+    EXPECT_EQ(f.rebe.aktiv->farbe, jungesHolz);
 }
 
 TEST(werkzeugWahl, choosingBendShowsTheHandAndEndsTheDrag)
@@ -434,33 +435,33 @@ TEST(werkzeugWahl, choosingBendShowsTheHandAndEndsTheDrag)
     f.biegenClick();
     f.paintBox1MouseDown(301, 426);
     f.biegenClick();
-    EXPECT_EQ(f.modus, 1);
+    EXPECT_EQ(f.werkzeug.modus, werkzeugModus::biegen);
     EXPECT_EQ(f.modusLabel(), "courbe");
-    EXPECT_EQ(f.cursorNummer, cursorHand);
-    EXPECT_EQ(f.gedrueckt, 0);
-    EXPECT_EQ(f.aktiv->farbe, jungesHolz);
+    EXPECT_EQ(f.werkzeug.cursorNummer, cursorHand);
+    EXPECT_EQ(f.werkzeug.zug.gedrueckt, 0);
+    EXPECT_EQ(f.rebe.aktiv->farbe, jungesHolz);
 }
 
 TEST(werkzeugWahl, modeZeroIgnoresPressMoveAndRelease)
 {
     fensterZustand f;
     rebeAufbauen(f);
-    ASSERT_EQ(f.modus, 0);
-    f.klickX = -7;
-    f.mausX = -7;
+    ASSERT_EQ(f.werkzeug.modus, werkzeugModus::keins);
+    f.werkzeug.zug.klickX = -7;
+    f.werkzeug.zug.mausX = -7;
     protokollLeinwand protokoll;
     f.setzeLeinwand(&protokoll);
-    const auto vorher = f.zufallsFolge.gezogen;
+    const auto vorher = f.rebe.zufallsFolge.gezogen;
     EXPECT_EQ(f.paintBox1MouseDown(295, 422), "");
     f.paintBox1MouseMove(10, 6);
     f.paintBox1MouseUp(10, 6);
-    EXPECT_EQ(f.klickX, -7);
-    EXPECT_EQ(f.mausX, -7);
-    EXPECT_EQ(f.gedrueckt, 0);
-    EXPECT_EQ(f.cursorNummer, cursorStandard);
-    EXPECT_EQ(f.stock->laenge, 30);
+    EXPECT_EQ(f.werkzeug.zug.klickX, -7);
+    EXPECT_EQ(f.werkzeug.zug.mausX, -7);
+    EXPECT_EQ(f.werkzeug.zug.gedrueckt, 0);
+    EXPECT_EQ(f.werkzeug.cursorNummer, cursorStandard);
+    EXPECT_EQ(f.rebe.stock->laenge, 30);
     EXPECT_EQ(f.draht[1], 4.0);
-    EXPECT_EQ(f.zufallsFolge.gezogen, vorher);
+    EXPECT_EQ(f.rebe.zufallsFolge.gezogen, vorher);
     EXPECT_TRUE(protokoll.text.empty());
 }
 
@@ -472,10 +473,10 @@ TEST(werkzeugWahl, releaseActsOnlyDuringABendDrag)
     f.setzeLeinwand(&protokoll);
     f.schneidenClick();
     schneidenBei(f, 20);
-    ASSERT_EQ(f.gedrueckt, 1);
+    ASSERT_EQ(f.werkzeug.zug.gedrueckt, 1);
     protokoll.text.clear();
     f.paintBox1MouseUp(295, 422);
-    EXPECT_EQ(f.gedrueckt, 1);
+    EXPECT_EQ(f.werkzeug.zug.gedrueckt, 1);
     EXPECT_TRUE(protokoll.text.empty());
 
     f.biegenClick();
@@ -505,11 +506,11 @@ TEST(weltPunkt, truncatesTowardZero)
     for (const fall& c : faelle) {
         SCOPED_TRACE(testing::Message() << "pixel " << c.pixel << " scale " << c.massstab);
         fensterZustand f;
-        f.massstab = c.massstab;
-        f.mitteX = c.mitte;
-        f.mitteY = c.mitte;
-        f.versatzX = c.versatz;
-        f.versatzY = c.versatz;
+        f.ansicht.massstab = c.massstab;
+        f.ansicht.mitteX = c.mitte;
+        f.ansicht.mitteY = c.mitte;
+        f.ansicht.versatzX = c.versatz;
+        f.ansicht.versatzY = c.versatz;
         const punkt p = f.weltPunkt(c.pixel, c.pixel);
         EXPECT_EQ(p.x, c.welt);
         EXPECT_EQ(p.y, c.welt);
@@ -567,8 +568,8 @@ TEST(angeklickt, equallyDistantNodesGoToTheFirstInSearchOrder)
         SCOPED_TRACE(c.name);
         fensterZustand f;
         EXPECT_DOUBLE_EQ(f.angeklickt(*g.p, c.x, c.y, 1000), 5.0);
-        EXPECT_EQ(f.treffer, c.treffer);
-        EXPECT_EQ(f.trefferKnoten, c.knoten);
+        EXPECT_EQ(f.rebe.treffer, c.treffer);
+        EXPECT_EQ(f.rebe.trefferKnoten, c.knoten);
     }
 }
 
@@ -588,8 +589,8 @@ TEST(angeklickt, roundedRootCanLetAShootsBaseBeatItsBudNode)
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         fensterZustand f;
         f.angeklickt(*p, c.x, c.y, 1000);
-        EXPECT_EQ(f.treffer, c.triebGewinnt ? p->triebe[0].get() : p.get());
-        EXPECT_EQ(f.trefferKnoten, c.triebGewinnt ? 0 : 1);
+        EXPECT_EQ(f.rebe.treffer, c.triebGewinnt ? p->triebe[0].get() : p.get());
+        EXPECT_EQ(f.rebe.trefferKnoten, c.triebGewinnt ? 0 : 1);
     }
 }
 
@@ -607,11 +608,11 @@ TEST(angeklickt, nodeExactlyAtTheRadiusIsNoHit)
         z->knotenX[0] = c.abstand;
         fensterZustand f;
         zweig vorher;
-        f.treffer = &vorher;
-        f.trefferKnoten = 7;
+        f.rebe.treffer = &vorher;
+        f.rebe.trefferKnoten = 7;
         const double radius = f.angeklickt(*z, 0, 0, 1000);
-        EXPECT_EQ(f.treffer, c.getroffen ? z.get() : &vorher);
-        EXPECT_EQ(f.trefferKnoten, c.getroffen ? 0 : 7);
+        EXPECT_EQ(f.rebe.treffer, c.getroffen ? z.get() : &vorher);
+        EXPECT_EQ(f.rebe.trefferKnoten, c.getroffen ? 0 : 7);
         EXPECT_NEAR(radius, c.getroffen ? c.abstand : 1000.0, 1e-9);
     }
 }
@@ -633,7 +634,7 @@ TEST(angeklickt, shootsFromTheFirstBudBeyondTheTipOnAreNotSearched)
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         fensterZustand f;
         f.angeklickt(*p, c.x, c.y, 20);
-        EXPECT_EQ(f.treffer, c.treffer);
+        EXPECT_EQ(f.rebe.treffer, c.treffer);
     }
 }
 
@@ -643,7 +644,7 @@ TEST(angeklickt, branchWithoutNodesHasNothingToHit)
     z->laenge = 0;
     fensterZustand f;
     EXPECT_EQ(f.angeklickt(*z, 0, 0, 1000), 1000.0);
-    EXPECT_EQ(f.treffer, nullptr);
+    EXPECT_EQ(f.rebe.treffer, nullptr);
 }
 
 // --- bending -------------------------------------------------------------------------------
@@ -656,13 +657,13 @@ TEST(biegen, pressPicksAndHighlightsTheNearestBranch)
     protokollLeinwand protokoll;
     f.setzeLeinwand(&protokoll);
     f.paintBox1MouseDown(300, 427); // nearest: node 2 of the shoot on bud 2 at (301, 426)
-    zweig* trieb = f.stock->triebe[2].get();
-    EXPECT_EQ(f.aktiv, trieb);
+    zweig* trieb = f.rebe.stock->triebe[2].get();
+    EXPECT_EQ(f.rebe.aktiv, trieb);
     EXPECT_EQ(trieb->farbe, biegeFarbe);
-    EXPECT_EQ(f.zugZiel, 4);
-    EXPECT_EQ(f.gedrueckt, 1);
-    EXPECT_EQ(f.klickX, 300);
-    EXPECT_EQ(f.klickY, 427);
+    EXPECT_EQ(f.werkzeug.zug.zugZiel, 4);
+    EXPECT_EQ(f.werkzeug.zug.gedrueckt, 1);
+    EXPECT_EQ(f.werkzeug.zug.klickX, 300);
+    EXPECT_EQ(f.werkzeug.zug.klickY, 427);
     EXPECT_FALSE(protokoll.text.empty());
 }
 
@@ -688,20 +689,20 @@ TEST(biegen, dragSetsCurvatureAndDecayFromThePressPoint)
         SCOPED_TRACE(c.name);
         fensterZustand f;
         fensterOeffnen(f);
-        f.stock->kruemmung = 0.1;
-        f.stock->daempfung = c.startDaempfung;
+        f.rebe.stock->kruemmung = 0.1;
+        f.rebe.stock->daempfung = c.startDaempfung;
         f.bildZeichnen();
         f.biegenClick();
         f.paintBox1MouseDown(295, 440);
-        ASSERT_EQ(f.aktiv, f.stock.get());
+        ASSERT_EQ(f.rebe.aktiv, f.rebe.stock.get());
         f.paintBox1MouseMove(400, 300); // an earlier move does not add up
         f.paintBox1MouseMove(c.x, c.y);
-        EXPECT_DOUBLE_EQ(f.stock->kruemmung, c.kruemmung);
-        EXPECT_DOUBLE_EQ(f.stock->daempfung, c.daempfung);
-        EXPECT_EQ(f.mausX, c.x);
-        EXPECT_EQ(f.mausY, c.y);
+        EXPECT_DOUBLE_EQ(f.rebe.stock->kruemmung, c.kruemmung);
+        EXPECT_DOUBLE_EQ(f.rebe.stock->daempfung, c.daempfung);
+        EXPECT_EQ(f.werkzeug.zug.mausX, c.x);
+        EXPECT_EQ(f.werkzeug.zug.mausY, c.y);
         // Reshaped: the first step turns by the whole curvature.
-        EXPECT_DOUBLE_EQ(f.stock->knotenWinkel[1], f.stock->winkel + c.kruemmung);
+        EXPECT_DOUBLE_EQ(f.rebe.stock->knotenWinkel[1], f.rebe.stock->winkel + c.kruemmung);
         EXPECT_EQ(f.draht[0], 0.0);
         EXPECT_EQ(f.draht[1], 4.0);
         EXPECT_EQ(f.draht[2], 8.0);
@@ -722,8 +723,8 @@ TEST(biegen, moveBackToThePressPointDoesNotRedraw)
     protokoll.text.clear();
     f.paintBox1MouseMove(301, 426);
     EXPECT_TRUE(protokoll.text.empty());
-    EXPECT_EQ(f.aktiv->kruemmung, 0.0);
-    EXPECT_EQ(f.aktiv->daempfung, 20.0);
+    EXPECT_EQ(f.rebe.aktiv->kruemmung, 0.0);
+    EXPECT_EQ(f.rebe.aktiv->daempfung, 20.0);
     f.paintBox1MouseMove(301, 425);
     EXPECT_FALSE(protokoll.text.empty());
 }
@@ -738,11 +739,11 @@ TEST(biegen, pressDuringADragIsIgnored)
     f.setzeLeinwand(&protokoll);
     f.paintBox1MouseDown(10, 6);
     f.paintBox1MouseDown(295, 422);
-    EXPECT_EQ(f.zugZiel, 4);
+    EXPECT_EQ(f.werkzeug.zug.zugZiel, 4);
     EXPECT_EQ(f.draht[1], 4.0);
-    EXPECT_EQ(f.aktiv, f.stock->triebe[2].get());
-    EXPECT_EQ(f.klickX, 301);
-    EXPECT_EQ(f.klickY, 426);
+    EXPECT_EQ(f.rebe.aktiv, f.rebe.stock->triebe[2].get());
+    EXPECT_EQ(f.werkzeug.zug.klickX, 301);
+    EXPECT_EQ(f.werkzeug.zug.klickY, 426);
     EXPECT_TRUE(protokoll.text.empty());
 }
 
@@ -756,14 +757,14 @@ TEST(biegen, releaseEndsTheDragAndRestoresTheColour)
     protokollLeinwand protokoll;
     f.setzeLeinwand(&protokoll);
     f.paintBox1MouseUp(280, 426);
-    EXPECT_EQ(f.gedrueckt, 0);
-    EXPECT_EQ(f.zugZiel, 4);
-    EXPECT_EQ(f.stock->triebe[2]->farbe, jungesHolz);
-    EXPECT_DOUBLE_EQ(f.stock->triebe[2]->kruemmung, 21.0 / 200);
+    EXPECT_EQ(f.werkzeug.zug.gedrueckt, 0);
+    EXPECT_EQ(f.werkzeug.zug.zugZiel, 4);
+    EXPECT_EQ(f.rebe.stock->triebe[2]->farbe, jungesHolz);
+    EXPECT_DOUBLE_EQ(f.rebe.stock->triebe[2]->kruemmung, 21.0 / 200);
     EXPECT_FALSE(protokoll.text.empty());
     // Idle again: moves bend nothing.
     f.paintBox1MouseMove(200, 426);
-    EXPECT_DOUBLE_EQ(f.stock->triebe[2]->kruemmung, 21.0 / 200);
+    EXPECT_DOUBLE_EQ(f.rebe.stock->triebe[2]->kruemmung, 21.0 / 200);
 }
 
 // --- wires ---------------------------------------------------------------------------------
@@ -787,11 +788,11 @@ TEST(draht, pressInTheStripTakesTheNearestWire)
         f.bildZeichnen();
         f.biegenClick();
         f.paintBox1MouseDown(10, c.y);
-        EXPECT_EQ(f.zugZiel, c.draht);
-        EXPECT_EQ(f.drahtStart, c.y);
+        EXPECT_EQ(f.werkzeug.zug.zugZiel, c.draht);
+        EXPECT_EQ(f.werkzeug.zug.drahtStart, c.y);
         for (int i = 0; i < 3; ++i)
             EXPECT_EQ(f.draht[i], i == c.draht ? c.y : 4.0 * i) << "wire " << i;
-        EXPECT_EQ(f.gedrueckt, 1);
+        EXPECT_EQ(f.werkzeug.zug.gedrueckt, 1);
     }
 }
 
@@ -806,13 +807,13 @@ TEST(draht, stripEndsAtColumnNineteenEvenOverABranch)
         SCOPED_TRACE(c.x);
         fensterZustand f;
         fensterOeffnen(f);
-        f.versatzX = -628.5; // the stock's base now lies at pixel (19, 440)
+        f.ansicht.versatzX = -628.5; // the stock's base now lies at pixel (19, 440)
         f.bildZeichnen();
         f.biegenClick();
         f.paintBox1MouseDown(c.x, 440);
-        EXPECT_EQ(f.zugZiel != 4, c.drahtGenommen);
+        EXPECT_EQ(f.werkzeug.zug.zugZiel != 4, c.drahtGenommen);
         EXPECT_EQ(f.draht[2], c.drahtGenommen ? 440.0 : 8.0);
-        EXPECT_EQ(f.stock->farbe, c.drahtGenommen ? jungesHolz : biegeFarbe);
+        EXPECT_EQ(f.rebe.stock->farbe, c.drahtGenommen ? jungesHolz : biegeFarbe);
     }
 }
 
@@ -825,9 +826,9 @@ TEST(draht, dragMovesTheWireAndRedrawsOnlyAwayFromThePressHeight)
     protokollLeinwand protokoll;
     f.setzeLeinwand(&protokoll);
     f.paintBox1MouseDown(10, 6);
-    ASSERT_EQ(f.zugZiel, 1);
+    ASSERT_EQ(f.werkzeug.zug.zugZiel, 1);
     EXPECT_FALSE(protokoll.text.empty());
-    const double kruemmung = f.stock->kruemmung;
+    const double kruemmung = f.rebe.stock->kruemmung;
 
     struct zug {
         int x, y;
@@ -840,14 +841,14 @@ TEST(draht, dragMovesTheWireAndRedrawsOnlyAwayFromThePressHeight)
         f.paintBox1MouseMove(z.x, z.y);
         EXPECT_EQ(f.draht[1], z.y);
         EXPECT_EQ(!protokoll.text.empty(), z.gezeichnet);
-        EXPECT_EQ(f.gedrueckt, 1);
+        EXPECT_EQ(f.werkzeug.zug.gedrueckt, 1);
     }
-    EXPECT_EQ(f.stock->kruemmung, kruemmung);
+    EXPECT_EQ(f.rebe.stock->kruemmung, kruemmung);
 
     protokoll.text.clear();
     f.paintBox1MouseUp(15, 6);
-    EXPECT_EQ(f.zugZiel, 4);
-    EXPECT_EQ(f.gedrueckt, 0);
+    EXPECT_EQ(f.werkzeug.zug.zugZiel, 4);
+    EXPECT_EQ(f.werkzeug.zug.gedrueckt, 0);
     EXPECT_FALSE(protokoll.text.empty());
 }
 
@@ -855,7 +856,7 @@ TEST(draht, wireLandsOnAWholeWorldUnit)
 {
     fensterZustand f;
     fensterOeffnen(f);
-    f.massstab = 2.0;
+    f.ansicht.massstab = 2.0;
     f.bildZeichnen();
     f.biegenClick();
     f.paintBox1MouseDown(10, 300); // (300 - 292) / 2 + 292 = 296
@@ -920,11 +921,12 @@ std::string zustandText(const fensterZustand& f, const letztesBild& bild)
 {
     std::string text;
     int nummer = 0;
-    baumText(*f.stock, f.treffer, text, nummer);
-    text += "node " + std::to_string(f.trefferKnoten) + " cursor " +
-            std::to_string(f.cursorNummer) + " click " + std::to_string(f.klickX) + " " +
-            std::to_string(f.klickY) + " mouse " + std::to_string(f.mausX) + " " +
-            std::to_string(f.mausY) + " wires " + std::to_string(f.draht[0]) + " " +
+    baumText(*f.rebe.stock, f.rebe.treffer, text, nummer);
+    text += "node " + std::to_string(f.rebe.trefferKnoten) + " cursor " +
+            std::to_string(f.werkzeug.cursorNummer) + " click " +
+            std::to_string(f.werkzeug.zug.klickX) + " " + std::to_string(f.werkzeug.zug.klickY) +
+            " mouse " + std::to_string(f.werkzeug.zug.mausX) + " " +
+            std::to_string(f.werkzeug.zug.mausY) + " wires " + std::to_string(f.draht[0]) + " " +
             std::to_string(f.draht[1]) + " " + std::to_string(f.draht[2]) + "\n";
     return text + bild.text;
 }
@@ -961,7 +963,7 @@ TEST_P(wartendeZuege, leaveTheStateOfEveryMoveDoneInTurn)
         f->setzeLeinwand(f == &einzeln ? &bildEinzeln : &bildGesammelt);
         f->bildZeichnen();
     }
-    const zweig& rute = *einzeln.stock->triebe[7];
+    const zweig& rute = *einzeln.rebe.stock->triebe[7];
     const punkt vigne{einzeln.bildschirmX(rute.knotenX[5]), einzeln.bildschirmY(rute.knotenY[5])};
     const punkt druck = fall.amDraht ? punkt{8, einzeln.bildschirmY(einzeln.draht[1])} : vigne;
     std::uint32_t zahl = 12345;
@@ -1018,10 +1020,10 @@ TEST(wartendeZuegeLeer, changeNothing)
     f.biegenClick();
     f.paintBox1MouseDown(301, 426);
     const auto bilder = f.bilder;
-    const double kruemmung = f.aktiv->kruemmung;
+    const double kruemmung = f.rebe.aktiv->kruemmung;
     f.paintBox1MouseMoves({});
     EXPECT_EQ(f.bilder, bilder);
-    EXPECT_EQ(f.aktiv->kruemmung, kruemmung);
+    EXPECT_EQ(f.rebe.aktiv->kruemmung, kruemmung);
 }
 
 } // namespace

@@ -1,49 +1,36 @@
+#include "draw/bild.h"
+
 #include <algorithm>
 #include <cmath>
 
-#include "app/fensterZustand.h"
+#include "draw/maler.h"
+#include "model/farben.h"
+#include "model/legen.h"
 
 namespace taille {
 
 namespace {
 
 constexpr int hintergrundFarbe = 15134970;
-constexpr int rahmenFarbe = 1336400;
+constexpr int rahmenFarbe = mittleresHolz;
 constexpr int drahtFarbe = 6579300;
-constexpr int knospenFarbe = 5267320;
+constexpr int knospenFarbe = altesHolz;
 
 } // namespace
 
-int fensterZustand::bildschirmX(double x) const
+void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
+                  leinwand& l)
 {
-    return abschneiden((versatzX + x) * massstab + mitteX);
-}
-
-int fensterZustand::bildschirmY(double y) const
-{
-    return abschneiden((versatzY + y) * massstab + mitteY);
-}
-
-void fensterZustand::bildZeichnen()
-{
-    ++bilder;
-    // Nobody sees a picture without a canvas: only lay the vine out, which is what the
-    // season step and the tools read afterwards.
-    if (zeichenFlaeche == &leer) {
-        if (stock)
-            zweigLegen(*stock, 0.0, 295.0, 440.0);
-        return;
-    }
-    leinwand& l = *zeichenFlaeche;
-    const int breite = paintBreite;
-    const int hoehe = paintHoehe;
+    maler m(l, sicht, monat);
+    const int breite = sicht.paintBreite;
+    const int hoehe = sicht.paintHoehe;
     l.bildBeginnen(breite, hoehe);
     l.pinselFarbe = hintergrundFarbe;
     l.pinselKlar = false;
     l.fuellen(1, 1, breite - 1, hoehe - 1);
-    drahtZeichnen();
+    m.drahtZeichnen(draht);
     if (stock)
-        zweigZeichnen(*stock, 0.0, 295.0, 440.0);
+        m.zweigZeichnen(*stock, stockLage.richtung, stockLage.x, stockLage.y);
     l.stiftFarbe = rahmenFarbe;
     l.stiftBreite = 1;
     l.pinselKlar = true;
@@ -51,32 +38,19 @@ void fensterZustand::bildZeichnen()
     l.bildBeenden();
 }
 
-void fensterZustand::drahtZeichnen()
+void maler::drahtZeichnen(const drahtHoehen& draht)
 {
-    leinwand& l = *zeichenFlaeche;
     l.stiftFarbe = drahtFarbe;
     l.stiftBreite = 1;
     for (int k = 0; k < 3; ++k) {
-        const int sy = bildschirmY(draht[k]);
-        l.linie(1, sy, paintBreite - 2, sy);
+        const int sy = sicht.bildschirmY(draht[k]);
+        l.linie(1, sy, sicht.paintBreite - 2, sy);
         l.rechteck(1, sy, 17, abschneiden(static_cast<double>(sy) + 6));
     }
 }
 
-// The walk of zweigZeichnen without its drawing: the same branches reach the same places.
-void fensterZustand::zweigLegen(zweig& z, double richtung, double x, double y)
+void maler::zweigZeichnen(zweig& z, double richtung, double x, double y)
 {
-    z.knotenLegen(richtung, x, y);
-    z.basisRichtung = richtung;
-    triebeAmAst(z, [&](int i, int j) {
-        if (z.triebe[i])
-            zweigLegen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j], z.knotenY[j]);
-    });
-}
-
-void fensterZustand::zweigZeichnen(zweig& z, double richtung, double x, double y)
-{
-    leinwand& l = *zeichenFlaeche;
     z.knotenLegen(richtung, x, y);
     z.basisRichtung = richtung;
     int i = 0;
@@ -89,17 +63,18 @@ void fensterZustand::zweigZeichnen(zweig& z, double richtung, double x, double y
                               z.knotenY[j]);
             } else {
                 l.pinselFarbe = knospenFarbe;
-                l.ellipse(bildschirmX(z.knotenX[j] - 1.5), bildschirmY(z.knotenY[j] - 1.5),
-                          bildschirmX(z.knotenX[j] + 1.5), bildschirmY(z.knotenY[j] + 1.5));
+                l.ellipse(
+                    sicht.bildschirmX(z.knotenX[j] - 1.5), sicht.bildschirmY(z.knotenY[j] - 1.5),
+                    sicht.bildschirmX(z.knotenX[j] + 1.5), sicht.bildschirmY(z.knotenY[j] + 1.5));
                 knospeZeichnen(z, i, j, richtung, groesse);
             }
             i = i + 1;
         }
         l.stiftFarbe = z.farbe;
-        l.stiftBreite = abschneiden(massstab * z.dicken[j] * 1.3);
+        l.stiftBreite = abschneiden(sicht.massstab * z.dicken[j] * 1.3);
         if (j < n - 1)
-            l.linie(bildschirmX(z.knotenX[j]), bildschirmY(z.knotenY[j]),
-                    bildschirmX(z.knotenX[j + 1]), bildschirmY(z.knotenY[j + 1]));
+            l.linie(sicht.bildschirmX(z.knotenX[j]), sicht.bildschirmY(z.knotenY[j]),
+                    sicht.bildschirmX(z.knotenX[j + 1]), sicht.bildschirmY(z.knotenY[j + 1]));
     }
 }
 

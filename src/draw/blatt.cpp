@@ -1,10 +1,17 @@
+#include <array>
 #include <cmath>
 
-#include "app/fensterZustand.h"
+#include "draw/maler.h"
+#include "model/farben.h"
 
 namespace taille {
 
 namespace {
+
+constexpr std::array<int, 15> blattX{0, -2, -3, -2, -3, -3, -1, 0, 1, 3, 3, 2, 3, 2, 0};
+constexpr std::array<int, 15> blattY{0, -1, 0, 1, 2, 3, 3, 5, 3, 3, 2, 1, 0, -1, 0};
+constexpr std::array<int, 9> beereX{-2, 0, 2, -2, 0, 2, -1, 1, 0};
+constexpr std::array<int, 9> beereY{0, 0, 0, 1, 1, 1, 2, 2, 3};
 
 double traubenGroesse(int monat)
 {
@@ -27,7 +34,7 @@ double blattFaktor(int monat)
 
 } // namespace
 
-void fensterZustand::knospeZeichnen(zweig& z, int i, int j, double richtung, double& groesse)
+void maler::knospeZeichnen(zweig& z, int i, int j, double richtung, double& groesse)
 {
     // Bud 0 never shows a leaf; a branch without buds in use has no size for them.
     if (i == 0 || z.augen <= 0)
@@ -40,65 +47,67 @@ void fensterZustand::knospeZeichnen(zweig& z, int i, int j, double richtung, dou
         groesse = traubenGroesse(monat);
         groesse = groesse * (1 - static_cast<double>(i) / z.augen);
         if (z.generation != 0 && z.laenge > 5)
-            traubeZeichnen(monat, richtung + z.knotenWinkel[j] + pi / 2 - gespeichert * 0.5 * pi,
-                           groesse, z.knotenX[j], z.knotenY[j]);
+            traubeZeichnen(richtung + z.knotenWinkel[j] + pi / 2 - gespeichert * 0.5 * pi, groesse,
+                           z.knotenX[j], z.knotenY[j]);
     }
     if (z.alter < 8) {
         groesse = (z.alter + 1) * blattFaktor(monat) / 7 * (1 - static_cast<double>(i) / z.augen);
-        blattZeichnen(monat, richtung + z.knotenWinkel[j] + seite * 0.5 * pi, groesse, z.knotenX[j],
+        blattZeichnen(richtung + z.knotenWinkel[j] + seite * 0.5 * pi, groesse, z.knotenX[j],
                       z.knotenY[j]);
     }
 }
 
-void fensterZustand::blattZeichnen(int monatWert, double d, double s, double x, double y)
+void maler::blattZeichnen(double d, double s, double x, double y)
 {
-    leinwand& l = *zeichenFlaeche;
-    if (monatWert <= 10) {
+    if (monat <= 10) {
         l.stiftFarbe = 91649;
         l.pinselFarbe = 693770;
     } else {
         l.stiftFarbe = 815236;
         l.pinselFarbe = 3973300;
     }
-    l.stiftBreite = runden(massstab);
+    l.stiftBreite = runden(sicht.massstab);
     const double sinD = std::sin(d);
     const double cosD = std::cos(d);
     const double tx = x + sinD * (2 * s);
     const double ty = y + cosD * (2 * s);
-    l.linie(bildschirmX(x), bildschirmY(y), bildschirmX(tx), bildschirmY(ty));
+    l.linie(sicht.bildschirmX(x), sicht.bildschirmY(y), sicht.bildschirmX(tx),
+            sicht.bildschirmY(ty));
+    std::array<punkt, 15> punkte;
     for (int k = 0; k < 15; ++k) {
         const double px = tx + s * sinD * blattY[k] + s * cosD * blattX[k];
         const double py = ty + s * cosD * blattY[k] - s * sinD * blattX[k];
-        blattPunkte[k] = punkt{bildschirmX(px), bildschirmY(py)};
+        punkte[k] = punkt{sicht.bildschirmX(px), sicht.bildschirmY(py)};
     }
     l.stiftBreite = 1;
-    l.polygon(blattPunkte.data(), 15);
+    l.polygon(punkte.data(), 15);
 }
 
-void fensterZustand::traubeZeichnen(int monatWert, double d, double s, double x, double y)
+void maler::traubeZeichnen(double d, double s, double x, double y)
 {
-    leinwand& l = *zeichenFlaeche;
-    if (monatWert <= 9) {
+    if (monat <= 9) {
         l.stiftFarbe = 1026123;
-        l.pinselFarbe = 1362000;
+        l.pinselFarbe = jungesHolz;
     } else {
         l.stiftFarbe = 11946056;
-        l.pinselFarbe = 9840680;
+        l.pinselFarbe = biegeFarbe;
     }
-    if (monatWert >= 10)
+    if (monat >= 10)
         d = 0.0; // a ripe cluster hangs straight down
-    l.stiftBreite = runden(massstab);
+    l.stiftBreite = runden(sicht.massstab);
     const double sinD = std::sin(d);
     const double cosD = std::cos(d);
     const double tx = x + sinD * (s * 2);
     const double ty = y + cosD * (s * 2);
-    l.linie(bildschirmX(x), bildschirmY(y), bildschirmX(tx), bildschirmY(ty));
+    l.linie(sicht.bildschirmX(x), sicht.bildschirmY(y), sicht.bildschirmX(tx),
+            sicht.bildschirmY(ty));
     for (int k = 0; k < 9; ++k) {
         const int bx =
             abschneiden(tx + s * sinD * beereY[k] - 0.5 * s + 0.5 * s * cosD * beereX[k]);
         const int by =
             abschneiden(ty + s * cosD * beereY[k] - 0.5 * s - 0.5 * s * sinD * beereX[k]);
-        l.ellipse(bildschirmX(bx), bildschirmY(by), bildschirmX(bx + s), bildschirmY(by + s));
+        l.ellipse(sicht.bildschirmX(bx), sicht.bildschirmY(by), sicht.bildschirmX(bx + s),
+                  sicht.bildschirmY(by + s));
     }
 }
 

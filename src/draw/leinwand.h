@@ -1,11 +1,8 @@
 #pragma once
 
-namespace taille {
+#include "model/punkt.h"
 
-struct punkt {
-    int x = 0;
-    int y = 0;
-};
+namespace taille {
 
 // The paint box's canvas as the picture sees it: a current pen and brush that
 // carry over from one operation to the next, and five shapes in whole pixels.

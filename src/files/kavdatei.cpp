@@ -1,4 +1,4 @@
-#include "app/fensterZustand.h"
+#include "files/kavdatei.h"
 
 #include <bit>
 #include <cerrno>
@@ -544,20 +544,8 @@ private:
     std::uint64_t erzeugt = 1; // the stock
 };
 
-} // namespace
-
-std::string fensterZustand::speichern(const std::string& pfad)
-{
-    try {
-        return dateiSchreiben(pfad);
-    } catch (const std::bad_alloc&) {
-        // The temporary file is gone with its holders; the old file was never touched.
-        return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
-                                    "crire cette vigne");
-    }
-}
-
-std::string fensterZustand::dateiSchreiben(const std::string& pfad)
+std::string dateiSchreiben(const std::string& pfad, zweigSatz& satz, const rebe& r,
+                           const ansicht& sicht, const drahtHoehen& draht, int zugZiel)
 {
     // The old file stays whole until the new one is complete: write beside it, then rename.
     const std::size_t schnitt = pfad.find_last_of('/');
@@ -578,19 +566,19 @@ std::string fensterZustand::dateiSchreiben(const std::string& pfad)
     dateiHalter datei(fd);
 
     bytes aus;
-    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(stock ? stock->zweigAnzahl() : 0)));
-    doubleSchreiben(satz, kopf::massstab, massstab);
-    doubleSchreiben(satz, kopf::versatzX, versatzX);
-    doubleSchreiben(satz, kopf::versatzY, versatzY);
-    doubleSchreiben(satz, kopf::mitteX, mitteX);
-    doubleSchreiben(satz, kopf::mitteY, mitteY);
-    intSchreiben(satz, kopf::monat, monat);
+    aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(r.stock ? r.stock->zweigAnzahl() : 0)));
+    doubleSchreiben(satz, kopf::massstab, sicht.massstab);
+    doubleSchreiben(satz, kopf::versatzX, sicht.versatzX);
+    doubleSchreiben(satz, kopf::versatzY, sicht.versatzY);
+    doubleSchreiben(satz, kopf::mitteX, sicht.mitteX);
+    doubleSchreiben(satz, kopf::mitteY, sicht.mitteY);
+    intSchreiben(satz, kopf::monat, r.monat);
     intSchreiben(satz, kopf::zugZiel, zugZiel);
     for (int k = 0; k < 3; ++k)
         doubleSchreiben(satz, kopf::draht + 8 * k, draht[k]);
     aus.insert(aus.end(), satz.begin(), satz.end());
-    if (stock)
-        zweigSchreiben(satz, *stock, aus);
+    if (r.stock)
+        zweigSchreiben(satz, *r.stock, aus);
 
     if (const int fehler = allesSchreiben(datei.get(), aus); fehler != 0)
         return speicherFehler(pfad, systemFehler(fehler, true));
@@ -612,7 +600,22 @@ std::string fensterZustand::dateiSchreiben(const std::string& pfad)
     return {};
 }
 
-std::string fensterZustand::laden(const std::string& pfad)
+} // namespace
+
+std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const ansicht& sicht,
+                                  const drahtHoehen& draht, int zugZiel)
+{
+    try {
+        return dateiSchreiben(pfad, satz, r, sicht, draht, zugZiel);
+    } catch (const std::bad_alloc&) {
+        // The temporary file is gone with its holders; the old file was never touched.
+        return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
+                                    "crire cette vigne");
+    }
+}
+
+std::string rebenDatei::oeffnen(const std::string& pfad, zufall& zufallsFolge, inhalt& aus,
+                                std::uint64_t erlaubt)
 {
     if (pfad.find('\0') != std::string::npos)
         return ladeFehler(pfad, "le nom contient un caractère nul");
@@ -630,23 +633,24 @@ std::string fensterZustand::laden(const std::string& pfad)
     if (!S_ISREG(info.st_mode))
         return ladeFehler(pfad, systemFehler(keineDatei, false));
     dateiQuelle quelle(fd);
-    return ladenAus(pfad, quelle, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)));
+    return lesenAus(pfad, quelle, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)),
+                    zufallsFolge, aus, erlaubt);
 }
 
-std::string fensterZustand::ladenAusDaten(const std::string& name, const std::string& bytes)
+std::string rebenDatei::lesen(const std::string& name, const std::string& bytes,
+                              zufall& zufallsFolge, inhalt& aus, std::uint64_t erlaubt)
 {
     datenQuelle quelle(
         datenSicht(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-    return ladenAus(name, quelle, bytes.size());
+    return lesenAus(name, quelle, bytes.size(), zufallsFolge, aus, erlaubt);
 }
 
-std::string fensterZustand::ladenAus(const std::string& name, satzQuelle& quelle,
-                                     std::uint64_t groesse)
+std::string rebenDatei::lesenAus(const std::string& name, satzQuelle& quelle, std::uint64_t groesse,
+                                 zufall& zufallsFolge, inhalt& aus, std::uint64_t erlaubt)
 {
     const std::string zuWenigSpeicher = "la m\xC3\xA9moire ne suffit pas pour cette vigne";
     // Weighed before anything is read: each record may become a branch, and the old vine and its
     // undo copy stay until the new one is complete.
-    const std::uint64_t erlaubt = zweigeFrei();
     const std::uint64_t saetze = groesse / satzGroesse + (groesse % satzGroesse != 0);
     if (saetze > 1 && saetze - 1 > erlaubt)
         return ladeFehler(name, zuWenigSpeicher + " (" + std::to_string(saetze - 1) +
@@ -664,8 +668,8 @@ std::string fensterZustand::ladenAus(const std::string& name, satzQuelle& quelle
     if (std::string problem = kopfPruefen(kopfSatz.data()); !problem.empty())
         return ladeFehler(name, "en-tête, " + problem);
 
-    // The new vine is built aside: a bad record or a vine too big for the memory leaves the old
-    // vine, the record buffer and the random sequence as they were.
+    // The new vine is built aside, record by record: a bad record or a vine too big for the
+    // memory leaves the old vine, the record buffer and the random sequence as they were.
     const zufall zufallVorher = zufallsFolge;
     const zweigSatz satzVorher = satz;
     const auto zurueck = [&](const std::string& problem) {
@@ -674,36 +678,27 @@ std::string fensterZustand::ladenAus(const std::string& name, satzQuelle& quelle
         return ladeFehler(name, problem);
     };
     try {
-        std::unique_ptr<zweig> neu = neuerStock();
+        std::unique_ptr<zweig> neu = rebe::neuerStock(zufallsFolge);
         satz = kopfSatz;
         baumLeser leser(quelle, satz, zufallsFolge, erlaubt);
         if (!leser.lesen(*neu, 1)) {
             neu.reset();
             return zurueck(leser.zuGross ? zuWenigSpeicher : leser.fehler);
         }
-        stock = std::move(neu);
+        aus.stock = std::move(neu);
     } catch (const std::bad_alloc&) {
         return zurueck(zuWenigSpeicher);
     }
-    aktiv = stock.get();
-    treffer = stock.get();
-    gedrueckt = 0;
-    modus = 0;
-    massstab = 1.0;
-    ansichtWieBeimStart();
-    monat = 5;
-
     const std::uint8_t* s = kopfSatz.data();
-    massstab = doubleLesen(s, kopf::massstab);
-    versatzX = doubleLesen(s, kopf::versatzX);
-    versatzY = doubleLesen(s, kopf::versatzY);
-    mitteX = doubleLesen(s, kopf::mitteX);
-    mitteY = doubleLesen(s, kopf::mitteY);
-    monat = intLesen(s, kopf::monat);
-    zugZiel = intLesen(s, kopf::zugZiel);
+    aus.massstab = doubleLesen(s, kopf::massstab);
+    aus.versatzX = doubleLesen(s, kopf::versatzX);
+    aus.versatzY = doubleLesen(s, kopf::versatzY);
+    aus.mitteX = doubleLesen(s, kopf::mitteX);
+    aus.mitteY = doubleLesen(s, kopf::mitteY);
+    aus.monat = intLesen(s, kopf::monat);
+    aus.zugZiel = intLesen(s, kopf::zugZiel);
     for (int k = 0; k < 3; ++k)
-        draht[k] = doubleLesen(s, kopf::draht + 8 * k);
-    bildZeichnen();
+        aus.draht[k] = doubleLesen(s, kopf::draht + 8 * k);
     return {};
 }
 

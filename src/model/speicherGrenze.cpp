@@ -1,5 +1,8 @@
 #include "model/speicherGrenze.h"
 
+#include "model/zweig.h"
+#include "model/zweigSpeicher.h"
+
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -172,6 +175,15 @@ std::uint64_t halbePhysis(const speicherQuellen& q)
 }
 
 } // namespace
+
+const std::uint64_t bytesJeZweig = sizeof(zweig) + 64;
+
+std::uint64_t zweigPlaetze(std::uint64_t speicherGrenze)
+{
+    const std::uint64_t grenze = speicherGrenze / bytesJeZweig;
+    const std::uint64_t alle = zweigSpeicherStand::jetzt().zweige;
+    return grenze > alle ? grenze - alle : 0;
+}
 
 std::uint64_t speicherGrenzeErmitteln(const speicherQuellen& q)
 {

@@ -24,4 +24,10 @@ struct speicherQuellen {
 std::uint64_t speicherGrenzeErmitteln();
 std::uint64_t speicherGrenzeErmitteln(const speicherQuellen& quellen);
 
+// What one more branch costs at most: the object and the allocator's bookkeeping.
+extern const std::uint64_t bytesJeZweig;
+
+// How many more branches fit under the limit, beside every branch the program holds now.
+std::uint64_t zweigPlaetze(std::uint64_t speicherGrenze);
+
 } // namespace taille

@@ -2,7 +2,7 @@
 #include <cmath>
 #include <limits>
 
-#include "model/winkel.h"
+#include "model/zahlen.h"
 #include "model/zweig.h"
 
 namespace taille {

@@ -1,5 +1,7 @@
 #include "model/zweig.h"
 
+#include "model/farben.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -108,11 +110,11 @@ void zweig::knotenLegen(double richtung, double x, double y)
 void zweig::faerben()
 {
     if (alter <= 5)
-        farbe = 1362000;
+        farbe = jungesHolz;
     else if (alter <= 18)
-        farbe = 1336400;
+        farbe = mittleresHolz;
     else
-        farbe = 5267320;
+        farbe = altesHolz;
 }
 
 long long zweig::zweigAnzahl() const

@@ -4,13 +4,13 @@
 #include <cstddef>
 #include <memory>
 
+#include "model/zahlen.h"
 #include "model/zufall.h"
 
 namespace taille {
 
 constexpr int knotenFelder = 31;   // node entries of every branch
 constexpr int augenFelderMax = 18; // bud entries of a branch made with 17 buds
-constexpr double pi = 3.141592653589793;
 
 // One branch of the vine: the stock, a cane or a shoot. It owns the shoots
 // grown from its buds; destroying it destroys its whole subtree.

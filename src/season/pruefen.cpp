@@ -1,41 +1,17 @@
 #include <algorithm>
 
-#include "app/fensterZustand.h"
+#include "season/saison.h"
 
 namespace taille {
 
-namespace {
-
-bool imTeilbaum(const zweig& wurzel, const zweig* gesucht)
+void stockPruefen(rebe& r)
 {
-    if (&wurzel == gesucht)
-        return true;
-    for (const auto& trieb : wurzel.triebe)
-        if (trieb && imTeilbaum(*trieb, gesucht))
-            return true;
-    return false;
+    r.augeMaxY = -10000.0;
+    r.augeMinY = 10000.0;
+    zweigPruefen(r, r.stock.get());
 }
 
-} // namespace
-
-void fensterZustand::zweigEntfernen(std::unique_ptr<zweig>& trieb)
-{
-    // The tools' references must never outlive the branch they point to.
-    if (aktiv != stock.get() && imTeilbaum(*trieb, aktiv))
-        aktiv = stock.get();
-    if (treffer != stock.get() && imTeilbaum(*trieb, treffer))
-        treffer = stock.get();
-    trieb.reset();
-}
-
-void fensterZustand::stockPruefen()
-{
-    augeMaxY = -10000.0;
-    augeMinY = 10000.0;
-    zweigPruefen(stock.get());
-}
-
-bool fensterZustand::zweigPruefen(zweig* z)
+bool zweigPruefen(rebe& r, zweig* z)
 {
     if (!z)
         return false;
@@ -44,10 +20,10 @@ bool fensterZustand::zweigPruefen(zweig* z)
     for (int i = 0; i < knospen; ++i) {
         auto& trieb = z->triebe[i];
         if (trieb && trieb->laenge < 2)
-            zweigEntfernen(trieb);
+            r.triebEntfernen(trieb);
         else if (trieb && !trieb->geschnitten && trieb->laenge < 6 && trieb->alter > 6)
-            zweigEntfernen(trieb);
-        else if (trieb && zweigPruefen(trieb.get()))
+            r.triebEntfernen(trieb);
+        else if (trieb && zweigPruefen(r, trieb.get()))
             lebt = true;
         if (z->augenKnoten[i] >= z->laenge)
             break;
@@ -58,10 +34,10 @@ bool fensterZustand::zweigPruefen(zweig* z)
             break;
         if (z->triebe[j] && c >= 0) {
             const double y = z->knotenY[c];
-            if (y > augeMaxY)
-                augeMaxY = y;
-            if (y < augeMinY)
-                augeMinY = y;
+            if (y > r.augeMaxY)
+                r.augeMaxY = y;
+            if (y < r.augeMinY)
+                r.augeMinY = y;
         }
     }
     z->lebendig = lebt;

@@ -3,18 +3,14 @@
 #include <limits>
 #include <new>
 
-#include "app/fensterZustand.h"
+#include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
 #include "season/kraft.h"
+#include "season/saison.h"
 
 namespace taille {
 
 namespace {
-
-constexpr int austriebMonat = 4;
-
-// What one more branch costs at most: the object and the allocator's bookkeeping.
-constexpr std::uint64_t bytesJeZweig = sizeof(zweig) + 64;
 
 const char* const meldungZuGross = "La vigne est trop grande pour pousser encore : taillez-la.";
 const char* const meldungSpeicher =
@@ -71,14 +67,7 @@ double knospenKraft(const zweig& z, int j, double& hi, double lo, int monat, dou
     return l;
 }
 
-std::uint64_t fensterZustand::zweigeFrei() const
-{
-    const std::uint64_t grenze = speicherGrenze / bytesJeZweig;
-    const std::uint64_t alle = zweigSpeicherStand::jetzt().zweige;
-    return grenze > alle ? grenze - alle : 0;
-}
-
-bool fensterZustand::austriebPasst()
+bool austriebPasst(const rebe& r, std::uint64_t speicherGrenze)
 {
     const std::uint64_t grenze = speicherGrenze / bytesJeZweig;
     // Every branch in the program, the vine and its undo copy among them, each with a new shoot
@@ -87,33 +76,28 @@ bool fensterZustand::austriebPasst()
     if (grenze > 0 && alle <= (grenze - 1) / (augenFelderMax + 1))
         return true;
     zaehlung summe;
-    zaehlen(*stock, summe);
-    if (sicherung) {
+    zaehlen(*r.stock, summe);
+    if (r.sicherung) {
         zaehlung kopie;
-        zaehlen(*sicherung, kopie);
+        zaehlen(*r.sicherung, kopie);
         summe.zweige += kopie.zweige;
     }
     const std::uint64_t schlimmstenfalls = summe.zweige + summe.knospen + 1;
     return schlimmstenfalls <= grenze;
 }
 
-void fensterZustand::zweigWachsen(zweig& z, int monatWert)
-{
-    zweigWachsen(z, monatWert, nullptr);
-}
-
 // With ort, the branch is also laid out as the picture walk would lay it out once the whole vine
 // has grown: it reads only the grown branch and its parent's place, so the one walk can do both.
-void fensterZustand::zweigWachsen(zweig& z, int monatWert, const lage* ort)
+void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort)
 {
     z.altern(monatWert);
     if (z.alter < 8)
-        z.ausrichten(zufallsFolge, pi);
+        z.ausrichten(r.zufallsFolge, pi);
     z.formen();
     const bool austrieb = z.alter >= 11 && z.alter <= 20 && monatWert == austriebMonat;
     double hi = -10000.0;
     double lo = 10000.0;
-    const int s = zufallsFolge.naechste() > 0.5 ? 1 : 0;
+    const int s = r.zufallsFolge.naechste() > 0.5 ? 1 : 0;
     const int knospen = std::min(z.augen, z.augenFelder);
     int unterSpitze = 0; // buds below the tip, the ones that grow
     while (unterSpitze < knospen && z.augenKnoten[unterSpitze] < z.laenge)
@@ -128,7 +112,7 @@ void fensterZustand::zweigWachsen(zweig& z, int monatWert, const lage* ort)
     // The buds read the node heights of the last picture, which laying the branch out replaces.
     std::array<double, augenFelderMax> kraefte{};
     for (int j = 0; j < unterSpitze; ++j)
-        kraefte[j] = knospenKraft(z, j, hi, lo, monatWert, augeMaxY, augeMinY);
+        kraefte[j] = knospenKraft(z, j, hi, lo, monatWert, r.augeMaxY, r.augeMinY);
 
     std::array<bool, augenFelderMax> gelegt{};
     if (ort) {
@@ -149,19 +133,19 @@ void fensterZustand::zweigWachsen(zweig& z, int monatWert, const lage* ort)
             z.triebe[j]->kraft = k;
             if (gelegt[j]) {
                 const lage unten = triebLage(j);
-                zweigWachsen(*z.triebe[j], monatWert, &unten);
+                zweigWachsen(r, *z.triebe[j], monatWert, &unten);
             } else {
-                zweigWachsen(*z.triebe[j], monatWert, nullptr);
+                zweigWachsen(r, *z.triebe[j], monatWert, nullptr);
             }
         } else if (austrieb && k > 0 && (!z.stamm || j >= z.augen - 11)) {
             const int t = (s + j) % 2;
             auto trieb =
-                zweig::Create(zufallsFolge, 30, (0.5 - t) * (3 * pi), 4.0, 0.1, 17, 1.0, false);
+                zweig::Create(r.zufallsFolge, 30, (0.5 - t) * (3 * pi), 4.0, 0.1, 17, 1.0, false);
             trieb->kraft = k;
             trieb->generation =
                 z.generation < std::numeric_limits<int>::max() ? z.generation + 1 : z.generation;
             trieb->laenge = 4;
-            trieb->ausrichten(zufallsFolge, pi);
+            trieb->ausrichten(r.zufallsFolge, pi);
             trieb->formen();
             z.triebe[j] = std::move(trieb);
             if (gelegt[j]) {
@@ -179,54 +163,48 @@ void fensterZustand::zweigWachsen(zweig& z, int monatWert, const lage* ort)
     }
 }
 
-std::string fensterZustand::wachsenSchritt()
+std::string schrittAbgelehnt(const rebe& r, std::uint64_t speicherGrenze)
 {
-    if (monat == austriebMonat && !austriebPasst())
+    if (r.monat == austriebMonat && !austriebPasst(r, speicherGrenze))
         return meldungZuGross;
-    std::string meldung;
+    return {};
+}
+
+schrittErgebnis saisonSchritt(rebe& r, bool legen, std::uint64_t speicherGrenze)
+{
+    schrittErgebnis ergebnis;
+    ergebnis.meldung = schrittAbgelehnt(r, speicherGrenze);
+    if (!ergebnis.meldung.empty()) {
+        ergebnis.abgelehnt = true;
+        return ergebnis;
+    }
+    zweig* const stock = r.stock.get();
     try {
-        if (!stock->lebendig && monat == austriebMonat) {
+        if (!stock->lebendig && r.monat == austriebMonat) {
             const int knospen = std::min(stock->augen, stock->augenFelder);
             for (int i = 0; i < knospen && stock->augenKnoten[i] < stock->laenge; ++i) {
                 if (stock->triebe[i])
                     continue;
-                auto rute = zweig::Create(zufallsFolge, 30, (0.5 - (i / 2)) * (3 * pi), 4.0, 0.1,
+                auto rute = zweig::Create(r.zufallsFolge, 30, (0.5 - (i / 2)) * (3 * pi), 4.0, 0.1,
                                           17, 1.0, false);
                 rute->kraft = 1.5;
                 rute->generation = 0;
                 rute->laenge = 4;
-                rute->ausrichten(zufallsFolge, pi);
+                rute->ausrichten(r.zufallsFolge, pi);
                 rute->formen();
                 stock->triebe[i] = std::move(rute);
                 break;
             }
         }
-        stockPruefen();
-        // Nobody sees the picture: the growth lays the vine out as it goes, saving a walk.
-        const lage wurzel{0.0, 295.0, 440.0};
-        const bool legen = zeichenFlaeche == &leer;
-        zweigWachsen(*stock, monat, legen ? &wurzel : nullptr);
-        monat = monat % 12 + 1;
-        if (legen) {
-            ++bilder;
-            return meldung;
-        }
+        stockPruefen(r);
+        zweigWachsen(r, *stock, r.monat, legen ? &stockLage : nullptr);
+        r.monat = r.monat % 12 + 1;
+        ergebnis.gelegt = legen;
     } catch (const std::bad_alloc&) {
         // The tree stays whole: a shoot enters it only once it is complete.
-        meldung = meldungSpeicher;
+        ergebnis.meldung = meldungSpeicher;
     }
-    bildZeichnen();
-    return meldung;
-}
-
-std::string fensterZustand::wachsenClick()
-{
-    // A refused step changes nothing, not even the tool.
-    if (monat == austriebMonat && !austriebPasst())
-        return meldungZuGross;
-    modus = 3;
-    cursorNummer = cursorWachsen;
-    return wachsenSchritt();
+    return ergebnis;
 }
 
 } // namespace taille

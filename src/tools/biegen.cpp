@@ -1,85 +1,85 @@
 #include <cmath>
 
-#include "app/fensterZustand.h"
+#include "model/farben.h"
+#include "tools/werkzeuge.h"
 
 namespace taille {
 
 namespace {
 
-constexpr int biegeFarbe = 9840680;
 // Paint-box columns left of this hold the wire handles.
 constexpr int drahtLeiste = 20;
 
 } // namespace
 
-void fensterZustand::biegenDruck(int x, int y)
+void werkzeuge::biegenDruck(const werkzeugBezug& b, int x, int y)
 {
-    if (gedrueckt != 0)
+    if (zug.gedrueckt != 0)
         return;
     if (x >= drahtLeiste) {
-        zugZiel = 4;
-        const punkt welt = weltPunkt(x, y);
-        klickX = welt.x;
-        klickY = welt.y;
-        angeklickt(*stock, klickX, klickY, 1000);
-        aktiv->faerben();
-        aktiv = treffer;
-        startDaempfung = aktiv->daempfung;
-        startKruemmung = aktiv->kruemmung;
-        aktiv->farbe = biegeFarbe;
+        zug.zugZiel = zugZielZweig;
+        const punkt welt = b.sicht.weltPunkt(x, y);
+        zug.klickX = welt.x;
+        zug.klickY = welt.y;
+        angeklickt(b.r, *b.r.stock, zug.klickX, zug.klickY, 1000);
+        b.r.aktiv->faerben();
+        b.r.aktiv = b.r.treffer;
+        zug.startDaempfung = b.r.aktiv->daempfung;
+        zug.startKruemmung = b.r.aktiv->kruemmung;
+        b.r.aktiv->farbe = biegeFarbe;
     } else {
-        const punkt welt = weltPunkt(x, y);
-        klickX = welt.x;
-        klickY = welt.y;
+        const punkt welt = b.sicht.weltPunkt(x, y);
+        zug.klickX = welt.x;
+        zug.klickY = welt.y;
         double bester = 10000;
         int index = 1;
         for (int i = 0; i < 3; ++i) {
-            const double abstand = std::abs(draht[i] - klickY);
+            const double abstand = std::abs(b.draht[i] - zug.klickY);
             if (abstand < bester) {
                 bester = abstand;
                 index = i;
             }
         }
-        zugZiel = index;
-        drahtStart = klickY;
-        draht[index] = klickY;
+        zug.zugZiel = index;
+        zug.drahtStart = zug.klickY;
+        b.draht[index] = zug.klickY;
     }
-    bildZeichnen();
-    gedrueckt = 1;
+    b.zeichnen();
+    zug.gedrueckt = 1;
 }
 
 // Whether a move of the drag under way would draw the picture.
-bool fensterZustand::zugZeichnet(const punkt& zug) const
+bool werkzeuge::zugZeichnet(const ansicht& sicht, const punkt& p) const
 {
-    const punkt welt = weltPunkt(zug.x, zug.y);
-    if (zugZiel != 4)
-        return welt.y != drahtStart;
-    return welt.x != klickX || welt.y != klickY;
+    const punkt welt = sicht.weltPunkt(p.x, p.y);
+    if (zug.zugZiel != zugZielZweig)
+        return welt.y != zug.drahtStart;
+    return welt.x != zug.klickX || welt.y != zug.klickY;
 }
 
-void fensterZustand::biegenZug(int x, int y)
+void werkzeuge::biegenZug(const werkzeugBezug& b, int x, int y)
 {
-    if (gedrueckt != 1)
+    if (zug.gedrueckt != 1)
         return;
-    const punkt welt = weltPunkt(x, y);
-    mausX = welt.x;
-    mausY = welt.y;
-    if (zugZiel != 4) {
-        draht[zugZiel] = mausY;
-        if (mausY != drahtStart)
-            bildZeichnen();
-        gedrueckt = 1;
+    const punkt welt = b.sicht.weltPunkt(x, y);
+    zug.mausX = welt.x;
+    zug.mausY = welt.y;
+    if (zug.zugZiel != zugZielZweig) {
+        b.draht[zug.zugZiel] = zug.mausY;
+        if (zug.mausY != zug.drahtStart)
+            b.zeichnen();
+        zug.gedrueckt = 1;
         return;
     }
     // Taken from the press values every time, so a drag back to the press point undoes itself.
-    aktiv->kruemmung = (static_cast<double>(klickX) - mausX) / 200 + startKruemmung;
-    double v = (static_cast<double>(klickY) - mausY) / 3 + startDaempfung;
+    b.r.aktiv->kruemmung = (static_cast<double>(zug.klickX) - zug.mausX) / 200 + zug.startKruemmung;
+    double v = (static_cast<double>(zug.klickY) - zug.mausY) / 3 + zug.startDaempfung;
     if (v < 0)
         v = 0;
-    aktiv->daempfung = v;
-    aktiv->formen();
-    if (mausX != klickX || mausY != klickY)
-        bildZeichnen();
+    b.r.aktiv->daempfung = v;
+    b.r.aktiv->formen();
+    if (zug.mausX != zug.klickX || zug.mausY != zug.klickY)
+        b.zeichnen();
 }
 
 } // namespace taille

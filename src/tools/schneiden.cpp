@@ -1,8 +1,9 @@
 #include <array>
 #include <new>
 
-#include "app/fensterZustand.h"
-#include "model/winkel.h"
+#include "model/speicherGrenze.h"
+#include "model/zahlen.h"
+#include "tools/werkzeuge.h"
 
 namespace taille {
 
@@ -16,41 +17,41 @@ constexpr std::array<int, 8> schnittCursor{32, 33, 34, 31, 32, 33, 35, 31};
 
 } // namespace
 
-std::string fensterZustand::schneidenDruck(int x, int y)
+std::string werkzeuge::schneidenDruck(const werkzeugBezug& b, int x, int y)
 {
-    const punkt welt = weltPunkt(x, y);
-    klickX = welt.x;
-    klickY = welt.y;
-    angeklickt(*stock, klickX, klickY, 10000);
+    const punkt welt = b.sicht.weltPunkt(x, y);
+    zug.klickX = welt.x;
+    zug.klickY = welt.y;
+    angeklickt(b.r, *b.r.stock, zug.klickX, zug.klickY, 10000);
     // New, open and undo point treffer at the stock but keep the old node. When the
     // press found nothing closer, that node may lie beyond the new stock's tip, and
     // "cutting" there would lengthen it.
-    if (trefferKnoten < 0 || trefferKnoten >= treffer->laenge)
+    if (b.r.trefferKnoten < 0 || b.r.trefferKnoten >= b.r.treffer->laenge)
         return {};
 
     // The undo copy takes as much again as the vine; the old copy goes first. Refused before
     // anything changes, where the kernel would otherwise end the program without a word.
-    const std::uint64_t frei =
-        zweigeFrei() + static_cast<std::uint64_t>(sicherung ? sicherung->zweigAnzahl() : 0);
-    if (static_cast<std::uint64_t>(stock->zweigAnzahl()) > frei)
+    const auto frei = zweigPlaetze(b.speicherGrenze) +
+                      static_cast<std::uint64_t>(b.r.sicherung ? b.r.sicherung->zweigAnzahl() : 0);
+    if (static_cast<std::uint64_t>(b.r.stock->zweigAnzahl()) > frei)
         return meldungKeinSpeicher;
 
-    aktiv->faerben();
-    aktiv = treffer;
+    b.r.aktiv->faerben();
+    b.r.aktiv = b.r.treffer;
     // The old undo copy goes first, as it always has, so the copy needs no more memory than
     // before; but a copy that fails half-way must never become the undo copy.
-    sicherung.reset();
+    b.r.sicherung.reset();
     std::unique_ptr<zweig> kopie;
     try {
-        stock->kopieren(zufallsFolge, kopie);
+        b.r.stock->kopieren(b.r.zufallsFolge, kopie);
     } catch (const std::bad_alloc&) {
         return meldungKeinSpeicher;
     }
-    sicherung = std::move(kopie);
-    sicherungMonat = monat;
+    b.r.sicherung = std::move(kopie);
+    b.r.sicherungMonat = b.r.monat;
 
-    zweig& z = *aktiv;
-    const int k = trefferKnoten;
+    zweig& z = *b.r.aktiv;
+    const int k = b.r.trefferKnoten;
     int bleibend = 0;
     for (int i = 0; i < k && bleibend < z.augenFelder; ++i)
         if (i == z.augenKnoten[bleibend])
@@ -63,27 +64,27 @@ std::string fensterZustand::schneidenDruck(int x, int y)
     z.laenge = k;
     z.geschnitten = true;
     z.formen();
-    bildZeichnen();
-    gedrueckt = 1;
+    b.zeichnen();
+    zug.gedrueckt = 1;
     return {};
 }
 
-bool fensterZustand::schneidenZeiger(int x, int y)
+bool werkzeuge::schneidenZeiger(const werkzeugBezug& b, int x, int y)
 {
-    const punkt welt = weltPunkt(x, y);
-    klickX = welt.x;
-    klickY = welt.y;
+    const punkt welt = b.sicht.weltPunkt(x, y);
+    zug.klickX = welt.x;
+    zug.klickY = welt.y;
     // Far from every node the last hit stays; the search only writes a hit it finds.
-    zweig* letzterTreffer = treffer;
-    const int letzterKnoten = trefferKnoten;
-    treffer = nullptr;
-    angeklickt(*stock, klickX, klickY, 1000);
-    const bool getroffen = treffer != nullptr;
+    zweig* letzterTreffer = b.r.treffer;
+    const int letzterKnoten = b.r.trefferKnoten;
+    b.r.treffer = nullptr;
+    angeklickt(b.r, *b.r.stock, zug.klickX, zug.klickY, 1000);
+    const bool getroffen = b.r.treffer != nullptr;
     if (!getroffen) {
-        treffer = letzterTreffer;
-        trefferKnoten = letzterKnoten;
+        b.r.treffer = letzterTreffer;
+        b.r.trefferKnoten = letzterKnoten;
     }
-    const double d = treffer->basisRichtung + treffer->knotenWinkel[trefferKnoten];
+    const double d = b.r.treffer->basisRichtung + b.r.treffer->knotenWinkel[b.r.trefferKnoten];
     double a = 174.35839227423352 - d + 0.39269908169872414;
     a = umlaeufeAbziehen(a);
     // Below 0 only past 55.5π + π/8, after extreme bending; that and exactly 2π keep the cursor.
@@ -98,28 +99,29 @@ bool fensterZustand::schneidenZeiger(int x, int y)
     return getroffen;
 }
 
-void fensterZustand::rueckClick()
+void rueckgaengig(rebe& r, std::uint64_t speicherGrenze)
 {
-    if (!sicherung)
+    if (!r.sicherung)
         return;
-    aktiv = nullptr;
-    treffer = nullptr;
-    // No room for a copy: the undo copy itself becomes the vine; it is used up anyway.
-    const std::uint64_t frei = zweigeFrei() + static_cast<std::uint64_t>(stock->zweigAnzahl());
-    if (static_cast<std::uint64_t>(sicherung->zweigAnzahl()) > frei) {
-        stock = std::move(sicherung);
+    r.aktiv = nullptr;
+    r.treffer = nullptr;
+    // No room for a copy: the undo copy itself becomes the vine; it is used up anyway. The copy
+    // replaces the vine, whose room it may take.
+    const auto frei =
+        zweigPlaetze(speicherGrenze) + static_cast<std::uint64_t>(r.stock->zweigAnzahl());
+    if (static_cast<std::uint64_t>(r.sicherung->zweigAnzahl()) > frei) {
+        r.stock = std::move(r.sicherung);
     } else {
         try {
-            sicherung->kopieren(zufallsFolge, stock);
+            r.sicherung->kopieren(r.zufallsFolge, r.stock);
         } catch (const std::bad_alloc&) {
-            stock = std::move(sicherung);
+            r.stock = std::move(r.sicherung);
         }
     }
-    monat = sicherungMonat;
-    sicherung.reset();
-    aktiv = stock.get();
-    treffer = stock.get();
-    bildZeichnen();
+    r.monat = r.sicherungMonat;
+    r.sicherung.reset();
+    r.aktiv = r.stock.get();
+    r.treffer = r.stock.get();
 }
 
 } // namespace taille

@@ -1,99 +1,84 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/fensterZustand.h"
+#include "tools/werkzeuge.h"
 
 namespace taille {
 
-void fensterZustand::schneidenClick()
+void werkzeuge::schneidenClick(rebe& r)
 {
-    modus = 2;
-    aktiv->faerben();
+    modus = werkzeugModus::schneiden;
+    r.aktiv->faerben();
 }
 
-void fensterZustand::biegenClick()
+void werkzeuge::biegenClick(rebe& r)
 {
-    modus = 1;
+    modus = werkzeugModus::biegen;
     cursorNummer = cursorHand;
-    gedrueckt = 0;
-    aktiv->faerben();
+    zug.gedrueckt = 0;
+    r.aktiv->faerben();
 }
 
-std::string fensterZustand::paintBox1MouseDown(int x, int y)
+std::string werkzeuge::mausDruck(const werkzeugBezug& b, int x, int y)
 {
-    switch (modus) {
-    case 1:
-        biegenDruck(x, y);
-        break;
-    case 2:
-        return schneidenDruck(x, y);
-    case 3:
-        return wachsenSchritt();
-    default:
-        break;
-    }
+    if (modus == werkzeugModus::biegen)
+        biegenDruck(b, x, y);
+    else if (modus == werkzeugModus::schneiden)
+        return schneidenDruck(b, x, y);
     return {};
 }
 
-void fensterZustand::paintBox1MouseMove(int x, int y)
+void werkzeuge::mausZug(const werkzeugBezug& b, int x, int y)
 {
-    if (modus == 1)
-        biegenZug(x, y);
-    else if (modus == 2)
-        schneidenZeiger(x, y);
+    if (modus == werkzeugModus::biegen)
+        biegenZug(b, x, y);
+    else if (modus == werkzeugModus::schneiden)
+        schneidenZeiger(b, x, y);
 }
 
-void fensterZustand::paintBox1MouseMoves(const std::vector<punkt>& zuege)
+void werkzeuge::mausZuege(const werkzeugBezug& b, const std::vector<punkt>& zuege)
 {
     if (zuege.empty())
         return;
     const punkt& letzter = zuege.back();
-    if (modus == 1 && gedrueckt == 1) {
+    if (modus == werkzeugModus::biegen && zug.gedrueckt == 1) {
         // A drag reckons every move from the press alone. Only the picture may be older than
         // the last move, when that one does not draw: then it shows the last move that drew.
-        if (!zugZeichnet(letzter)) {
+        if (!zugZeichnet(b.sicht, letzter)) {
             const auto zeichner =
                 std::find_if(zuege.rbegin() + 1, zuege.rend(),
-                             [this](const punkt& zug) { return zugZeichnet(zug); });
+                             [&](const punkt& p) { return zugZeichnet(b.sicht, p); });
             if (zeichner != zuege.rend())
-                biegenZug(zeichner->x, zeichner->y);
+                biegenZug(b, zeichner->x, zeichner->y);
         }
-        biegenZug(letzter.x, letzter.y);
-    } else if (modus == 2) {
+        biegenZug(b, letzter.x, letzter.y);
+    } else if (modus == werkzeugModus::schneiden) {
         // A hover that finds a node decides everything by itself; a miss keeps what the moves
         // before it found, so then they are all done in turn.
-        zweig* vorherTreffer = treffer;
-        const int vorherKnoten = trefferKnoten;
+        zweig* vorherTreffer = b.r.treffer;
+        const int vorherKnoten = b.r.trefferKnoten;
         const int vorherCursor = cursorNummer;
-        if (schneidenZeiger(letzter.x, letzter.y) || zuege.size() == 1)
+        if (schneidenZeiger(b, letzter.x, letzter.y) || zuege.size() == 1)
             return;
-        treffer = vorherTreffer;
-        trefferKnoten = vorherKnoten;
+        b.r.treffer = vorherTreffer;
+        b.r.trefferKnoten = vorherKnoten;
         cursorNummer = vorherCursor;
-        for (const punkt& zug : zuege)
-            schneidenZeiger(zug.x, zug.y);
+        for (const punkt& p : zuege)
+            schneidenZeiger(b, p.x, p.y);
     }
 }
 
-void fensterZustand::paintBox1MouseUp(int, int)
+void werkzeuge::mausLos(const werkzeugBezug& b)
 {
-    if (modus != 1 || gedrueckt != 1)
+    if (modus != werkzeugModus::biegen || zug.gedrueckt != 1)
         return;
-    gedrueckt = 0;
-    zugZiel = 4;
-    aktiv->faerben();
-    bildZeichnen();
+    zug.gedrueckt = 0;
+    zug.zugZiel = zugZielZweig;
+    b.r.aktiv->faerben();
+    b.zeichnen();
 }
 
-punkt fensterZustand::weltPunkt(int x, int y) const
-{
-    punkt p;
-    p.x = abschneiden((x - mitteX) / massstab - versatzX);
-    p.y = abschneiden((y - mitteY) / massstab - versatzY);
-    return p;
-}
-
-double fensterZustand::angeklickt(zweig& z, int x, int y, double radius)
+double angeklickt(rebe& r, zweig& z, int x, int y, double radius)
 {
     const int knoten = std::min(z.laenge, knotenFelder);
     for (int i = 0; i < knoten; ++i) {
@@ -105,8 +90,8 @@ double fensterZustand::angeklickt(zweig& z, int x, int y, double radius)
         // the same press picking the same branch, so it stays this way.
         if (radius * radius > d2) {
             radius = std::sqrt(d2);
-            trefferKnoten = i;
-            treffer = &z;
+            r.trefferKnoten = i;
+            r.treffer = &z;
         }
     }
     const int knospen = std::min(z.augen, z.augenFelder);
@@ -115,7 +100,7 @@ double fensterZustand::angeklickt(zweig& z, int x, int y, double radius)
             break;
         zweig* trieb = z.triebe[j].get();
         if (trieb && trieb->laenge > 0)
-            radius = angeklickt(*trieb, x, y, radius);
+            radius = angeklickt(r, *trieb, x, y, radius);
     }
     return radius;
 }

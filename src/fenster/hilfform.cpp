@@ -1,4 +1,4 @@
-#include "help/hilfform.h"
+#include "fenster/hilfform.h"
 
 #include <QDebug>
 

@@ -1,7 +1,7 @@
 #include <QApplication>
 
-#include "app/tform1.h"
-#include "help/hilfform.h"
+#include "fenster/hilfform.h"
+#include "fenster/tform1.h"
 
 int main(int argc, char* argv[])
 {

@@ -1,4 +1,4 @@
-#include "app/tform1.h"
+#include "fenster/tform1.h"
 
 #include <QDebug>
 
@@ -23,7 +23,7 @@
 #include <QTranslator>
 #include <cmath>
 
-#include "help/hilfform.h"
+#include "fenster/hilfform.h"
 #include "qt/cursorDatei.h"
 #include "qt/datenOrdner.h"
 
@@ -342,8 +342,8 @@ void TForm1::zeigeZustand()
     const QSize groesse(std::max(0, kern.paintBoxBreite()), std::max(0, kern.paintBoxHoehe()));
     if (PaintBox1->size() != groesse)
         PaintBox1->resize(groesse);
-    if (kern.cursorNummer != gezeigterCursor) {
-        gezeigterCursor = kern.cursorNummer;
+    if (kern.werkzeug.cursorNummer != gezeigterCursor) {
+        gezeigterCursor = kern.werkzeug.cursorNummer;
         PaintBox1->setCursor(cursorFuer(gezeigterCursor));
     }
     PaintBox1->update();

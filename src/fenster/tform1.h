@@ -64,32 +64,6 @@ public:
     // The cursor that the paint box shows for one of the state's cursor numbers.
     QCursor cursorFuer(int nummer) const;
 
-    TPaintBox* PaintBox1 = nullptr;
-    QPushButton* wachsen = nullptr;
-    QPushButton* schneiden = nullptr;
-    QPushButton* biegen = nullptr;
-    QPushButton* Neu = nullptr;
-    QPushButton* rueck = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QLabel* Monatl = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QLabel* BMod = nullptr;
-    QGroupBox* GroupBox3 = nullptr;
-    QToolButton* hoch = nullptr;
-    QToolButton* runter = nullptr;
-    QToolButton* links = nullptr;
-    QToolButton* rechts = nullptr;
-    QGroupBox* GroupBox4 = nullptr;
-    QToolButton* gross = nullptr;
-    QToolButton* klein = nullptr;
-    QMenuBar* MainMenu1 = nullptr;
-    QMenu* Datei1 = nullptr;
-    QAction* laden1 = nullptr;
-    QAction* speichern1 = nullptr;
-    QAction* ende1 = nullptr;
-    QMenu* Hilfe1 = nullptr;
-    QAction* Anleitung1 = nullptr;
-
     void FormResize();
     void PaintBox1Paint();
     void NeuClick();
@@ -119,6 +93,33 @@ protected:
     virtual QString dateiZumOeffnen();
 
 private:
+    // The controls keep their names; tests and tools find them by these object names.
+    TPaintBox* PaintBox1 = nullptr;
+    QPushButton* wachsen = nullptr;
+    QPushButton* schneiden = nullptr;
+    QPushButton* biegen = nullptr;
+    QPushButton* Neu = nullptr;
+    QPushButton* rueck = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Monatl = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* BMod = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QToolButton* hoch = nullptr;
+    QToolButton* runter = nullptr;
+    QToolButton* links = nullptr;
+    QToolButton* rechts = nullptr;
+    QGroupBox* GroupBox4 = nullptr;
+    QToolButton* gross = nullptr;
+    QToolButton* klein = nullptr;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* Datei1 = nullptr;
+    QAction* laden1 = nullptr;
+    QAction* speichern1 = nullptr;
+    QAction* ende1 = nullptr;
+    QMenu* Hilfe1 = nullptr;
+    QAction* Anleitung1 = nullptr;
+
     void FormCreate();
     void steuerelementeAnlegen();
     void menueAnlegen();

@@ -1,4 +1,4 @@
-#include "model/zufall.h"
+#include "model/zahlen.h"
 
 #include <cmath>
 #include <limits>

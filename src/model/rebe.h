@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+#include "model/zufall.h"
+#include "model/zweig.h"
+
+namespace taille {
+
+// The vine: the tree, its undo copy with the season it was taken in, the season about to be
+// performed, the shared random sequence and the two references into the tree that do not own.
+// A value: a copy is an exact structural copy that draws no random number, with aktiv and
+// treffer pointing at the same branches of the copied tree.
+class rebe {
+public:
+    rebe() = default;
+    rebe(const rebe& original);
+    rebe& operator=(const rebe& original);
+    rebe(rebe&&) noexcept = default;
+    rebe& operator=(rebe&&) noexcept = default;
+
+    // A young stock from the shared sequence (17 draws), laid out as made, not yet placed.
+    static std::unique_ptr<zweig> neuerStock(zufall& zufallsFolge);
+
+    // The stock replaced, by a new one or another tree: aktiv and treffer follow it.
+    void stockSetzen(std::unique_ptr<zweig> neu);
+    // Removes a shoot of the tree; a reference into it falls back to the stock.
+    void triebEntfernen(std::unique_ptr<zweig>& trieb);
+
+    std::unique_ptr<zweig> stock;
+    std::unique_ptr<zweig> sicherung;
+    int sicherungMonat = 0;
+    int monat = 0;
+    zufall zufallsFolge;
+    // Only the vine's owner keeps these valid: they point into stock (or sicherung) or are null.
+    zweig* aktiv = nullptr;
+    zweig* treffer = nullptr;
+    int trefferKnoten = 0;
+    // The height range of the shoot-bearing buds, as the last inspection measured it.
+    double augeMaxY = 0.0;
+    double augeMinY = 0.0;
+};
+
+} // namespace taille

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "model/legen.h"
+#include "model/rebe.h"
+
+namespace taille {
+
+// The inspection: removes stubs and weak old shoots, sets every branch's lebendig and measures
+// the height range of the shoot-bearing buds into the vine.
+void stockPruefen(rebe& r);
+bool zweigPruefen(rebe& r, zweig* z);
+
+// The growth pass over z in a step performed with monatWert. With ort, the branch is also laid
+// out where the picture walk would lay it once the whole vine has grown.
+void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort);
+
+// Whether the worst case of the coming bud break fits into speicherGrenze bytes.
+bool austriebPasst(const rebe& r, std::uint64_t speicherGrenze);
+// Empty when the coming step may be performed, else why it is refused.
+std::string schrittAbgelehnt(const rebe& r, std::uint64_t speicherGrenze);
+
+struct schrittErgebnis {
+    std::string meldung;    // empty, or what the user must be told
+    bool abgelehnt = false; // refused before anything changed
+    bool gelegt = false;    // the vine was laid out while it grew: no picture is needed
+};
+
+// One season step. With legen, nobody sees the picture and the growth lays the vine out.
+schrittErgebnis saisonSchritt(rebe& r, bool legen, std::uint64_t speicherGrenze);
+
+constexpr int austriebMonat = 4;
+
+} // namespace taille

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/draht.h"
+#include "model/punkt.h"
+#include "model/rebe.h"
+#include "view/ansicht.h"
+
+namespace taille {
+
+// Cursor numbers of the paint box; 0 is the default arrow.
+constexpr int cursorStandard = 0;
+constexpr int cursorHand = 29;
+constexpr int cursorWachsen = 30;
+
+// The tool of the paint box; the numbers are those of the mode label.
+enum class werkzeugModus { keins = 0, biegen = 1, schneiden = 2, wachsen = 3 };
+
+// zugZiel of a drag that bends a branch; 0 to 2 drag a wire.
+constexpr int zugZielZweig = 4;
+
+// A press and drag of the paint box: what was pressed and where, and what the drag started from.
+struct zugZustand {
+    int gedrueckt = 0; // 1 while a press of the bend or cut tool lasts
+    int zugZiel = 0;   // the wire dragged, or zugZielZweig
+    double drahtStart = 0.0;
+    int klickX = 0; // world point of the press
+    int klickY = 0;
+    int mausX = 0; // world point of the last move
+    int mausY = 0;
+    double startKruemmung = 0.0;
+    double startDaempfung = 0.0;
+};
+
+// What the tools act on. zeichnen draws the picture, which is also the layout the tools read.
+struct werkzeugBezug {
+    rebe& r;
+    drahtHoehen& draht;
+    const ansicht& sicht;
+    const std::function<void()>& zeichnen;
+    // The memory guard's limit in bytes; an undo copy that would not fit is refused.
+    std::uint64_t speicherGrenze = UINT64_MAX;
+};
+
+// The tool mode, the drag under way and the paint box's cursor, with the mouse handlers.
+struct werkzeuge {
+    void schneidenClick(rebe& r);
+    void biegenClick(rebe& r);
+    // The paint box's handlers for the bend and cut tools. The press returns an empty text, or
+    // what the user must be told.
+    std::string mausDruck(const werkzeugBezug& b, int x, int y);
+    void mausZug(const werkzeugBezug& b, int x, int y);
+    // Moves that waited while the picture was busy, oldest first: the state afterwards is
+    // exactly that of mausZug for each of them, but at most two of them are done.
+    void mausZuege(const werkzeugBezug& b, const std::vector<punkt>& zuege);
+    void mausLos(const werkzeugBezug& b);
+
+    werkzeugModus modus = werkzeugModus::keins;
+    zugZustand zug;
+    int cursorNummer = cursorStandard;
+
+private:
+    std::string schneidenDruck(const werkzeugBezug& b, int x, int y);
+    // True when this move alone decided the hit and the cursor, whatever moves came before.
+    bool schneidenZeiger(const werkzeugBezug& b, int x, int y);
+    void biegenDruck(const werkzeugBezug& b, int x, int y);
+    void biegenZug(const werkzeugBezug& b, int x, int y);
+    bool zugZeichnet(const ansicht& sicht, const punkt& zug) const;
+};
+
+// The nearest node of z and its shoots to the world point (x, y) closer than radius: it becomes
+// r.treffer and r.trefferKnoten. Returns the radius left.
+double angeklickt(rebe& r, zweig& z, int x, int y, double radius);
+
+// Takes back the last cut: the undo copy becomes the vine again, in its season.
+void rueckgaengig(rebe& r, std::uint64_t speicherGrenze = UINT64_MAX);
+
+} // namespace taille

@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// What each folder of src/ may include besides itself: the layers of src/CMakeLists.txt. The
+// core (model to app) includes no Qt header; only qt/, fenster/ and batch/ may.
+struct schicht {
+    std::set<std::string> darunter;
+    bool qt = false;
+};
+
+const std::set<std::string> kern{"model", "view",  "draw", "season",
+                                 "tools", "files", "help", "app"};
+
+std::set<std::string> mit(std::set<std::string> a, const std::set<std::string>& b)
+{
+    a.insert(b.begin(), b.end());
+    return a;
+}
+
+const std::map<std::string, schicht> schichten{
+    {"model", {{}}},
+    {"view", {{"model"}}},
+    {"draw", {{"view", "model"}}},
+    {"season", {{"model"}}},
+    {"tools", {{"view", "model"}}},
+    {"files", {{"view", "model"}}},
+    {"help", {{}}},
+    {"app", {{"draw", "season", "tools", "files", "help", "view", "model"}}},
+    {"qt", {kern, true}},
+    {"fenster", {mit(kern, {"qt"}), true}},
+    {"batch", {mit(kern, {"qt"}), true}},
+};
+
+// What the folder's file includes against its layer: one line per include it may not have.
+std::vector<std::string> verstoesse(const std::string& ordner, const std::string& datei,
+                                    std::istream& text)
+{
+    static const std::regex einbinden(R"(^\s*#\s*include\s*([<"])([^>"]+)[>"])");
+    std::vector<std::string> gefunden;
+    const auto ort = schichten.find(ordner);
+    if (ort == schichten.end()) {
+        gefunden.push_back(datei + ": the folder " + ordner + " has no layer");
+        return gefunden;
+    }
+    const schicht& s = ort->second;
+    std::string zeile;
+    while (std::getline(text, zeile)) {
+        std::smatch m;
+        if (!std::regex_search(zeile, m, einbinden))
+            continue;
+        const std::string name = m[2];
+        if (m[1] == "<") {
+            // Qt's headers are QName or QtModule/QName.
+            if (!s.qt && !name.empty() && name[0] == 'Q')
+                gefunden.push_back(datei + " includes the Qt header <" + name + ">");
+            continue;
+        }
+        const std::size_t strich = name.find('/');
+        if (strich == std::string::npos)
+            continue; // beside the file itself
+        const std::string ziel = name.substr(0, strich);
+        if (ziel != ordner && !s.darunter.contains(ziel))
+            gefunden.push_back(datei + " includes \"" + name + "\" of a layer above or beside");
+    }
+    return gefunden;
+}
+
+std::vector<std::string> verstoesse(const std::string& ordner, const std::string& text)
+{
+    std::istringstream ein(text);
+    return verstoesse(ordner, ordner + "/datei.cpp", ein);
+}
+
+} // namespace
+
+TEST(schichten, noFolderOfTheProgramIncludesALayerAboveItOrQtOutsideTheQtFolders)
+{
+    const fs::path quelle = TAILLE_QUELLE;
+    std::vector<std::string> gefunden;
+    int dateien = 0;
+    for (const auto& ordner : fs::directory_iterator(quelle)) {
+        if (!ordner.is_directory())
+            continue;
+        for (const auto& eintrag : fs::directory_iterator(ordner.path())) {
+            const std::string endung = eintrag.path().extension().string();
+            if (endung != ".h" && endung != ".cpp")
+                continue;
+            std::ifstream text(eintrag.path());
+            const std::string name = ordner.path().filename().string();
+            for (auto& v : verstoesse(name, name + "/" + eintrag.path().filename().string(), text))
+                gefunden.push_back(std::move(v));
+            ++dateien;
+        }
+    }
+    EXPECT_GT(dateien, 40);
+    std::string liste;
+    for (const auto& v : gefunden)
+        liste += v + "\n";
+    EXPECT_EQ(liste, "");
+}
+
+TEST(schichten, theCheckFindsWhatALayerMayNotInclude)
+{
+    struct fall {
+        const char* ordner;
+        const char* text;
+        std::size_t verstoesse;
+    };
+    const fall tafel[] = {
+        {"model", "#include \"model/zweig.h\"\n#include <vector>\n", 0},
+        {"model", "#include \"view/ansicht.h\"\n", 1},
+        {"draw", "#include \"view/ansicht.h\"\n#include \"model/punkt.h\"\n", 0},
+        {"season", "#include \"draw/bild.h\"\n", 1},
+        {"tools", "  #  include \"app/fensterZustand.h\"\n", 1},
+        {"files", "#include <QFile>\n#include <QtCore/QString>\n", 2},
+        {"help", "#include \"model/zweig.h\"\n", 1},
+        {"app", "#include \"qt/qtLeinwand.h\"\n#include \"fenster/tform1.h\"\n", 2},
+        {"qt", "#include <QImage>\n#include \"draw/leinwand.h\"\n", 0},
+        {"qt", "#include \"fenster/tform1.h\"\n", 1},
+        {"batch", "#include \"qt/qtLeinwand.h\"\n#include \"app/fensterZustand.h\"\n", 0},
+        {"neu", "#include <vector>\n", 1},
+        {"model", "// #include would be nice here\n#include \"fuzzEingaben.h\"\n", 0},
+    };
+    for (const fall& f : tafel) {
+        SCOPED_TRACE(std::string(f.ordner) + ": " + f.text);
+        EXPECT_EQ(verstoesse(f.ordner, f.text).size(), f.verstoesse);
+    }
+}
