@@ -1,8 +1,9 @@
 #include "files/kavdatei.h"
 
+#include "files/sicherSchreiben.h"
+
 #include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -10,9 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -32,9 +31,6 @@ namespace {
 using bytes = std::vector<std::uint8_t>;
 using datenSicht = std::span<const std::uint8_t>;
 
-// What alles() returns for a path that is neither a file nor a folder.
-constexpr int keinFehler = 0;
-constexpr int keineDatei = -1;
 
 // Where the fields lie in a zweigSatz. Both record kinds share the buffer, so a writer
 // touches only its own fields and the rest goes out as the buffer held it.
@@ -119,36 +115,6 @@ std::string anfuehrung(const std::string& pfad)
     return "« " + pfad + " »";
 }
 
-std::string systemFehler(int nummer, bool schreiben)
-{
-    switch (nummer) {
-    case keineDatei:
-        return "ce n'est pas un fichier ordinaire";
-    case ENOENT:
-        return schreiben ? "le dossier n'existe pas" : "le fichier n'existe pas";
-    case EACCES:
-    case EPERM:
-        return "accès refusé";
-    case EISDIR:
-        return "c'est un dossier";
-    case ENOTDIR:
-        return "un élément du chemin n'est pas un dossier";
-    case ENOSPC:
-    case EDQUOT:
-        return "le disque est plein";
-    case EROFS:
-        return "le support est en lecture seule";
-    case EFBIG:
-        return "le fichier dépasse la taille permise";
-    case ENAMETOOLONG:
-        return "le nom est trop long";
-    case EIO:
-        return "erreur d'entrée-sortie du support";
-    default:
-        return "erreur du système n° " + std::to_string(nummer);
-    }
-}
-
 std::string ladeFehler(const std::string& pfad, const std::string& problem)
 {
     return "Impossible d'ouvrir " + anfuehrung(pfad) + " : " + problem + ".";
@@ -182,111 +148,6 @@ public:
 private:
     int fd;
 };
-
-// Removes the temporary file, once it has a name, unless the save went through.
-class tempLoescher {
-public:
-    tempLoescher() = default;
-    tempLoescher(const tempLoescher&) = delete;
-    tempLoescher& operator=(const tempLoescher&) = delete;
-    ~tempLoescher()
-    {
-        if (!name.empty())
-            ::unlink(name.c_str());
-    }
-    void merken(std::string neu) { name = std::move(neu); }
-    void behalten() { name.clear(); }
-
-private:
-    std::string name;
-};
-
-constexpr std::string_view tempAnfang = ".kav-";
-constexpr std::string_view tempEnde = ".tmp";
-
-std::string tempNameIn(const std::string& ordner)
-{
-    static unsigned zaehler = 0;
-    return ordner + std::string(tempAnfang) + std::to_string(::getpid()) + "-" +
-           std::to_string(zaehler++) + std::string(tempEnde);
-}
-
-// The process that made a temporary file of tempNameIn, or 0 for any other name.
-pid_t tempProzess(std::string_view name)
-{
-    if (!name.starts_with(tempAnfang) || !name.ends_with(tempEnde))
-        return 0;
-    name = name.substr(tempAnfang.size(), name.size() - tempAnfang.size() - tempEnde.size());
-    const std::size_t strich = name.find('-');
-    if (strich == std::string_view::npos || strich + 1 == name.size() ||
-        name.find_first_not_of("0123456789", strich + 1) != std::string_view::npos)
-        return 0;
-    pid_t prozess = 0;
-    const char* const ende = name.data() + strich;
-    const auto [rest, fehler] = std::from_chars(name.data(), ende, prozess);
-    return rest == ende && fehler == std::errc{} && prozess > 0 ? prozess : 0;
-}
-
-// No system call names a file and puts it in the target's place at once: a save killed between
-// the two leaves its complete new file under the temporary name, and the fallback leaves a
-// partial one. The next save into the folder removes those whose process has ended.
-void resteEntfernen(const std::string& ordner)
-{
-    DIR* verzeichnis = ::opendir(ordner.empty() ? "." : ordner.c_str());
-    if (!verzeichnis)
-        return;
-    while (const dirent* eintrag = ::readdir(verzeichnis)) {
-        const pid_t prozess = tempProzess(eintrag->d_name);
-        if (prozess != 0 && prozess != ::getpid() && ::kill(prozess, 0) != 0 && errno == ESRCH)
-            ::unlinkat(::dirfd(verzeichnis), eintrag->d_name, 0);
-    }
-    ::closedir(verzeichnis);
-}
-
-// A named temporary file in the folder, for file systems without unnamed ones; -1 and errno
-// on failure.
-int tempAnlegen(const std::string& ordner, std::string& name)
-{
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        name = tempNameIn(ordner);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Links the unnamed file into its folder under a fresh name. Through /proc when it is there;
-// AT_EMPTY_PATH needs a privilege that not every user has. Returns the errno, or 0.
-int namenGeben(int fd, const std::string& ordner, std::string& name)
-{
-    const std::string quelle = "/proc/self/fd/" + std::to_string(fd);
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        name = tempNameIn(ordner);
-        if (::linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return 0;
-        if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
-            return 0;
-        if (errno != EEXIST)
-            return errno;
-    }
-    return EEXIST;
-}
-
-int allesSchreiben(int fd, const bytes& daten)
-{
-    std::size_t geschrieben = 0;
-    while (geschrieben < daten.size()) {
-        const ssize_t n = ::write(fd, daten.data() + geschrieben, daten.size() - geschrieben);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        geschrieben += static_cast<std::size_t>(n);
-    }
-    return 0;
-}
 
 void zweigSchreiben(zweigSatz& satz, const zweig& z, bytes& aus)
 {
@@ -544,27 +405,10 @@ private:
     std::uint64_t erzeugt = 1; // the stock
 };
 
-std::string dateiSchreiben(const std::string& pfad, zweigSatz& satz, const rebe& r,
-                           const ansicht& sicht, const drahtHoehen& draht, int zugZiel)
+// The records of the header and of every branch, assembled in satz as the format wants.
+bytes saetzeBauen(zweigSatz& satz, const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                  int zugZiel)
 {
-    // The old file stays whole until the new one is complete: write beside it, then rename.
-    const std::size_t schnitt = pfad.find_last_of('/');
-    const std::string ordner = schnitt == std::string::npos ? "" : pfad.substr(0, schnitt + 1);
-    tempLoescher loescher;
-    std::string tempName;
-    // Unnamed until it is complete, the new file vanishes with a save that is killed halfway.
-    bool unbenannt = true;
-    int fd = ::open(ordner.empty() ? "." : ordner.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
-        unbenannt = false;
-        fd = tempAnlegen(ordner, tempName);
-        if (fd >= 0)
-            loescher.merken(tempName);
-    }
-    if (fd < 0)
-        return speicherFehler(pfad, systemFehler(errno, true));
-    dateiHalter datei(fd);
-
     bytes aus;
     aus.reserve(satzGroesse * (1 + static_cast<std::size_t>(r.stock ? r.stock->zweigAnzahl() : 0)));
     doubleSchreiben(satz, kopf::massstab, sicht.massstab);
@@ -579,25 +423,7 @@ std::string dateiSchreiben(const std::string& pfad, zweigSatz& satz, const rebe&
     aus.insert(aus.end(), satz.begin(), satz.end());
     if (r.stock)
         zweigSchreiben(satz, *r.stock, aus);
-
-    if (const int fehler = allesSchreiben(datei.get(), aus); fehler != 0)
-        return speicherFehler(pfad, systemFehler(fehler, true));
-    if (::fsync(datei.get()) != 0 && errno != EINVAL)
-        return speicherFehler(pfad, systemFehler(errno, true));
-    if (unbenannt) {
-        // Named and renamed right after each other, so that a kill rarely finds it named. The
-        // file is synced, and closing it afterwards cannot lose anything.
-        if (const int fehler = namenGeben(datei.get(), ordner, tempName); fehler != 0)
-            return speicherFehler(pfad, systemFehler(fehler, true));
-        loescher.merken(tempName);
-    } else if (!datei.schliessen()) {
-        return speicherFehler(pfad, systemFehler(errno, true));
-    }
-    if (::rename(tempName.c_str(), pfad.c_str()) != 0)
-        return speicherFehler(pfad, systemFehler(errno, true));
-    loescher.behalten();
-    resteEntfernen(ordner);
-    return {};
+    return aus;
 }
 
 } // namespace
@@ -605,13 +431,17 @@ std::string dateiSchreiben(const std::string& pfad, zweigSatz& satz, const rebe&
 std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const ansicht& sicht,
                                   const drahtHoehen& draht, int zugZiel)
 {
+    std::string problem;
     try {
-        return dateiSchreiben(pfad, satz, r, sicht, draht, zugZiel);
+        const bytes aus = saetzeBauen(satz, r, sicht, draht, zugZiel);
+        problem = sicherSchreiben(
+            pfad, std::string_view(reinterpret_cast<const char*>(aus.data()), aus.size()));
     } catch (const std::bad_alloc&) {
         // The temporary file is gone with its holders; the old file was never touched.
-        return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
-                                    "crire cette vigne");
+        problem = "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
+                  "crire cette vigne";
     }
+    return problem.empty() ? problem : speicherFehler(pfad, problem);
 }
 
 std::string rebenDatei::oeffnen(const std::string& pfad, zufall& zufallsFolge, inhalt& aus,
