@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -21,6 +22,7 @@
 #include <unistd.h>
 
 #include "app/fensterZustand.h"
+#include "files/sicherSchreiben.h"
 
 namespace taille {
 namespace {
@@ -183,10 +185,37 @@ TEST_F(dateiFehler, aSaveIntoAFolderWithoutWriteAccessFailsAndKeepsTheOldFile)
     EXPECT_EQ(ordnerInhalt(nurLesen), std::set<std::string>{"alt.kav"});
 }
 
+// The machine's name as the temporary files carry it.
+std::string hostImNamen()
+{
+    char roh[256] = {};
+    ::gethostname(roh, sizeof roh - 1);
+    std::string aus;
+    for (const char* c = roh; *c && aus.size() < 64; ++c)
+        aus += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return aus.empty() ? "_" : aus;
+}
+
+// Without unnamed temporary files, as on network folders and FAT drives, and with them.
+class getoeteteSicherung : public dateiFehler, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        dateiFehler::SetUp();
+        ohneUnbenannteDatei = GetParam();
+    }
+    void TearDown() override
+    {
+        ohneUnbenannteDatei = false;
+        dateiFehler::TearDown();
+    }
+};
+
 // The child saves a big vine over a small one again and again until it is killed, at a random
 // moment within a few saves. A kill between naming the finished file and renaming it over the
-// target cannot be prevented: the next save into the folder removes what it leaves.
-TEST_F(dateiFehler, aSaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWholeAndNoTemporaryFile)
+// target cannot be prevented, nor one while a named temporary is written: right after the kill
+// the folder holds at most the killed save's own temporary, and the next save removes it.
+TEST_P(getoeteteSicherung, leavesTheOldOrTheNewFileWholeAndAtMostItsOwnTemporary)
 {
     const fs::path ziel = ordner / "vigne.kav";
     const auto altSpeichern = [&] {
@@ -219,6 +248,8 @@ TEST_F(dateiFehler, aSaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWholeAndNoTemp
     std::uniform_int_distribution<long> verzug(0, static_cast<long>(3e6 * dauer.count()) + 100);
     int altGesehen = 0;
     int neuGesehen = 0;
+    int reste = 0;
+    const std::string host = hostImNamen();
     for (int lauf = 0; lauf < 100; ++lauf) {
         ASSERT_EQ(altSpeichern(), "");
         ASSERT_EQ(ordnerInhalt(ordner), std::set<std::string>{"vigne.kav"}) << "run " << lauf;
@@ -233,7 +264,18 @@ TEST_F(dateiFehler, aSaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWholeAndNoTemp
         const std::string inhalt = dateiLesen(ziel);
         ASSERT_TRUE(inhalt == altInhalt || inhalt == neuInhalt) << "run " << lauf;
         (inhalt == altInhalt ? altGesehen : neuGesehen) += 1;
+        // Before any later save may clean up.
+        for (const std::string& name : ordnerInhalt(ordner)) {
+            if (name == "vigne.kav")
+                continue;
+            const std::string eigen = ".kav-" + host + "-" + std::to_string(kind) + "-";
+            ASSERT_EQ(name.rfind(eigen, 0), 0u) << "run " << lauf << " left " << name;
+            const std::string rest = dateiLesen(ordner / name);
+            ASSERT_EQ(neuInhalt.compare(0, rest.size(), rest), 0) << "run " << lauf;
+            ++reste;
+        }
     }
+    RecordProperty("leftTemporaries", reste);
     ASSERT_EQ(altSpeichern(), "");
     EXPECT_EQ(ordnerInhalt(ordner), std::set<std::string>{"vigne.kav"});
     // Whole means readable: both contents open.
@@ -246,6 +288,10 @@ TEST_F(dateiFehler, aSaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWholeAndNoTemp
     EXPECT_GT(altGesehen, 0);
     EXPECT_GT(neuGesehen, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(beide, getoeteteSicherung, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "namedTemporary" : "unnamedTemporary");
+});
 
 TEST_F(dateiFehler, aFileReplacedOrRemovedBetweenTwoOpensIsTakenAsItIsAtTheOpen)
 {

@@ -31,7 +31,6 @@ namespace {
 using bytes = std::vector<std::uint8_t>;
 using datenSicht = std::span<const std::uint8_t>;
 
-
 // Where the fields lie in a zweigSatz. Both record kinds share the buffer, so a writer
 // touches only its own fields and the rest goes out as the buffer held it.
 namespace kopf {

@@ -107,8 +107,8 @@ const std::string& hostName()
             return std::string("_");
         std::string aus;
         for (const char* c = roh; *c && aus.size() < 64; ++c) {
-            const bool gut = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                             (*c >= '0' && *c <= '9');
+            const bool gut =
+                (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
             aus += gut ? *c : '_';
         }
         return aus;
@@ -370,8 +370,8 @@ std::string sicherSchreiben(const std::string& pfad, std::string_view daten)
     }
     loescher.behalten();
     // The rename itself lasts once the folder is synced.
-    if (const int ordnerFd = ::open(ordner.empty() ? "." : ordner.c_str(),
-                                    O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (const int ordnerFd =
+            ::open(ordner.empty() ? "." : ordner.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         ordnerFd >= 0) {
         ::fsync(ordnerFd);
         ::close(ordnerFd);
