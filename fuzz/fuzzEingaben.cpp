@@ -13,6 +13,7 @@
 
 #include "app/fensterZustand.h"
 #include "batch/skript.h"
+#include "batch/zeilen.h"
 #include "draw/protokollLeinwand.h"
 #include "help/hilfeText.h"
 #include "qt/cursorDatei.h"
@@ -202,8 +203,11 @@ std::string skriptEingabe(std::string_view daten)
     int schritte = 0;
     int bilder = 0;
     std::istringstream skript{std::string(daten)};
+    zeilenLeser leser(skript);
     std::string text;
-    while (std::getline(skript, text)) {
+    for (zeilenLeser::ergebnis e; (e = leser.naechste(text)) != zeilenLeser::ergebnis::ende;) {
+        if (e == zeilenLeser::ergebnis::zuLang)
+            return {}; // the driver stops here
         const skriptZeile zeile = zeileLesen(text);
         if (!zeile.fehler.empty())
             return {}; // the driver stops here

@@ -1,6 +1,7 @@
 #include "app/fensterZustand.h"
 
 #include <functional>
+#include <optional>
 
 #include "draw/bild.h"
 #include "model/legen.h"
@@ -8,6 +9,14 @@
 #include "season/saison.h"
 
 namespace taille {
+
+namespace {
+
+const char* const meldungNichtWiederLesbar =
+    "Cette saison rendrait la vigne impossible \xC3\xA0 rouvrir depuis un fichier : elle n'a pas "
+    "eu lieu. Taillez la vigne.";
+
+} // namespace
 
 fensterZustand::fensterZustand() : speicherGrenze(speicherGrenzeErmitteln())
 {
@@ -134,9 +143,30 @@ bool fensterZustand::zweigPruefen(zweig* z)
 
 std::string fensterZustand::wachsenSchritt()
 {
+    bool zurueckgenommen = false;
+    return wachsenSchritt(zurueckgenommen);
+}
+
+std::string fensterZustand::wachsenSchritt(bool& zurueckgenommen)
+{
+    // Whatever the program saves it must open again. A vine near the bounds of a file (only a
+    // foreign one gets there) grows from a copy kept aside, and a step whose vine could not be
+    // opened again is taken back whole.
+    std::optional<::taille::rebe> vorher;
+    if (grenzenNah(rebe))
+        vorher = rebe;
     schrittErgebnis ergebnis = saisonSchritt(rebe, nurLegen(), speicherGrenze);
     if (ergebnis.abgelehnt)
         return ergebnis.meldung;
+    if (vorher) {
+        if (!ergebnis.gelegt && rebe.stock)
+            zweigLegen(*rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
+        if (!datei.wiederLesbar(rebe, ansicht, draht, werkzeug.zug.zugZiel).empty()) {
+            rebe = std::move(*vorher);
+            zurueckgenommen = true;
+            return meldungNichtWiederLesbar;
+        }
+    }
     if (ergebnis.gelegt)
         ++bilder;
     else
@@ -149,9 +179,14 @@ std::string fensterZustand::wachsenClick()
     // A refused step changes nothing, not even the tool.
     if (std::string meldung = schrittAbgelehnt(rebe, speicherGrenze); !meldung.empty())
         return meldung;
+    const werkzeuge werkzeugVorher = werkzeug;
     werkzeug.modus = werkzeugModus::wachsen;
     werkzeug.cursorNummer = cursorWachsen;
-    return wachsenSchritt();
+    bool zurueckgenommen = false;
+    std::string meldung = wachsenSchritt(zurueckgenommen);
+    if (zurueckgenommen)
+        werkzeug = werkzeugVorher;
+    return meldung;
 }
 
 void fensterZustand::schneidenClick()

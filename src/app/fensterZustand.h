@@ -108,6 +108,8 @@ public:
 
 private:
     fensterZustand(const fensterZustand& original);
+    // zurueckgenommen: the step was taken back, as its vine could not be opened again.
+    std::string wachsenSchritt(bool& zurueckgenommen);
     // The vine of a sound file takes the place of the old one.
     std::string geoeffnet(rebenDatei::inhalt& neu);
 

@@ -316,6 +316,31 @@ private:
     std::size_t voll = 0;
 };
 
+void uebernehmen(const std::uint8_t* s, zweig& z)
+{
+    z.geschnitten = boolLesen(s, ast::geschnitten);
+    z.stamm = boolLesen(s, ast::stamm);
+    z.lebendig = boolLesen(s, ast::lebendig);
+    z.daempfung = doubleLesen(s, ast::daempfung);
+    z.kraft = doubleLesen(s, ast::kraft);
+    z.winkel = doubleLesen(s, ast::winkel);
+    z.basisRichtung = doubleLesen(s, ast::basisRichtung);
+    z.gliedLaenge = doubleLesen(s, ast::gliedLaenge);
+    z.kruemmung = doubleLesen(s, ast::kruemmung);
+    z.dicke = doubleLesen(s, ast::dicke);
+    z.laenge = intLesen(s, ast::laenge);
+    z.laengeVorSchnitt = intLesen(s, ast::laengeVorSchnitt);
+    z.augen = intLesen(s, ast::augen);
+    z.generation = intLesen(s, ast::generation);
+    z.alter = intLesen(s, ast::alter);
+    z.farbe = intLesen(s, ast::farbe);
+    for (int i = 0; i < z.augenFelder; ++i) {
+        z.augenSeite[i] = intLesen(s, ast::augenSeite + 4 * i);
+        z.augenKnoten[i] = intLesen(s, ast::augenKnoten + 4 * i);
+    }
+    z.formen();
+}
+
 // Reads, checks and builds the branches record by record, in the reader's order; the first
 // record that is not sound stops it with the reason. The tree it builds is the caller's to drop.
 class baumLeser {
@@ -327,7 +352,8 @@ public:
 
     // A branch at this level of the tree; the stock is level 1. The records are read straight
     // into satz, as the format wants; the shoots' records overwrite it, so the flags are kept.
-    bool lesen(zweig& z, int tiefe)
+    // Without a branch the records are only checked, and nothing is built or drawn.
+    bool lesen(zweig* z, int tiefe)
     {
         std::array<std::uint8_t, satzGroesse> roh{};
         const long n = quelle.naechster(roh.data());
@@ -347,32 +373,17 @@ public:
             fehler = "branche n° " + std::to_string(gelesen) + ", " + problem;
             return false;
         }
-        std::memcpy(satz.data(), s, satzGroesse);
-        z.geschnitten = boolLesen(s, ast::geschnitten);
-        z.stamm = boolLesen(s, ast::stamm);
-        z.lebendig = boolLesen(s, ast::lebendig);
-        z.daempfung = doubleLesen(s, ast::daempfung);
-        z.kraft = doubleLesen(s, ast::kraft);
-        z.winkel = doubleLesen(s, ast::winkel);
-        z.basisRichtung = doubleLesen(s, ast::basisRichtung);
-        z.gliedLaenge = doubleLesen(s, ast::gliedLaenge);
-        z.kruemmung = doubleLesen(s, ast::kruemmung);
-        z.dicke = doubleLesen(s, ast::dicke);
-        z.laenge = intLesen(s, ast::laenge);
-        z.laengeVorSchnitt = intLesen(s, ast::laengeVorSchnitt);
-        z.augen = intLesen(s, ast::augen);
-        z.generation = intLesen(s, ast::generation);
-        z.alter = intLesen(s, ast::alter);
-        z.farbe = intLesen(s, ast::farbe);
+        // Every branch read is made with 17 buds.
+        const int felder = z ? z->augenFelder : augenFelderMax;
         std::array<bool, augenFelderMax> triebFlags{};
-        for (int i = 0; i < z.augenFelder; ++i) {
-            z.augenSeite[i] = intLesen(s, ast::augenSeite + 4 * i);
-            z.augenKnoten[i] = intLesen(s, ast::augenKnoten + 4 * i);
+        for (int i = 0; i < felder; ++i)
             triebFlags[i] = boolLesen(s, ast::triebe + i);
+        if (z) {
+            std::memcpy(satz.data(), s, satzGroesse);
+            uebernehmen(s, *z);
         }
-        z.formen();
         const std::size_t nummer = gelesen;
-        for (int i = 0; i < z.augenFelder; ++i) {
+        for (int i = 0; i < felder; ++i) {
             if (!triebFlags[i])
                 continue;
             if (tiefe >= tiefeMax) {
@@ -381,12 +392,13 @@ public:
                 return false;
             }
             // The file may have grown since its size was weighed.
-            if (++erzeugt >= erlaubt) {
+            if (++erzeugt > erlaubt) {
                 zuGross = true;
                 return false;
             }
-            z.triebe[i] = zweig::Create(zufallsFolge, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
-            if (!lesen(*z.triebe[i], tiefe + 1))
+            if (z)
+                z->triebe[i] = zweig::Create(zufallsFolge, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
+            if (!lesen(z ? z->triebe[i].get() : nullptr, tiefe + 1))
                 return false;
         }
         return true;
@@ -403,6 +415,40 @@ private:
     std::size_t gelesen = 0;
     std::uint64_t erzeugt = 1; // the stock
 };
+
+// What opening would say of these bytes, without building anything.
+std::string pruefen(const bytes& aus)
+{
+    if (std::string problem = kopfPruefen(aus.data()); !problem.empty())
+        return "en-tête, " + problem;
+    datenQuelle quelle(datenSicht(aus).subspan(satzGroesse));
+    zweigSatz satz{};
+    zufall keineZiehung;
+    baumLeser leser(quelle, satz, keineZiehung, UINT64_MAX);
+    return leser.lesen(nullptr, 1) ? std::string() : leser.fehler;
+}
+
+// Below these a season step cannot carry a vine beyond what a file may hold: a vigour and a
+// spread of the buds below 1e80 give shoots a vigour below 1e79, and the segments, at least 1
+// long, keep the slope of a branch within one.
+constexpr double zahmGrenze = 1e80;
+
+bool zahm(const zweig& z, int tiefe)
+{
+    if (tiefe >= tiefeMax || !(z.gliedLaenge >= 1.0) || !(z.kraft >= 0.0))
+        return false;
+    for (const double wert : {z.daempfung, z.kraft, z.winkel, z.basisRichtung, z.gliedLaenge,
+                              z.kruemmung, z.dicke})
+        if (!(std::abs(wert) <= zahmGrenze))
+            return false;
+    for (int k = 0; k < knotenFelder; ++k)
+        if (!(std::abs(z.knotenX[k]) <= zahmGrenze) || !(std::abs(z.knotenY[k]) <= zahmGrenze))
+            return false;
+    for (const auto& trieb : z.triebe)
+        if (trieb && !zahm(*trieb, tiefe + 1))
+            return false;
+    return true;
+}
 
 // The records of the header and of every branch, assembled in satz as the format wants.
 bytes saetzeBauen(zweigSatz& satz, const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
@@ -433,6 +479,11 @@ std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const 
     std::string problem;
     try {
         const bytes aus = saetzeBauen(satz, r, sicht, draht, zugZiel);
+        // Whatever the program saves it must open again; the step and the tools keep to that,
+        // and this is the last guard before the old file is replaced.
+        if (std::string nichtLesbar = pruefen(aus); !nichtLesbar.empty())
+            return speicherFehler(pfad, "la vigne ne pourrait pas être rouverte (" + nichtLesbar +
+                                            ")");
         problem = sicherSchreiben(
             pfad, std::string_view(reinterpret_cast<const char*>(aus.data()), aus.size()));
     } catch (const std::bad_alloc&) {
@@ -441,6 +492,18 @@ std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const 
                   "crire cette vigne";
     }
     return problem.empty() ? problem : speicherFehler(pfad, problem);
+}
+
+std::string rebenDatei::wiederLesbar(const rebe& r, const ansicht& sicht,
+                                     const drahtHoehen& draht, int zugZiel) const
+{
+    zweigSatz kopie = satz;
+    return pruefen(saetzeBauen(kopie, r, sicht, draht, zugZiel));
+}
+
+bool grenzenNah(const rebe& r)
+{
+    return r.stock && !zahm(*r.stock, 1);
 }
 
 std::string rebenDatei::oeffnen(const std::string& pfad, zufall& zufallsFolge, inhalt& aus,
@@ -510,7 +573,7 @@ std::string rebenDatei::lesenAus(const std::string& name, satzQuelle& quelle, st
         std::unique_ptr<zweig> neu = rebe::neuerStock(zufallsFolge);
         satz = kopfSatz;
         baumLeser leser(quelle, satz, zufallsFolge, erlaubt);
-        if (!leser.lesen(*neu, 1)) {
+        if (!leser.lesen(neu.get(), 1)) {
             neu.reset();
             return zurueck(leser.zuGross ? zuWenigSpeicher : leser.fehler);
         }

@@ -46,11 +46,19 @@ struct rebenDatei {
     std::string lesen(const std::string& name, const std::string& bytes, zufall& zufallsFolge,
                       inhalt& aus, std::uint64_t erlaubt = UINT64_MAX);
 
+    // What opening would refuse in the file a save would write now; empty when it would open.
+    std::string wiederLesbar(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                             int zugZiel) const;
+
     zweigSatz satz{};
 
 private:
     std::string lesenAus(const std::string& name, satzQuelle& quelle, std::uint64_t groesse,
                          zufall& zufallsFolge, inhalt& aus, std::uint64_t erlaubt);
 };
+
+// Whether a season step could carry the vine beyond what a file may hold: then the step must be
+// checked against the file's bounds afterwards (for the program's own vines it never is).
+bool grenzenNah(const rebe& r);
 
 } // namespace taille

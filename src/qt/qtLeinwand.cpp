@@ -1,5 +1,6 @@
 #include "qt/qtLeinwand.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QImageWriter>
 #include <QPen>
@@ -9,6 +10,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <utility>
+
+#include "files/sicherSchreiben.h"
 
 namespace taille {
 
@@ -454,10 +457,21 @@ void qtLeinwand::polygon(const punkt* punkte, int anzahl)
 
 std::string qtLeinwand::alsPngSpeichern(const std::string& pfad) const
 {
-    QImageWriter schreiber(QString::fromStdString(pfad), "png");
-    if (!bildPuffer.isNull() && schreiber.write(bildPuffer))
+    // Encoded in memory and saved as a vine file is: the same care for what the path names,
+    // and the same reasons when it fails.
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "png");
+    std::string problem;
+    if (bildPuffer.isNull() || !schreiber.write(bildPuffer))
+        problem = "l'image n'a pas pu être codée";
+    else
+        problem = sicherSchreiben(pfad, std::string_view(png.constData(),
+                                                         static_cast<std::size_t>(png.size())));
+    if (problem.empty())
         return {};
-    return "Impossible d'écrire l'image « " + pfad + " ».";
+    return "Impossible d'écrire l'image « " + pfad + " » : " + problem + ".";
 }
 
 } // namespace taille
