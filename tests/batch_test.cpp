@@ -690,8 +690,10 @@ INSTANTIATE_TEST_SUITE_P(
         meldungFall{"escapeSequenceAsACommand", "\x1b[31mgrow\n", 2,
                     "line 1: unknown command \"\\x1b[31mgrow\""},
         meldungFall{"carriageReturnInsideAWord", "open DIR/a\rb.kav\n", 1, "DIR/a\\x0db.kav"},
-        meldungFall{"c1ControlAndBrokenUtf8", "open DIR/\xC2\x9B" "1m\xFF.kav\n", 1,
-                    "DIR/\\xc2\\x9b1m\\xff.kav"},
+        meldungFall{"c1ControlAndBrokenUtf8",
+                    "open DIR/\xC2\x9B"
+                    "1m\xFF.kav\n",
+                    1, "DIR/\\xc2\\x9b1m\\xff.kav"},
         meldungFall{"accentsStayReadable", "open DIR/vigne-été.kav\n", 1, "DIR/vigne-été.kav"},
         meldungFall{"saveToTheFolderItself", "save DIR/.\n", 1,
                     "« DIR/. » : le nom est celui d'un dossier."},

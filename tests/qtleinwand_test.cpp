@@ -845,9 +845,9 @@ TEST_F(PngDatei, ThatCannotBeWrittenIsNamedInTheMessageWithWhy)
     const std::string pfad = ordner.filePath("fehlt/bild.png").toStdString();
     EXPECT_EQ(l.alsPngSpeichern(pfad),
               "Impossible d'écrire l'image « " + pfad + " » : le dossier n'existe pas.");
-    EXPECT_EQ(l.alsPngSpeichern(ordner.path().toStdString()),
-              "Impossible d'écrire l'image « " + ordner.path().toStdString() +
-                  " » : c'est un dossier.");
+    EXPECT_EQ(l.alsPngSpeichern(ordner.path().toStdString()), "Impossible d'écrire l'image « " +
+                                                                  ordner.path().toStdString() +
+                                                                  " » : c'est un dossier.");
 }
 
 } // namespace

@@ -366,8 +366,7 @@ int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldu
             status = 1;
     }
     if (skript.bad()) {
-        meldungen << "taille-batch: reading the script failed after line " << leser.nummer
-                  << "\n";
+        meldungen << "taille-batch: reading the script failed after line " << leser.nummer << "\n";
         return 2;
     }
     return status;

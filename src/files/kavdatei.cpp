@@ -437,8 +437,8 @@ bool zahm(const zweig& z, int tiefe)
 {
     if (tiefe >= tiefeMax || !(z.gliedLaenge >= 1.0) || !(z.kraft >= 0.0))
         return false;
-    for (const double wert : {z.daempfung, z.kraft, z.winkel, z.basisRichtung, z.gliedLaenge,
-                              z.kruemmung, z.dicke})
+    for (const double wert :
+         {z.daempfung, z.kraft, z.winkel, z.basisRichtung, z.gliedLaenge, z.kruemmung, z.dicke})
         if (!(std::abs(wert) <= zahmGrenze))
             return false;
     for (int k = 0; k < knotenFelder; ++k)
@@ -482,8 +482,8 @@ std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const 
         // Whatever the program saves it must open again; the step and the tools keep to that,
         // and this is the last guard before the old file is replaced.
         if (std::string nichtLesbar = pruefen(aus); !nichtLesbar.empty())
-            return speicherFehler(pfad, "la vigne ne pourrait pas être rouverte (" + nichtLesbar +
-                                            ")");
+            return speicherFehler(pfad,
+                                  "la vigne ne pourrait pas être rouverte (" + nichtLesbar + ")");
         problem = sicherSchreiben(
             pfad, std::string_view(reinterpret_cast<const char*>(aus.data()), aus.size()));
     } catch (const std::bad_alloc&) {
@@ -494,8 +494,8 @@ std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const 
     return problem.empty() ? problem : speicherFehler(pfad, problem);
 }
 
-std::string rebenDatei::wiederLesbar(const rebe& r, const ansicht& sicht,
-                                     const drahtHoehen& draht, int zugZiel) const
+std::string rebenDatei::wiederLesbar(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                                     int zugZiel) const
 {
     zweigSatz kopie = satz;
     return pruefen(saetzeBauen(kopie, r, sicht, draht, zugZiel));

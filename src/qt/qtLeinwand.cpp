@@ -467,8 +467,8 @@ std::string qtLeinwand::alsPngSpeichern(const std::string& pfad) const
     if (bildPuffer.isNull() || !schreiber.write(bildPuffer))
         problem = "l'image n'a pas pu être codée";
     else
-        problem = sicherSchreiben(pfad, std::string_view(png.constData(),
-                                                         static_cast<std::size_t>(png.size())));
+        problem = sicherSchreiben(
+            pfad, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
     if (problem.empty())
         return {};
     return "Impossible d'écrire l'image « " + pfad + " » : " + problem + ".";
