@@ -106,7 +106,13 @@ std::string imKind(const std::function<std::string()>& arbeit, unsigned sekunden
     if (kind == 0) {
         ::close(rohr[0]);
         ::alarm(sekunden);
-        const std::string text = arbeit();
+        // The child must never go on into the other tests.
+        std::string text;
+        try {
+            text = arbeit();
+        } catch (...) {
+            text = "the work threw";
+        }
         const ssize_t geschrieben = ::write(rohr[1], text.data(), text.size());
         ::_exit(geschrieben == static_cast<ssize_t>(text.size()) ? 0 : 1);
     }

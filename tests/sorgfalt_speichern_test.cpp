@@ -372,7 +372,13 @@ std::string imKind(const std::function<std::string()>& arbeit)
     const pid_t kind = ::fork();
     if (kind == 0) {
         ::close(rohr[0]);
-        const std::string text = arbeit();
+        // The child must never go on into the other tests.
+        std::string text;
+        try {
+            text = arbeit();
+        } catch (...) {
+            text = "the work threw";
+        }
         const ssize_t n = ::write(rohr[1], text.data(), text.size());
         ::_exit(n == static_cast<ssize_t>(text.size()) ? 0 : 1);
     }
