@@ -144,6 +144,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 8 * gib}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A "Name:   1234 kB" line of the process's status.
+std::uint64_t statusKb(const std::string& name)
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string zeile; std::getline(status, zeile);)
+        if (zeile.rfind(name + ":", 0) == 0)
+            return std::stoull(zeile.substr(name.size() + 1));
+    return 0;
+}
+
 // Runs the check in a child, where lowering the limit harms nobody.
 int imKind(const std::function<bool()>& pruefung)
 {
@@ -158,11 +168,13 @@ int imKind(const std::function<bool()>& pruefung)
 TEST(speicherWaechter, followsALoweredAddressSpaceLimitOfTheRealProcess)
 {
     EXPECT_EQ(imKind([] {
-                  const rlimit grenze{1200 * mib, 1200 * mib};
-                  if (::setrlimit(RLIMIT_AS, &grenze) != 0)
+                  // Beyond what is mapped already: a sanitizer maps terabytes of shadow.
+                  const std::uint64_t jetzt = statusKb("VmSize") * 1024;
+                  const rlimit grenze{jetzt + 1200 * mib, jetzt + 1200 * mib};
+                  if (jetzt == 0 || ::setrlimit(RLIMIT_AS, &grenze) != 0)
                       return false;
                   fensterZustand f;
-                  return f.speicherGrenze < 1200 * mib && f.speicherGrenze > 0;
+                  return f.speicherGrenze <= 1200 * mib && f.speicherGrenze > 1000 * mib;
               }),
               0);
 }
@@ -170,11 +182,12 @@ TEST(speicherWaechter, followsALoweredAddressSpaceLimitOfTheRealProcess)
 TEST(speicherWaechter, followsALoweredDataLimitOfTheRealProcess)
 {
     EXPECT_EQ(imKind([] {
-                  const rlimit grenze{900 * mib, 900 * mib};
-                  if (::setrlimit(RLIMIT_DATA, &grenze) != 0)
+                  const std::uint64_t jetzt = statusKb("VmData") * 1024;
+                  const rlimit grenze{jetzt + 900 * mib, jetzt + 900 * mib};
+                  if (jetzt == 0 || ::setrlimit(RLIMIT_DATA, &grenze) != 0)
                       return false;
                   fensterZustand f;
-                  return f.speicherGrenze < 900 * mib && f.speicherGrenze > 0;
+                  return f.speicherGrenze <= 900 * mib && f.speicherGrenze > 700 * mib;
               }),
               0);
 }
