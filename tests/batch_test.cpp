@@ -13,25 +13,14 @@
 
 #include "batch/skript.h"
 #include "batch/zeilen.h"
+#include "referenzBild.h"
+#include "testHilfen.h"
 
 using namespace taille;
+using namespace taille::testHilfen;
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string dateiLesen(const fs::path& pfad)
-{
-    std::ifstream datei(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
-}
-
-void dateiSchreiben(const fs::path& pfad, const std::string& inhalt)
-{
-    std::ofstream datei(pfad, std::ios::binary);
-    datei << inhalt;
-}
 
 // A fresh folder of this test's own, so that tests can run side by side, also two suites at once.
 fs::path testOrdner()
@@ -195,7 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
                       gelesenFall{"save vigne.kav", befehlArt::speichern, 0, 0, "vigne.kav"},
                       gelesenFall{"open ../a/b#c.kav", befehlArt::laden, 0, 0, "../a/b#c.kav"},
                       gelesenFall{"png bild.png", befehlArt::png, 0, 0, "bild.png"},
-                      gelesenFall{"trace bild.trace", befehlArt::protokoll, 0, 0, "bild.trace"}),
+                      gelesenFall{"trace bild.trace", befehlArt::protokoll, 0, 0, "bild.trace"},
+                      gelesenFall{"paint", befehlArt::malen, 1, 0, ""},
+                      gelesenFall{"paint 250", befehlArt::malen, 250, 0, ""}),
     [](const auto& info) { return fallName(info.index, info.param.zeile); });
 
 TEST(reader, blankAndCommentLinesAreSkipped)
@@ -239,6 +230,8 @@ INSTANTIATE_TEST_SUITE_P(
         abgelehntFall{"grow -3", "grow needs N of at least 1: \"-3\""},
         abgelehntFall{"grow 2147483648", "integer out of range: \"2147483648\""},
         abgelehntFall{"grow 1 2", "extra argument \"2\": grow [N]"},
+        abgelehntFall{"paint 0", "paint needs N of at least 1: \"0\""},
+        abgelehntFall{"paint x", "not an integer: \"x\""},
         abgelehntFall{"press 4", "missing argument: press X Y"},
         abgelehntFall{"press", "missing argument: press X Y"},
         abgelehntFall{"move 1 2 3", "extra argument \"3\": move X Y"},
@@ -346,6 +339,28 @@ TEST(skriptLauf, pngLeavesItsPenAndBrushOnThePaintBoxCanvas)
     EXPECT_EQ(&lauf.zustand.aktuelleLeinwand(), &lauf.paintBoxLeinwand);
 }
 
+TEST(skriptLauf, pngAndPaintDrawThePictureOfThePixelRules)
+{
+    const fs::path ordner = testOrdner();
+    skriptLauf lauf(697, 466);
+    ASSERT_EQ(skriptLaufen(lauf, "grow 40\nzoom out\npan up\npan up\n").status, 0);
+    const std::uint64_t bilder = lauf.zustand.bilder;
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "paint 3\n");
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    EXPECT_EQ(lauf.zustand.bilder, bilder + 3);
+    EXPECT_TRUE(fs::is_empty(ordner));
+    const QImage erwartet = referenzBild(lauf.zustand);
+    EXPECT_EQ(lauf.paintBoxBild.bild(), erwartet);
+    // Like png, paint leaves the picture's pen and brush on the paint box's canvas.
+    EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
+    EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
+    EXPECT_EQ(&lauf.zustand.aktuelleLeinwand(), &lauf.paintBoxLeinwand);
+
+    ASSERT_EQ(skriptLaufen(lauf, "png " + (ordner / "a.png").string() + "\n").status, 0);
+    const QImage gelesen(QString::fromStdString((ordner / "a.png").string()));
+    EXPECT_EQ(gelesen.convertToFormat(QImage::Format_RGB32), erwartet);
+}
+
 TEST(skriptLauf, traceRecordsOnlyItsOwnPicture)
 {
     const fs::path ordner = testOrdner();
@@ -377,7 +392,7 @@ TEST(commandLine, helpPrintsTheUsageAndSucceeds)
     for (const char* befehl :
          {"grow [N]", "cut-tool", "bend-tool", "press X Y", "move X Y", "release X Y", "undo",
           "new", "pan up|down|left|right", "zoom in|out", "resize W H", "save FILE", "open FILE",
-          "png FILE", "trace FILE", "N at least 1"})
+          "png FILE", "trace FILE", "paint [N]", "N at least 1"})
         EXPECT_NE(ausgabe.find(befehl), std::string::npos) << befehl;
 }
 

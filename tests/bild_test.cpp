@@ -7,8 +7,10 @@
 
 #include "app/fensterZustand.h"
 #include "draw/protokollLeinwand.h"
+#include "testHilfen.h"
 
 using namespace taille;
+using namespace taille::testHilfen;
 
 namespace {
 
@@ -82,7 +84,7 @@ TEST_F(bildFixture, pictureLaysOutTheStockFromItsBasePoint)
 
 TEST_F(bildFixture, budWithShootShowsNoDotOrLeafAndShootIsLaidOutFromTheBud)
 {
-    auto trieb = zweig::Create(f.rebe.zufallsFolge, 30, 1.5 * pi, 4.0, 0.1, 17, 1.0, false);
+    auto trieb = ueblicherTrieb(f.rebe.zufallsFolge, 1.5 * pi);
     trieb->laenge = 2;
     trieb->formen();
     f.rebe.stock->triebe[1] = std::move(trieb);

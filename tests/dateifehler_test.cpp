@@ -22,27 +22,17 @@
 #include <unistd.h>
 
 #include "app/fensterZustand.h"
-#include "files/sicherSchreiben.h"
+#include "system/sicherSchreiben.h"
+#include "testHilfen.h"
 
 namespace taille {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testHilfen;
 
 constexpr int clientBreite = 697;
 constexpr int clientHoehe = 466;
-
-std::string dateiLesen(const fs::path& pfad)
-{
-    std::ifstream ein(pfad, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
-}
-
-void dateiSchreiben(const fs::path& pfad, const std::string& daten)
-{
-    std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
-    aus.write(daten.data(), static_cast<std::streamsize>(daten.size()));
-}
 
 std::set<std::string> ordnerInhalt(const fs::path& ordner)
 {
@@ -133,9 +123,8 @@ class dateiFehler : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string muster = (fs::temp_directory_path() / "dateifehler-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(muster.data()), nullptr);
-        ordner = muster;
+        ordner = neuerOrdner("dateifehler");
+        ASSERT_FALSE(ordner.empty());
         f.formCreate(clientBreite, clientHoehe);
     }
     void TearDown() override

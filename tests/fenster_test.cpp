@@ -14,11 +14,14 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+
+#include "referenzBild.h"
 #include <memory>
 
 #include "fenster/hilfform.h"
@@ -119,8 +122,15 @@ public:
     QString speichernAls;
     QString oeffnen;
     int dialoge = 0;
+    antwort frageAntwort = antwort::nePasEnregistrer;
+    int fragen = 0;
 
 protected:
+    antwort aenderungenFrage() override
+    {
+        ++fragen;
+        return frageAntwort;
+    }
     QString dateiZumSpeichern() override
     {
         ++dialoge;
@@ -272,14 +282,18 @@ TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptions)
     auto texte = [](const QList<QAction*>& aktionen) {
         QStringList t;
         for (const QAction* a : aktionen)
-            t << a->text();
+            if (!a->isSeparator())
+                t << ohneKuerzel(a->text());
         return t;
     };
+    // The old items keep their captions and order; the new ones stand beside them.
     EXPECT_EQ(texte(fenster.menuBar()->actions()),
-              QStringList({QStringLiteral("fich."), QStringLiteral("aide ")}));
+              QStringList({QStringLiteral("fich."), QStringLiteral("vue"), QStringLiteral("bilan"),
+                           QStringLiteral("aide ")}));
     EXPECT_EQ(texte(teil<QMenu>(fenster, "Datei1")->actions()),
-              QStringList(
-                  {QStringLiteral("ouvr."), QStringLiteral("enreg.   "), QStringLiteral("fin ")}));
+              QStringList({QStringLiteral("ouvr."), QStringLiteral("enregistrer"),
+                           QStringLiteral("enreg.   "), QStringLiteral("exporter l'image…"),
+                           QStringLiteral("imprimer…"), QStringLiteral("fin ")}));
     EXPECT_EQ(texte(teil<QMenu>(fenster, "Hilfe1")->actions()),
               QStringList({QStringLiteral("manual   ")}));
 }
@@ -292,8 +306,10 @@ TEST_F(Hauptfenster, opensAt196By103With705By512IncludingTheMenuBar)
     // Without a window manager there is no frame; the offscreen platform draws a thin one.
     EXPECT_EQ(fenster.frameGeometry().topLeft(), QPoint(196, 103));
     EXPECT_EQ(fenster.size(), QSize(705, 512));
+    // The client area lies between the menu bar and the status bar.
     EXPECT_EQ(fenster.centralWidget()->geometry(),
-              QRect(0, fenster.menuBar()->height(), 705, 512 - fenster.menuBar()->height()));
+              QRect(0, fenster.menuBar()->height(), 705,
+                    512 - fenster.menuBar()->height() - fenster.statusBar()->height()));
 }
 
 TEST_F(Hauptfenster, handsTheAreaBelowTheMenuBarToTheCoreAsClientArea)
@@ -345,14 +361,23 @@ TEST_F(Hauptfenster, resizesThePaintBoxWithTheWindow)
               QRect(88, 8, klient.width() - 95, klient.height() - 16));
 }
 
-TEST_F(Hauptfenster, aWindowTooSmallForThePaintBoxLeavesItEmpty)
+// The paint box of height 0 is the core's case now (fenster_zustand_test): the window stops
+// at a size where every control and some picture stay in sight.
+TEST_F(Hauptfenster, aWindowMadeTinyStopsWhereEveryControlStaysVisible)
 {
     TForm1 fenster;
     zeigen(fenster);
     fenster.resize(60, 40);
     QApplication::processEvents();
     teil<QWidget>(fenster, "PaintBox1")->repaint();
-    EXPECT_TRUE(teil<QWidget>(fenster, "PaintBox1")->size().isEmpty());
+    const QRect klient = fenster.centralWidget()->rect();
+    for (QWidget* w : fenster.centralWidget()->findChildren<QWidget*>()) {
+        if (w->parentWidget() != fenster.centralWidget())
+            continue;
+        SCOPED_TRACE(w->objectName().toStdString());
+        EXPECT_TRUE(klient.contains(w->geometry())) << w->geometry().bottom();
+    }
+    EXPECT_FALSE(teil<QWidget>(fenster, "PaintBox1")->size().isEmpty());
     EXPECT_GT(fenster.zustand().ansicht.massstab, 0.0);
 }
 
@@ -366,6 +391,20 @@ TEST_F(Hauptfenster, showsThePictureInsideItsFrame)
     EXPECT_EQ(bild.pixelColor(0, 0), QColor(0x50, 0x64, 0x14));
     EXPECT_EQ(bild.pixelColor(bild.width() - 1, bild.height() - 1), QColor(0x50, 0x64, 0x14));
     EXPECT_EQ(bild.pixelColor(450, 200), QColor(0xFA, 0xF0, 0xE6));
+}
+
+TEST_F(Hauptfenster, showsExactlyThePictureOfThePixelRules)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    for (int k = 0; k < 40; ++k)
+        teil<QPushButton>(fenster, "wachsen")->click();
+    teil<QToolButton>(fenster, "klein")->click();
+    teil<QToolButton>(fenster, "hoch")->click();
+    QApplication::processEvents();
+    const QImage bild =
+        teil<QWidget>(fenster, "PaintBox1")->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(bild, referenzBild(fenster.zustand()));
 }
 
 TEST_F(Hauptfenster, movesAndZoomsThePictureWithItsButtons)

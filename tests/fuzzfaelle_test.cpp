@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "fuzzEingaben.h"
+#include "testHilfen.h"
 
 namespace taille {
 namespace {
@@ -72,21 +73,12 @@ std::vector<fuzzFall> alleFaelle()
     return faelle;
 }
 
-bool dateiLesen(const fs::path& pfad, std::string& daten)
-{
-    std::ifstream ein(pfad, std::ios::binary);
-    if (!ein)
-        return false;
-    daten.assign(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
-    return true;
-}
-
 class fuzzEingabe : public ::testing::TestWithParam<fuzzFall> {};
 
 TEST_P(fuzzEingabe, runsThroughItsFuzzTargetWithoutAProblem)
 {
-    std::string daten;
-    ASSERT_TRUE(dateiLesen(GetParam().datei, daten)) << "cannot read " << GetParam().datei;
+    ASSERT_TRUE(fs::is_regular_file(GetParam().datei)) << "cannot read " << GetParam().datei;
+    const std::string daten = testHilfen::dateiLesen(GetParam().datei);
     EXPECT_EQ(GetParam().ausfuehren(daten), "");
 }
 

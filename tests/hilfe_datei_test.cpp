@@ -50,9 +50,13 @@ TEST(hilfeDatei, namesEveryControlOfTheMainWindow)
     QStringDecoder decoder("windows-1252");
     const QString text = decoder(hilfeBytes());
     for (const char* name :
-         {"pousser", "tailler", "courbe", "New",   "retour", "navigation", "zoom",
-          "fich.",   "ouvr.",   "enreg.", "fin",   "aide",   "manual",     "saison",
-          "mode",    "print.",  "été",    "autom", "hiver",  "aucun",      "couper"}) {
+         {"pousser", "tailler",    "courbe",        "New",
+          "retour",  "navigation", "zoom",          "fich.",
+          "ouvr.",   "enreg.",     "fin",           "aide",
+          "manual",  "saison",     "mode",          "print.",
+          "été",     "autom",      "hiver",         "aucun",
+          "couper",  "bilan",      "l'an prochain", "marquer la taille dans l'image",
+          "années"}) {
         EXPECT_TRUE(text.contains(QStringLiteral("«\u00a0") + QString::fromUtf8(name) +
                                   QStringLiteral("\u00a0»")))
             << name;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "help/hilfeText.h"
+#include "testHilfen.h"
 
 namespace taille {
 namespace {
@@ -55,9 +56,8 @@ class hilfeDatei : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string muster = (fs::temp_directory_path() / "hilfetext-XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        ordner = muster;
+        ordner = testHilfen::neuerOrdner("hilfetext");
+        ASSERT_FALSE(ordner.empty());
     }
     void TearDown() override { fs::remove_all(ordner); }
 
@@ -94,6 +94,17 @@ TEST_F(hilfeDatei, aFileThatCannotBeReadGivesAMessageNamingIt)
     const hilfeText text = hilfeDateiLesen(pfad);
     EXPECT_TRUE(text.zeilen.empty());
     EXPECT_NE(text.fehler.find(pfad), std::string::npos) << text.fehler;
+}
+
+// The same French texts as the vine file's: a path through a file names the element at fault.
+TEST_F(hilfeDatei, aPathThroughAFileSaysSoAsTheVineFileDoes)
+{
+    std::ofstream(ordner / "fichier").close();
+    const std::string pfad = (ordner / "fichier" / "hilfe.doc").string();
+    const hilfeText text = hilfeDateiLesen(pfad);
+    EXPECT_TRUE(text.zeilen.empty());
+    EXPECT_EQ(text.fehler, "Impossible de lire le texte d'aide « " + pfad +
+                               " » : un élément du chemin n'est pas un dossier.");
 }
 
 // The help text is read at start: a FIFO would hold the program there for ever, a device might

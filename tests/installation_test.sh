@@ -19,6 +19,8 @@ erwartet=(
   share/applications/fr.vigne.Taille.desktop
   share/metainfo/fr.vigne.Taille.metainfo.xml
   share/icons/hicolor/scalable/apps/fr.vigne.Taille.svg
+  share/mime/packages/fr.vigne.Taille.xml
+  share/icons/hicolor/scalable/mimetypes/application-x-taille-vigne.svg
 )
 for datei in "${erwartet[@]}"; do
   if [ ! -f "$prefix/$datei" ]; then echo "missing: $datei"; fehler=1; fi
@@ -28,10 +30,21 @@ done
 if command -v desktop-file-validate >/dev/null; then
   desktop-file-validate "$prefix/share/applications/fr.vigne.Taille.desktop" || fehler=1
 fi
+grep -q '^Exec=taille %f$' "$prefix/share/applications/fr.vigne.Taille.desktop" || { echo "no Exec=taille %f"; fehler=1; }
+grep -q '^MimeType=application/x-taille-vigne;$' "$prefix/share/applications/fr.vigne.Taille.desktop" ||
+  { echo "the desktop entry does not open vine files"; fehler=1; }
+grep -q '<glob pattern="\*.kav"/>' "$prefix/share/mime/packages/fr.vigne.Taille.xml" || { echo "no *.kav in the MIME type"; fehler=1; }
+if command -v xmllint >/dev/null; then
+  xmllint --noout "$prefix/share/mime/packages/fr.vigne.Taille.xml" || fehler=1
+fi
 if command -v appstreamcli >/dev/null; then
   appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/fr.vigne.Taille.metainfo.xml" \
     >/dev/null || { appstreamcli validate --no-net "$prefix/share/metainfo/fr.vigne.Taille.metainfo.xml"; fehler=1; }
 fi
+
+# The file manager hands it a vine file: the command line takes one.
+QT_QPA_PLATFORM=offscreen "$prefix/bin/taille" --help 2>/dev/null | grep -q '\[fichier\]' ||
+  { echo "taille --help shows no file argument"; fehler=1; }
 
 # Started from the home folder, as a desktop menu does; it reports on stderr what it misses.
 starten() {

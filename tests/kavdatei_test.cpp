@@ -16,28 +16,29 @@
 #include <sys/resource.h>
 
 #include "app/fensterZustand.h"
+#include "testHilfen.h"
 
 namespace taille {
 namespace {
 
 namespace fs = std::filesystem;
+using namespace testHilfen;
 using bytes = std::vector<std::uint8_t>;
 
 constexpr int satz = satzGroesse;
 constexpr int clientBreite = 689; // versatzX -297, mitteX 297
 constexpr int clientHoehe = 458;  // versatzY -221, mitteY 221
 
-bytes dateiLesen(const fs::path& pfad)
+bytes dateiBytes(const fs::path& pfad)
 {
-    std::ifstream ein(pfad, std::ios::binary);
-    return bytes(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
+    const std::string inhalt = dateiLesen(pfad);
+    return bytes(inhalt.begin(), inhalt.end());
 }
 
 void dateiSchreiben(const fs::path& pfad, const bytes& daten)
 {
-    std::ofstream aus(pfad, std::ios::binary | std::ios::trunc);
-    aus.write(reinterpret_cast<const char*>(daten.data()),
-              static_cast<std::streamsize>(daten.size()));
+    testHilfen::dateiSchreiben(
+        pfad, std::string_view(reinterpret_cast<const char*>(daten.data()), daten.size()));
 }
 
 void leSetzen(bytes& b, std::size_t pos, std::uint64_t wert, int breite)
@@ -180,9 +181,8 @@ class kavDatei : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::string muster = (fs::temp_directory_path() / "kavdatei-XXXXXX").string();
-        ASSERT_NE(mkdtemp(muster.data()), nullptr);
-        ordner = muster;
+        ordner = neuerOrdner("kavdatei");
+        ASSERT_FALSE(ordner.empty());
         f.formCreate(clientBreite, clientHoehe);
     }
     void TearDown() override { fs::remove_all(ordner); }
@@ -205,7 +205,7 @@ protected:
         weinstockBauen(quelle);
         const std::string ziel = pfad("quelle.kav");
         EXPECT_EQ(quelle.speichern(ziel), "");
-        return dateiLesen(ziel);
+        return dateiBytes(ziel);
     }
 
     fs::path ordner;
@@ -215,7 +215,7 @@ protected:
 TEST_F(kavDatei, aYoungStockSavesAsHeaderAndOneRecordWithEveryFieldAtItsOffset)
 {
     ASSERT_EQ(f.speichern(pfad("jung.kav")), "");
-    const bytes datei = dateiLesen(pfad("jung.kav"));
+    const bytes datei = dateiBytes(pfad("jung.kav"));
     ASSERT_EQ(datei.size(), 528u);
 
     bytes erwartet(528, 0);
@@ -302,8 +302,8 @@ TEST_F(kavDatei, aHeaderCarriesTheBytesOfTheLastRecordOfTheEarlierSave)
     weinstockBauen(f);
     ASSERT_EQ(f.speichern(pfad("erst.kav")), "");
     ASSERT_EQ(f.speichern(pfad("zweit.kav")), "");
-    const bytes erst = dateiLesen(pfad("erst.kav"));
-    const bytes zweit = dateiLesen(pfad("zweit.kav"));
+    const bytes erst = dateiBytes(pfad("erst.kav"));
+    const bytes zweit = dateiBytes(pfad("zweit.kav"));
     ASSERT_EQ(erst.size(), 7u * satz);
     ASSERT_EQ(zweit.size(), erst.size());
 
@@ -328,7 +328,7 @@ TEST_F(kavDatei, aHeaderAfterAnOpenCarriesTheLastRecordReadNotTrailingOnes)
     ASSERT_EQ(f.laden(pfad("mit-rest.kav")), "");
     EXPECT_EQ(bytes(f.datei.satz.begin(), f.datei.satz.end()), letzter);
     ASSERT_EQ(f.speichern(pfad("danach.kav")), "");
-    const bytes danach = dateiLesen(pfad("danach.kav"));
+    const bytes danach = dateiBytes(pfad("danach.kav"));
     for (const auto& [von, bis] : kopfUngenutzt)
         EXPECT_EQ(teil(danach, von, bis - von), teil(letzter, von, bis - von)) << von;
 }
@@ -431,7 +431,7 @@ TEST_F(kavDatei, aBadFileIsRefusedWithAMessageAndChangesNothing)
     f.rebe.stock->kopieren(f.rebe.zufallsFolge, f.rebe.sicherung);
     f.rebe.sicherungMonat = 8;
     ASSERT_EQ(f.speichern(pfad("vorher.kav")), ""); // leaves bytes in the buffer
-    const bytes gut = dateiLesen(pfad("vorher.kav"));
+    const bytes gut = dateiBytes(pfad("vorher.kav"));
 
     for (const auto& fall : faelle) {
         SCOPED_TRACE(fall.fall);
@@ -505,7 +505,7 @@ TEST_F(kavDatei, aFileEndingAtARecordBoundaryLeavesTheMissingShootsAsCreated)
         folge.naechste();
     for (const zweig* fehlt : {a.triebe[16].get(), f.rebe.stock->triebe[4].get()}) {
         ASSERT_NE(fehlt, nullptr);
-        const auto wieNeu = zweig::Create(folge, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
+        const auto wieNeu = ueblicherTrieb(folge, 0.0);
         EXPECT_EQ(fehlt->laenge, 30);
         EXPECT_EQ(fehlt->winkel, 0.0);
         EXPECT_EQ(fehlt->kruemmung, 0.1);
@@ -564,7 +564,7 @@ TEST_F(kavDatei, aFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     weinstockBauen(f);
     const std::string alt = pfad("alt.kav");
     ASSERT_EQ(f.speichern(alt), "");
-    const bytes altInhalt = dateiLesen(alt);
+    const bytes altInhalt = dateiBytes(alt);
     f.rebe.stock->triebe[1].reset(); // the vine changes, the old file must not
     const std::set<std::string> inhalt = ordnerInhalt();
     const zweigSatz satzVorher = f.datei.satz;
@@ -586,7 +586,7 @@ TEST_F(kavDatei, aFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     EXPECT_NE(meldung.find(ordnerZiel), std::string::npos) << meldung;
     EXPECT_NE(meldung.find("dossier"), std::string::npos) << meldung;
     EXPECT_EQ(ordnerInhalt(), mitOrdner);
-    EXPECT_EQ(dateiLesen(fs::path(ordnerZiel) / "drin"), (bytes{1, 2, 3}));
+    EXPECT_EQ(dateiBytes(fs::path(ordnerZiel) / "drin"), (bytes{1, 2, 3}));
 
     // A write that fails halfway, over the old file; the size limit holds for root as well.
     rlimit grenzeVorher{};
@@ -599,7 +599,7 @@ TEST_F(kavDatei, aFailedSaveKeepsTheOldFileAndLeavesNoTemporaryFile)
     setrlimit(RLIMIT_FSIZE, &grenzeVorher);
     std::signal(SIGXFSZ, signalVorher);
     EXPECT_NE(meldung.find(alt), std::string::npos) << meldung;
-    EXPECT_EQ(dateiLesen(alt), altInhalt);
+    EXPECT_EQ(dateiBytes(alt), altInhalt);
     EXPECT_EQ(ordnerInhalt(), mitOrdner);
 }
 
@@ -628,7 +628,7 @@ TEST_F(kavDatei, aHundredThousandBranchFileOpensAndSavesWhole)
     EXPECT_EQ(f.rebe.stock->zweigAnzahl(), anzahl);
     EXPECT_EQ(f.rebe.zufallsFolge.gezogen, 17u + 17u * anzahl);
     ASSERT_EQ(f.speichern(pfad("gross2.kav")), "");
-    EXPECT_EQ(dateiLesen(pfad("gross2.kav")).size(), b.size());
+    EXPECT_EQ(dateiBytes(pfad("gross2.kav")).size(), b.size());
 }
 
 } // namespace

@@ -20,8 +20,8 @@ struct schicht {
     bool qt = false;
 };
 
-const std::set<std::string> kern{"model", "view",  "draw", "season",
-                                 "tools", "files", "help", "app"};
+const std::set<std::string> kern{"system", "model", "view", "draw", "season",
+                                 "tools",  "files", "help", "app"};
 
 std::set<std::string> mit(std::set<std::string> a, const std::set<std::string>& b)
 {
@@ -30,17 +30,19 @@ std::set<std::string> mit(std::set<std::string> a, const std::set<std::string>& 
 }
 
 const std::map<std::string, schicht> schichten{
+    {"system", {{}}},
     {"model", {{}}},
     {"view", {{"model"}}},
     {"draw", {{"view", "model"}}},
     {"season", {{"model"}}},
     {"tools", {{"view", "model"}}},
-    {"files", {{"view", "model"}}},
-    {"help", {{}}},
-    {"app", {{"draw", "season", "tools", "files", "help", "view", "model"}}},
+    {"files", {{"view", "model", "system"}}},
+    {"help", {{"system"}}},
+    {"app", {{"draw", "season", "tools", "files", "help", "view", "model", "system"}}},
+    {"bilan", {kern}},
     {"qt", {kern, true}},
-    {"fenster", {mit(kern, {"qt"}), true}},
-    {"batch", {mit(kern, {"qt"}), true}},
+    {"fenster", {mit(kern, {"qt", "bilan"}), true}},
+    {"batch", {mit(kern, {"qt", "bilan"}), true}},
 };
 
 // What the folder's file includes against its layer: one line per include it may not have.
@@ -125,7 +127,8 @@ TEST(schichten, theCheckFindsWhatALayerMayNotInclude)
         {"season", "#include \"draw/bild.h\"\n", 1},
         {"tools", "  #  include \"app/fensterZustand.h\"\n", 1},
         {"files", "#include <QFile>\n#include <QtCore/QString>\n", 2},
-        {"help", "#include \"model/zweig.h\"\n", 1},
+        {"help", "#include \"model/zweig.h\"\n#include \"system/systemDatei.h\"\n", 1},
+        {"system", "#include \"model/zweig.h\"\n", 1},
         {"app", "#include \"qt/qtLeinwand.h\"\n#include \"fenster/tform1.h\"\n", 2},
         {"qt", "#include <QImage>\n#include \"draw/leinwand.h\"\n", 0},
         {"qt", "#include \"fenster/tform1.h\"\n", 1},

@@ -27,7 +27,7 @@
 #include <utime.h>
 
 #include "app/fensterZustand.h"
-#include "files/sicherSchreiben.h"
+#include "system/sicherSchreiben.h"
 
 namespace taille {
 namespace {

@@ -11,8 +11,10 @@
 
 #include "app/fensterZustand.h"
 #include "draw/protokollLeinwand.h"
+#include "testHilfen.h"
 
 using namespace taille;
+using namespace taille::testHilfen;
 namespace fs = std::filesystem;
 
 namespace {
@@ -32,14 +34,6 @@ std::string hex(std::uint64_t wert)
     char puffer[17];
     std::snprintf(puffer, sizeof puffer, "%016llx", static_cast<unsigned long long>(wert));
     return puffer;
-}
-
-std::string dateiLesen(const fs::path& pfad)
-{
-    std::ifstream datei(pfad, std::ios::binary);
-    std::ostringstream inhalt;
-    inhalt << datei.rdbuf();
-    return inhalt.str();
 }
 
 // A long lesson on one vine: years of growth, cuts, an undo, bending, a wire drag, a file

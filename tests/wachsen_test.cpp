@@ -9,8 +9,10 @@
 #include "app/fensterZustand.h"
 #include "draw/protokollLeinwand.h"
 #include "season/kraft.h"
+#include "testHilfen.h"
 
 using namespace taille;
+using namespace taille::testHilfen;
 
 namespace {
 
@@ -31,7 +33,7 @@ struct saisonFixture : ::testing::Test {
 
     std::unique_ptr<zweig> neuerTrieb(int laenge, int alter)
     {
-        auto t = zweig::Create(f.rebe.zufallsFolge, 30, 1.5 * pi, 4.0, 0.1, 17, 1.0, false);
+        auto t = ueblicherTrieb(f.rebe.zufallsFolge, 1.5 * pi);
         t->laenge = laenge;
         t->alter = alter;
         t->formen();

@@ -7,14 +7,16 @@
 
 #include "model/zweig.h"
 #include "model/zweigSpeicher.h"
+#include "testHilfen.h"
 
 using namespace taille;
+using namespace taille::testHilfen;
 
 namespace {
 
 std::unique_ptr<zweig> neuerZweig(zufall& z)
 {
-    return zweig::Create(z, 30, 1.0, 4.0, 0.1, 17, 1.0, false);
+    return ueblicherTrieb(z, 1.0);
 }
 
 std::vector<std::unique_ptr<zweig>> zweige(zufall& z, std::size_t anzahl)

@@ -5,8 +5,10 @@
 
 #include "model/zahlen.h"
 #include "model/zweig.h"
+#include "testHilfen.h"
 
 using namespace taille;
+using namespace taille::testHilfen;
 
 namespace {
 
@@ -97,7 +99,7 @@ TEST(zweig, formenOfTheYoungStockGivesItsAnglesAndFullThickness)
 TEST(zweig, formenTapersTheLastFifthOfALongBranch)
 {
     zufall z;
-    auto b = zweig::Create(z, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
+    auto b = ueblicherTrieb(z, 0.0);
     b->formen();
     for (int i = 0; i <= 24; ++i)
         EXPECT_DOUBLE_EQ(b->dicken[i], 1.0) << i;
@@ -281,16 +283,16 @@ TEST(zweig, kopierenCopiesTheWholeTreeWithSeventeenDrawsPerBranch)
     stock->basisRichtung = 0.3;
     stock->formen();
     for (int i : {6, 8}) {
-        stock->triebe[i] = zweig::Create(z, 30, 1.5 * pi, 4.0, 0.1, 17, 1.0, false);
+        stock->triebe[i] = ueblicherTrieb(z, 1.5 * pi);
         stock->triebe[i]->laenge = 4;
         stock->triebe[i]->generation = 1;
         stock->triebe[i]->kraft = 1.9;
     }
-    stock->triebe[8]->triebe[2] = zweig::Create(z, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
+    stock->triebe[8]->triebe[2] = ueblicherTrieb(z, 0.0);
     stock->knotenLegen(0, 295, 440);
     ASSERT_EQ(stock->zweigAnzahl(), 4);
 
-    std::unique_ptr<zweig> kopie = zweig::Create(z, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
+    std::unique_ptr<zweig> kopie = ueblicherTrieb(z, 0.0);
     const auto vorher = z.gezogen;
     stock->kopieren(z, kopie);
     EXPECT_EQ(z.gezogen - vorher, 4u * 17u);

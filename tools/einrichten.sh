@@ -3,8 +3,9 @@
 # Quick when nothing changed: no apt call when every package is there, an incremental build.
 set -euo pipefail
 
-pakete=(qt6-base-dev libqt6svg6 cmake ninja-build g++ libgtest-dev fonts-comic-neue qt6-translations-l10n
-        desktop-file-utils appstream
+# Qt Charts' CMake files need Qt OpenGL's, which its package does not pull in.
+pakete=(qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev cmake ninja-build g++
+        libgtest-dev fonts-comic-neue qt6-translations-l10n desktop-file-utils appstream poppler-utils
         ${TAILLE_ZUSATZPAKETE:-})
 # The fuzz targets need clang with libFuzzer and its sanitizer run times.
 if [ "${TAILLE_PRESET:-default}" = fuzz ]; then
@@ -33,7 +34,10 @@ fi
 preset=${TAILLE_PRESET:-default}
 ordner=build
 [ "$preset" = default ] || ordner="build-$preset"
-if [ ! -f "$ordner/build.ninja" ]; then
+# TAILLE_STRENG=1 (the CI build): every warning is an error.
+if [ -n "${TAILLE_STRENG:-}" ]; then
+  cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
+elif [ ! -f "$ordner/build.ninja" ]; then
   cmake --preset "$preset"
 fi
 cmake --build --preset "$preset"

@@ -34,10 +34,17 @@ std::unique_ptr<fensterZustand> fensterZustand::klonen() const
     return std::unique_ptr<fensterZustand>(new fensterZustand(*this));
 }
 
-// Calls f with what the tools act on; their pictures are the front's.
-template <typename F> auto fensterZustand::mitBezug(F&& f)
+// Calls f with what the tools act on; their pictures are the front's. A move of a drag that
+// bends a branch changes only that branch's shape.
+template <typename F> auto fensterZustand::mitBezug(F&& f, bool zug)
 {
-    const std::function<void()> zeichnen = [this] { bildZeichnen(); };
+    const std::function<void()> zeichnen = [this, zug] {
+        if (zug && werkzeug.modus == werkzeugModus::biegen && werkzeug.zug.gedrueckt == 1 &&
+            werkzeug.zug.zugZiel == zugZielZweig)
+            zweigBildZeichnen();
+        else
+            bildZeichnen();
+    };
     return f(werkzeugBezug{rebe, draht, ansicht, zeichnen, speicherGrenze});
 }
 
@@ -128,7 +135,19 @@ void fensterZustand::bildZeichnen()
             zweigLegen(*rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
         return;
     }
-    taille::bildZeichnen(rebe.stock.get(), rebe.monat, draht, ansicht, *zeichenFlaeche);
+    taille::bildZeichnen(rebe.stock.get(), rebe.monat, draht, ansicht, *zeichenFlaeche, rebe.aktiv);
+    zeichenFlaeche->bildKennung(this, bilder);
+}
+
+void fensterZustand::zweigBildZeichnen()
+{
+    if (nurLegen() || !rebe.aktiv || !zeichenFlaeche->teilbildBeginnen(this, bilder)) {
+        bildZeichnen();
+        return;
+    }
+    ++bilder;
+    taille::teilbildZeichnen(*rebe.aktiv, rebe.monat, ansicht, *zeichenFlaeche);
+    zeichenFlaeche->bildKennung(this, bilder);
 }
 
 void fensterZustand::stockPruefen()
@@ -208,12 +227,12 @@ std::string fensterZustand::paintBox1MouseDown(int x, int y)
 
 void fensterZustand::paintBox1MouseMove(int x, int y)
 {
-    mitBezug([&](const werkzeugBezug& b) { werkzeug.mausZug(b, x, y); });
+    mitBezug([&](const werkzeugBezug& b) { werkzeug.mausZug(b, x, y); }, true);
 }
 
 void fensterZustand::paintBox1MouseMoves(const std::vector<punkt>& zuege)
 {
-    mitBezug([&](const werkzeugBezug& b) { werkzeug.mausZuege(b, zuege); });
+    mitBezug([&](const werkzeugBezug& b) { werkzeug.mausZuege(b, zuege); }, true);
 }
 
 void fensterZustand::paintBox1MouseUp(int, int)

@@ -46,6 +46,9 @@ public:
 
     // The picture, which is also the layout pass of the vine.
     void bildZeichnen();
+    // The picture after a bend move, which changed the shape of aktiv alone: only aktiv's
+    // subtree is laid out and drawn again when the canvas keeps the rest of the last picture.
+    void zweigBildZeichnen();
     int bildschirmX(double x) const { return ansicht.bildschirmX(x); }
     int bildschirmY(double y) const { return ansicht.bildschirmY(y); }
 
@@ -115,7 +118,7 @@ private:
 
     // Nobody sees the picture: the walk only lays the vine out.
     bool nurLegen() const { return zeichenFlaeche == nullptr; }
-    template <typename F> auto mitBezug(F&& f);
+    template <typename F> auto mitBezug(F&& f, bool zug = false);
 
     leerLeinwand leer;
     leinwand* zeichenFlaeche = nullptr;

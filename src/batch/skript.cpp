@@ -1,5 +1,6 @@
 #include "batch/skript.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -9,14 +10,14 @@
 #include <span>
 
 #include "batch/zeilen.h"
-#include "files/sicherSchreiben.h"
-#include "qt/qtLeinwand.h"
+#include "qt/bildDatei.h"
+#include "system/sicherSchreiben.h"
 
 namespace taille {
 
 namespace {
 
-enum class argumentForm { keine, anzahl, punkt, groesse, datei, richtung, zoom };
+enum class argumentForm { keine, anzahl, punkt, groesse, datei, richtung, zoom, wort };
 
 struct befehlsForm {
     std::string_view name;
@@ -41,7 +42,30 @@ constexpr befehlsForm befehlsFormen[] = {
     {"open", befehlArt::laden, argumentForm::datei, "open FILE"},
     {"png", befehlArt::png, argumentForm::datei, "png FILE"},
     {"trace", befehlArt::protokoll, argumentForm::datei, "trace FILE"},
+    {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
+    {"preview-png", befehlArt::vorschauPng, argumentForm::datei, "preview-png FILE"},
+    {"preview-trace", befehlArt::vorschauProtokoll, argumentForm::datei, "preview-trace FILE"},
+    {"report", befehlArt::bericht, argumentForm::datei, "report FILE"},
+    {"system", befehlArt::erziehungWahl, argumentForm::wort,
+     "system guyot-simple|guyot-double|royat|gobelet"},
+    {"horizon", befehlArt::horizontWahl, argumentForm::wort,
+     "horizon spring|harvest|year|two-years"},
 };
+
+struct horizontWort {
+    std::string_view wort;
+    horizont h;
+};
+
+constexpr horizontWort horizontWoerter[] = {
+    {"spring", horizont::fruehling},
+    {"harvest", horizont::ernte},
+    {"year", horizont::einJahr},
+    {"two-years", horizont::zweiJahre},
+};
+
+const char* const vorschauUnmoeglich = "La suite ne peut pas \xC3\xAAtre calcul\xC3\xA9"
+                                       "e : ";
 
 struct wortBedeutung {
     std::string_view wort;
@@ -119,6 +143,14 @@ void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
     ziel.pinselKlar = quelle.pinselKlar;
 }
 
+// Empty text on success, else the message naming what could not be written.
+std::string textSchreiben(const std::string& pfad, const std::string& text, const char* was)
+{
+    if (std::string problem = sicherSchreiben(pfad, text); !problem.empty())
+        return std::string("Impossible d'écrire ") + was + " « " + pfad + " » : " + problem + ".";
+    return {};
+}
+
 void melden(std::ostream& meldungen, const std::string& text)
 {
     meldungen << maskiert(text) << '\n';
@@ -175,6 +207,7 @@ skriptZeile zeileLesen(std::string_view text)
     case argumentForm::datei:
     case argumentForm::richtung:
     case argumentForm::zoom:
+    case argumentForm::wort:
         mindestens = hoechstens = 2;
         break;
     }
@@ -199,7 +232,8 @@ skriptZeile zeileLesen(std::string_view text)
         if (w.size() == 2) {
             zeile.fehler = ganzzahlLesen(w[1], b.a);
             if (zeile.fehler.empty() && b.a < 1)
-                zeile.fehler = "grow needs N of at least 1: " + inAnfuehrung(w[1]);
+                zeile.fehler =
+                    std::string(form->name) + " needs N of at least 1: " + inAnfuehrung(w[1]);
         }
         break;
     case argumentForm::punkt:
@@ -219,6 +253,19 @@ skriptZeile zeileLesen(std::string_view text)
         if (b.datei.find('\0') != std::string::npos)
             zeile.fehler = "a file name cannot hold a NUL byte: " + inAnfuehrung(w[1]);
         break;
+    case argumentForm::wort: {
+        b.datei = w[1];
+        const bool bekannt =
+            b.art == befehlArt::erziehungWahl
+                ? regelMitKennung(w[1]) != nullptr
+                : std::any_of(std::begin(horizontWoerter), std::end(horizontWoerter),
+                              [&](const horizontWort& h) { return h.wort == w[1]; });
+        if (!bekannt) {
+            zeile.fehler = "unknown word " + inAnfuehrung(w[1]) + ": ";
+            zeile.fehler += form->gebrauch;
+        }
+        break;
+    }
     case argumentForm::richtung:
         zeile.fehler = wortSuchen(richtungen, w[1], form->gebrauch, b.art);
         break;
@@ -312,6 +359,27 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
     case befehlArt::protokoll:
         meldung = protokollSchreiben(b.datei);
         break;
+    case befehlArt::vorschauPng:
+        meldung = vorschauSchreiben(b.datei, true);
+        break;
+    case befehlArt::vorschauProtokoll:
+        meldung = vorschauSchreiben(b.datei, false);
+        break;
+    case befehlArt::bericht:
+        meldung = berichtSchreiben(b.datei);
+        break;
+    case befehlArt::erziehungWahl:
+        erziehungsSystem = regelMitKennung(b.datei);
+        break;
+    case befehlArt::horizontWahl:
+        for (const horizontWort& h : horizontWoerter)
+            if (h.wort == b.datei)
+                vorschauHorizont = h.h;
+        break;
+    case befehlArt::malen:
+        for (int k = 0; k < b.a; ++k)
+            bildMalen();
+        break;
     }
     if (meldung.empty())
         return true;
@@ -319,17 +387,19 @@ bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
     return false;
 }
 
-std::string skriptLauf::pngSchreiben(const std::string& pfad)
+void skriptLauf::bildMalen()
 {
-    // The picture starts from the pen and brush the paint box's canvas holds now, and leaves
-    // its own behind for the next picture, as a picture on the screen would.
-    qtLeinwand bild;
-    stiftUndPinsel(bild, paintBoxLeinwand);
-    zustand.setzeLeinwand(&bild);
+    paintBoxBild.stiftUndPinselVon(paintBoxLeinwand);
+    zustand.setzeLeinwand(&paintBoxBild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(&paintBoxLeinwand);
-    stiftUndPinsel(paintBoxLeinwand, bild);
-    return bild.alsPngSpeichern(pfad);
+    paintBoxLeinwand.stiftUndPinselVon(paintBoxBild);
+}
+
+std::string skriptLauf::pngSchreiben(const std::string& pfad)
+{
+    // The window's export writes its PNG through the same function.
+    return taille::pngSchreiben(zustand, pfad);
 }
 
 std::string skriptLauf::protokollSchreiben(const std::string& pfad)
@@ -340,10 +410,60 @@ std::string skriptLauf::protokollSchreiben(const std::string& pfad)
     paintBoxLeinwand.aufzeichnen = false;
     const std::string text = std::move(paintBoxLeinwand.text);
     paintBoxLeinwand.text.clear();
+    return textSchreiben(pfad, text, "la trace");
+}
 
-    if (std::string problem = sicherSchreiben(pfad, text); !problem.empty())
-        return "Impossible d'écrire la trace « " + pfad + " » : " + problem + ".";
+std::string skriptLauf::vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte)
+{
+    std::unique_ptr<fensterZustand> kopie = vorschauKopie(zustand);
+    if (!kopie)
+        return vorschauUnmoeglich + std::string(vorschauOhneSpeicher());
+    lauf.emplace(std::move(kopie));
+    for (int k = 0; k < schritte; ++k) {
+        const std::string meldung = lauf->schritt();
+        if (!meldung.empty())
+            return vorschauUnmoeglich + meldung;
+    }
     return {};
+}
+
+std::string skriptLauf::vorschauSchreiben(const std::string& pfad, bool alsPng)
+{
+    std::optional<vorschauLauf> lauf;
+    const std::string meldung =
+        vorschauRechnen(lauf, horizontSchritte(vorschauHorizont, zustand.rebe.monat));
+    if (!meldung.empty())
+        return meldung;
+    // The picture of the copy, starting from the pen and brush the paint box holds now.
+    fensterZustand& kopie = lauf->zustand();
+    if (alsPng) {
+        qtLeinwand bild;
+        stiftUndPinsel(bild, paintBoxLeinwand);
+        kopie.setzeLeinwand(&bild);
+        kopie.bildZeichnen();
+        kopie.setzeLeinwand(nullptr);
+        return bild.alsPngSpeichern(pfad);
+    }
+    protokollLeinwand protokoll;
+    stiftUndPinsel(protokoll, paintBoxLeinwand);
+    kopie.setzeLeinwand(&protokoll);
+    kopie.bildZeichnen();
+    kopie.setzeLeinwand(nullptr);
+    return textSchreiben(pfad, protokoll.text, "la trace");
+}
+
+std::string skriptLauf::berichtSchreiben(const std::string& pfad)
+{
+    bilanz b = bilanzZiehen(zustand, *erziehungsSystem);
+    std::optional<vorschauLauf> lauf;
+    b.vorschauMeldung = vorschauRechnen(lauf, bilanzSchritte(zustand.rebe.monat));
+    // A look ahead that could not be made to its end gives nothing of what it met on the way.
+    if (lauf && b.vorschauMeldung.empty()) {
+        b.austrieb = lauf->austrieb;
+        b.ernte = lauf->ernte;
+    }
+    const std::string meldung = textSchreiben(pfad, berichtZeilen(b), "le bilan");
+    return meldung.empty() ? b.vorschauMeldung : meldung;
 }
 
 int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldungen)
@@ -400,14 +520,40 @@ ends (Windows) are ignored.
   png FILE          write the picture of the paint box as a PNG image
   trace FILE        draw the picture once onto the recording canvas and write its
                     operations to FILE, one line each
+  paint [N]         draw the picture N times (N at least 1, default 1) into the paint
+                    box's image, as the window does, and write nothing: to time it
+  preview-trace FILE
+  preview-png FILE  trace and png of the picture of the look ahead: the vine as
+                    "pousser" pressed until the horizon would leave it (12 presses unless
+                    horizon says otherwise), grown on a copy; the vine itself does not change
+  horizon spring|harvest|year|two-years
+                    how far the preview looks: right after the next bud break, the next
+                    harvest (the first state with ripe clusters), 12 or 24 presses
+  report FILE       write the report of the vine, one "name: value" line each (below)
+  system guyot-simple|guyot-double|royat|gobelet
+                    the training system report checks the pruning against (guyot-simple
+                    unless given)
+
+The report's lines, in this order: annee (the vine's year, from 1, as the window's status
+bar gives it: a new one every 12 steps from planting, in May),
+monat (1 to 12; 4 is April, the bud break), mois (its French name), zweige (branches),
+blaetter and trauben (the leaves and clusters the picture shows), austrieb (the shoots the
+next bud break makes) and erste_rute (oui when it gives the stock a first cane),
+ernte_trauben and ernte_groesse (the clusters of the next harvest and the sum of their
+sizes), hiver (oui from January to April, before the bud break); in winter charge (the buds
+kept on one-year wood), baguettes, coursons and one piece line for each kept piece; then
+systeme, and in winter controle (conforme or non conforme) with one controle_ok or
+controle_ecart line for each finding. When the look ahead cannot be made, a vorschau line
+gives the reason in place of austrieb to ernte_groesse.
 
 X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
 32767; a FILE is one word. The paint box is painted once after start-up and after every
 resize, as a window is when it is shown.
 
-Exit status: 0 when everything went well; 1 when a file operation failed (its message is
-written to standard error and the run goes on); 2 when a line cannot be understood (the run
-stops before it with "line N: ..."), or the command line or the script file is wrong.
+Exit status: 0 when everything went well; 1 when a file operation, a season step or a
+look ahead failed (its message is written to standard error and the run goes on); 2 when a
+line cannot be understood (the run stops before it with "line N: ..."), or the command line
+or the script file is wrong.
 )";
 
 int batchProgramm(const std::vector<std::string>& argumente, std::istream& eingabe,

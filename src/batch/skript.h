@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "app/fensterZustand.h"
+#include "bilan/bilanz.h"
 #include "draw/protokollLeinwand.h"
+#include "qt/qtLeinwand.h"
 
 namespace taille {
 
@@ -38,14 +40,20 @@ enum class befehlArt {
     laden,
     png,
     protokoll,
+    vorschauPng,
+    vorschauProtokoll,
+    bericht,
+    erziehungWahl,
+    horizontWahl,
+    malen,
 };
 
 // One user action of a script.
 struct befehl {
     befehlArt art = befehlArt::wachsen;
-    int a = 0; // grow: how many presses; mouse: x; resize: width
+    int a = 0; // grow, paint: how many times; mouse: x; resize: width
     int b = 0; // mouse: y; resize: height
-    std::string datei;
+    std::string datei; // also the word of system and horizon
 };
 
 // A script line read: a command, nothing at all (blank or comment), or what is wrong with it.
@@ -71,10 +79,23 @@ public:
     // only while a trace is taken.
     protokollLeinwand paintBoxLeinwand;
     fensterZustand zustand;
+    // What report checks the pruning against, and how far the preview looks.
+    const erziehungsRegel* erziehungsSystem = &regelFuer(erziehung::guyotSimple);
+    horizont vorschauHorizont = horizont::einJahr;
+
+    // The paint box's image, as the window has it: png and paint draw into it.
+    qtLeinwand paintBoxBild;
 
 private:
+    // Draws the picture into the paint box's image, from the pen and brush of the paint box's
+    // canvas, and leaves the picture's own pen and brush there, as a picture on the screen would.
+    void bildMalen();
     std::string pngSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
+    // The look ahead grown to the horizon, or the message why it cannot be.
+    std::string vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte);
+    std::string vorschauSchreiben(const std::string& pfad, bool alsPng);
+    std::string berichtSchreiben(const std::string& pfad);
 };
 
 // Performs the script line by line. Returns the exit status: 0, 1 when a file operation

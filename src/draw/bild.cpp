@@ -1,7 +1,10 @@
 #include "draw/bild.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "draw/maler.h"
 #include "model/farben.h"
@@ -15,13 +18,16 @@ constexpr int hintergrundFarbe = 15134970;
 constexpr int rahmenFarbe = mittleresHolz;
 constexpr int drahtFarbe = 6579300;
 constexpr int knospenFarbe = altesHolz;
+// The subtrees drawn at the same time hang this many branches below the stock: a vine of some
+// years has thousands of them.
+constexpr int teilTiefe = 3;
 
 } // namespace
 
 void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
-                  leinwand& l)
+                  leinwand& l, const zweig* markiert)
 {
-    maler m(l, sicht, monat);
+    maler m(l, sicht, monat, markiert);
     const int breite = sicht.paintBreite;
     const int hoehe = sicht.paintHoehe;
     l.bildBeginnen(breite, hoehe);
@@ -29,8 +35,37 @@ void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansic
     l.pinselKlar = false;
     l.fuellen(1, 1, breite - 1, hoehe - 1);
     m.drahtZeichnen(draht);
-    if (stock)
+    if (stock) {
+        teilbareLeinwand* t = l.teilbar();
+        std::vector<maler::teilArbeit> arbeiten;
+        if (t)
+            m.aufteilen(*t, arbeiten, teilTiefe);
         m.zweigZeichnen(*stock, stockLage.richtung, stockLage.x, stockLage.y);
+        if (t && !arbeiten.empty()) {
+            // Disjoint subtrees: each thread lays out and draws its own onto a canvas of its own.
+            std::vector<leinwand*> flaechen(arbeiten.size());
+            for (std::size_t k = 0; k < arbeiten.size(); ++k)
+                flaechen[k] = &t->teilLeinwand(k);
+            std::atomic<std::size_t> naechste{0};
+            const auto arbeiter = [&] {
+                for (std::size_t k; (k = naechste++) < arbeiten.size();) {
+                    maler teil(*flaechen[k], sicht, monat, markiert);
+                    const maler::teilArbeit& a = arbeiten[k];
+                    teil.zweigZeichnen(*a.z, a.richtung, a.x, a.y);
+                }
+            };
+            const unsigned kerne = std::max(1u, std::thread::hardware_concurrency());
+            const auto helferZahl =
+                std::min<std::size_t>(std::min(kerne, 8u) - 1, arbeiten.size() / 4);
+            std::vector<std::thread> helfer;
+            for (std::size_t k = 0; k < helferZahl; ++k)
+                helfer.emplace_back(arbeiter);
+            arbeiter();
+            for (std::thread& h : helfer)
+                h.join();
+            t->teileEinfuegen(arbeiten.size());
+        }
+    }
     l.stiftFarbe = rahmenFarbe;
     l.stiftBreite = 1;
     l.pinselKlar = true;
@@ -38,8 +73,17 @@ void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansic
     l.bildBeenden();
 }
 
+void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l)
+{
+    maler m(l, sicht, monat, &z);
+    // Node 0 is the base point, and the base direction what the walk gave the branch.
+    m.zweigZeichnen(z, z.basisRichtung, z.knotenX[0], z.knotenY[0]);
+    l.bildBeenden();
+}
+
 void maler::drahtZeichnen(const drahtHoehen& draht)
 {
+    leinwand& l = flaeche;
     l.stiftFarbe = drahtFarbe;
     l.stiftBreite = 1;
     for (int k = 0; k < 3; ++k) {
@@ -51,6 +95,25 @@ void maler::drahtZeichnen(const drahtHoehen& draht)
 
 void maler::zweigZeichnen(zweig& z, double richtung, double x, double y)
 {
+    if (teile && tiefe == teilTiefe) {
+        teilung->teilStelle(teile->size());
+        teile->push_back({&z, richtung, x, y});
+        return;
+    }
+    ++tiefe;
+    if (&z == markiert) {
+        flaeche.teilbaumBeginnen();
+        astZeichnen(z, richtung, x, y);
+        flaeche.teilbaumBeenden();
+    } else {
+        astZeichnen(z, richtung, x, y);
+    }
+    --tiefe;
+}
+
+void maler::astZeichnen(zweig& z, double richtung, double x, double y)
+{
+    leinwand& l = flaeche;
     z.knotenLegen(richtung, x, y);
     z.basisRichtung = richtung;
     int i = 0;

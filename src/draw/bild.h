@@ -11,6 +11,16 @@ namespace taille {
 // the view onto the canvas. Drawing is also the layout pass: every branch it reaches gets its
 // node positions and base direction. A picture nobody sees is zweigLegen from stockLage instead.
 void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
-                  leinwand& l);
+                  leinwand& l, const zweig* markiert = nullptr);
+
+// The subtree of z alone, from where the last picture laid z, onto a canvas that has begun a
+// picture of it (teilbildBeginnen) over the rest of a picture in which z was marked. Only z's
+// own shape may have changed since: its subtree is laid out and drawn as the whole picture
+// would, the rest stays as it was.
+void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l);
+
+// The size of a grape cluster in the season monat, before its bud's share of it; the report
+// counts the clusters' sizes with it.
+double traubenGroesse(int monat);
 
 } // namespace taille

@@ -1,17 +1,11 @@
 #include <array>
 #include <cmath>
 
+#include "draw/bild.h"
 #include "draw/maler.h"
 #include "model/farben.h"
 
 namespace taille {
-
-namespace {
-
-constexpr std::array<int, 15> blattX{0, -2, -3, -2, -3, -3, -1, 0, 1, 3, 3, 2, 3, 2, 0};
-constexpr std::array<int, 15> blattY{0, -1, 0, 1, 2, 3, 3, 5, 3, 3, 2, 1, 0, -1, 0};
-constexpr std::array<int, 9> beereX{-2, 0, 2, -2, 0, 2, -1, 1, 0};
-constexpr std::array<int, 9> beereY{0, 0, 0, 1, 1, 1, 2, 2, 3};
 
 double traubenGroesse(int monat)
 {
@@ -22,6 +16,13 @@ double traubenGroesse(int monat)
     // Steps 10 and 11 give 7; step 12 has no rule of its own and keeps that size.
     return 7.0;
 }
+
+namespace {
+
+constexpr std::array<int, 15> blattX{0, -2, -3, -2, -3, -3, -1, 0, 1, 3, 3, 2, 3, 2, 0};
+constexpr std::array<int, 15> blattY{0, -1, 0, 1, 2, 3, 3, 5, 3, 3, 2, 1, 0, -1, 0};
+constexpr std::array<int, 9> beereX{-2, 0, 2, -2, 0, 2, -1, 1, 0};
+constexpr std::array<int, 9> beereY{0, 0, 0, 1, 1, 1, 2, 2, 3};
 
 double blattFaktor(int monat)
 {
@@ -57,8 +58,21 @@ void maler::knospeZeichnen(zweig& z, int i, int j, double richtung, double& groe
     }
 }
 
+// A leaf or cluster of size s reaches at most 8 s from its node: stalk 2 s, then the leaf's
+// 5 by 3 units or the cluster's rows of berries, corners cut to whole units. Its pens are as wide
+// as the stalk's.
+bool maler::knospeSichtbar(double s, double x, double y) const
+{
+    const double r = 8 * std::abs(s) + 1.5;
+    const long long rand = std::abs(static_cast<long long>(runden(sicht.massstab))) / 2 + 2;
+    return flaeche.sichtbar(sicht.bildschirmX(x - r) - rand, sicht.bildschirmY(y - r) - rand,
+                            static_cast<long long>(sicht.bildschirmX(x + r)) + rand,
+                            static_cast<long long>(sicht.bildschirmY(y + r)) + rand);
+}
+
 void maler::blattZeichnen(double d, double s, double x, double y)
 {
+    leinwand& l = flaeche;
     if (monat <= 10) {
         l.stiftFarbe = 91649;
         l.pinselFarbe = 693770;
@@ -67,6 +81,10 @@ void maler::blattZeichnen(double d, double s, double x, double y)
         l.pinselFarbe = 3973300;
     }
     l.stiftBreite = runden(sicht.massstab);
+    if (!knospeSichtbar(s, x, y)) {
+        l.stiftBreite = 1; // as the leaf leaves it
+        return;
+    }
     const double sinD = std::sin(d);
     const double cosD = std::cos(d);
     const double tx = x + sinD * (2 * s);
@@ -85,6 +103,7 @@ void maler::blattZeichnen(double d, double s, double x, double y)
 
 void maler::traubeZeichnen(double d, double s, double x, double y)
 {
+    leinwand& l = flaeche;
     if (monat <= 9) {
         l.stiftFarbe = 1026123;
         l.pinselFarbe = jungesHolz;
@@ -95,6 +114,8 @@ void maler::traubeZeichnen(double d, double s, double x, double y)
     if (monat >= 10)
         d = 0.0; // a ripe cluster hangs straight down
     l.stiftBreite = runden(sicht.massstab);
+    if (!knospeSichtbar(s, x, y))
+        return;
     const double sinD = std::sin(d);
     const double cosD = std::cos(d);
     const double tx = x + sinD * (s * 2);

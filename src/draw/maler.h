@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "draw/leinwand.h"
 #include "model/draht.h"
 #include "model/zweig.h"
@@ -7,21 +9,49 @@
 
 namespace taille {
 
-// One picture under way: the canvas, the view and the season it is drawn in.
+// One picture under way: the canvas, the view and the season it is drawn in. The view is copied:
+// every point of the picture reads it, and a copy of its own is one load away.
 class maler {
 public:
-    maler(leinwand& l, const ansicht& sicht, int monat) : l(l), sicht(sicht), monat(monat) {}
+    // The subtree of markiert (may be null) is marked on the canvas.
+    maler(leinwand& l, const ansicht& sicht, int monat, const zweig* markiert = nullptr)
+        : flaeche(l), sicht(sicht), monat(monat), markiert(markiert)
+    {
+    }
+
+    // A subtree handed over to be drawn on a thread of its own: where the walk would lay it.
+    struct teilArbeit {
+        zweig* z;
+        double richtung, x, y;
+    };
+    // From now on the subtrees this deep (the stock 0) are handed over to the canvas's
+    // teilStelle and collected in arbeiten instead of being drawn.
+    void aufteilen(teilbareLeinwand& t, std::vector<teilArbeit>& arbeiten, int tiefe)
+    {
+        teilung = &t;
+        teile = &arbeiten;
+        teilTiefe = tiefe;
+    }
 
     void drahtZeichnen(const drahtHoehen& draht);
     void zweigZeichnen(zweig& z, double richtung, double x, double y);
     void knospeZeichnen(zweig& z, int i, int j, double richtung, double& groesse);
     void blattZeichnen(double d, double s, double x, double y);
     void traubeZeichnen(double d, double s, double x, double y);
+    bool knospeSichtbar(double s, double x, double y) const;
 
 private:
-    leinwand& l;
-    const ansicht& sicht;
+    // The branch with its buds and shoots, the mark aside.
+    void astZeichnen(zweig& z, double richtung, double x, double y);
+
+    leinwand& flaeche;
+    const ansicht sicht;
     const int monat;
+    const zweig* const markiert;
+    teilbareLeinwand* teilung = nullptr;
+    std::vector<teilArbeit>* teile = nullptr;
+    int teilTiefe = 0;
+    int tiefe = 0;
 };
 
 } // namespace taille

@@ -1,17 +1,44 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+#include <QTimer>
+#include <QUrl>
 
 #include "fenster/hilfform.h"
 #include "fenster/tform1.h"
 
 int main(int argc, char* argv[])
 {
+    // A whole number of device pixels per pixel keeps the picture's pixels sharp squares.
+    QGuiApplication::setHighDpiScaleFactorRoundingPolicy(
+        Qt::HighDpiScaleFactorRoundingPolicy::Round);
     QApplication anwendung(argc, argv);
+    QGuiApplication::setDesktopFileName(QStringLiteral("fr.vigne.Taille"));
     taille::franzoesischLaden(anwendung);
     QApplication::setWindowIcon(taille::programmSymbol());
+
+    // A vine file given by the file manager opens at start; without one nothing changes.
+    QCommandLineParser befehlszeile;
+    befehlszeile.setApplicationDescription(
+        QStringLiteral("Démonstration de taille : apprendre à tailler un pied de vigne."));
+    befehlszeile.addHelpOption();
+    befehlszeile.addPositionalArgument(QStringLiteral("fichier"),
+                                       QStringLiteral("la vigne à ouvrir (fichier .kav)"),
+                                       QStringLiteral("[fichier]"));
+    befehlszeile.process(anwendung);
 
     taille::TForm1 Form1;
     taille::THilfform Hilfform;
     Form1.setzeHilfform(&Hilfform);
     Form1.show();
+    if (!befehlszeile.positionalArguments().isEmpty()) {
+        QString datei = befehlszeile.positionalArguments().first();
+        if (datei.startsWith(QLatin1String("file:")))
+            datei = QUrl(datei).toLocalFile();
+        // Once the window is up, so that a message about the file has a window to stand on.
+        QTimer::singleShot(0, &Form1, [&Form1, pfad = QFileInfo(datei).absoluteFilePath()] {
+            Form1.dateiOeffnen(pfad);
+        });
+    }
     return anwendung.exec();
 }

@@ -1,11 +1,14 @@
 #include "fenster/tform1.h"
 
+#include "fenster/bilanAnsicht.h"
+
 #include <QDebug>
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QImageReader>
 #include <QLabel>
@@ -16,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QStringDecoder>
 #include <QStyle>
 #include <QStyleFactory>
@@ -24,6 +28,7 @@
 #include <cmath>
 
 #include "fenster/hilfform.h"
+#include "fenster/qtText.h"
 #include "qt/cursorDatei.h"
 #include "qt/datenOrdner.h"
 
@@ -32,7 +37,6 @@ namespace taille {
 namespace {
 
 const QString fensterTitel = QStringLiteral("demonstration de taille           ");
-const QString meldungTitel = QStringLiteral("Démonstration de taille");
 const QString kavFilter = QStringLiteral("Kavendateien (*.kav)|*.kav|Alle Dateien (*.*)|*.*");
 
 QFont comicSchrift(int pixel, bool fett)
@@ -74,24 +78,9 @@ QStringList qtFilter(const QString& filter)
     return ergebnis;
 }
 
-// The core's messages are UTF-8; anything else is taken as the old Windows code page.
-QString alsText(const std::string& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-    if (!utf8.hasError())
-        return text;
-    return QString::fromStdString(cp1252NachUtf8(bytes));
-}
-
 QString alsText1252(const std::string& bytes)
 {
     return QString::fromStdString(cp1252NachUtf8(bytes));
-}
-
-std::string alsPfad(const QString& pfad)
-{
-    return QFile::encodeName(pfad).toStdString();
 }
 
 int pixel(double wert)
@@ -115,12 +104,23 @@ TPaintBox::TPaintBox(const qtLeinwand& bild, QWidget* parent) : QWidget(parent),
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
+    QPainter maler(this);
+    if (standbildAn) {
+        maler.drawImage(0, 0, standbild);
+        return;
+    }
     if (veraltet || leinwandBild.bild().size() != size()) {
         veraltet = false;
         emit OnPaint();
     }
-    QPainter maler(this);
+    // On a screen of several device pixels per pixel each pixel of the picture becomes a whole
+    // square of them, never a blur.
+    maler.setRenderHint(QPainter::SmoothPixmapTransform, false);
     maler.drawImage(0, 0, leinwandBild.bild());
+    if (ueberlagerung)
+        ueberlagerung(maler);
+    if (markeAn)
+        schnittMarkeMalen(maler, markeLinien, markeKnoten);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent*)
@@ -130,17 +130,73 @@ void TPaintBox::resizeEvent(QResizeEvent*)
 
 void TPaintBox::mousePressEvent(QMouseEvent* event)
 {
-    emit OnMouseDown(pixel(event->position().x()), pixel(event->position().y()));
+    const int x = pixel(event->position().x());
+    const int y = pixel(event->position().y());
+    if (event->button() == Qt::MiddleButton) {
+        schiebt = true;
+        emit OnSchiebenStart(x, y);
+        return;
+    }
+    emit OnMouseDown(x, y);
 }
 
 void TPaintBox::mouseMoveEvent(QMouseEvent* event)
 {
-    emit OnMouseMove(pixel(event->position().x()), pixel(event->position().y()));
+    const int x = pixel(event->position().x());
+    const int y = pixel(event->position().y());
+    if (schiebt) {
+        emit OnSchieben(x, y);
+        return;
+    }
+    emit OnMouseMove(x, y);
 }
 
 void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 {
+    if (event->button() == Qt::MiddleButton && schiebt) {
+        schiebt = false;
+        return;
+    }
     emit OnMouseUp(pixel(event->position().x()), pixel(event->position().y()));
+}
+
+void TPaintBox::wheelEvent(QWheelEvent* event)
+{
+    emit OnRad(event->angleDelta().y());
+    event->accept();
+}
+
+void TPaintBox::leaveEvent(QEvent*)
+{
+    if (markeAn) {
+        markeAn = false;
+        update();
+    }
+    emit OnVerlassen();
+}
+
+void TPaintBox::standbildZeigen(const QImage& bild)
+{
+    standbild = bild;
+    standbildAn = true;
+}
+
+void TPaintBox::standbildAus()
+{
+    standbildAn = false;
+    standbild = QImage();
+    update();
+}
+
+void TPaintBox::schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten,
+                                   bool an)
+{
+    if (!an && !markeAn)
+        return;
+    markeLinien = linien;
+    markeKnoten = knoten;
+    markeAn = an;
+    update();
 }
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
@@ -154,13 +210,20 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     setWindowTitle(fensterTitel);
     steuerelementeAnlegen();
     menueAnlegen();
+    desktopAnlegen();
     move(196, 103);
     resize(705, 512);
     FormCreate();
+    Bilan1 = new QMenu(QStringLiteral("&bilan"), MainMenu1);
+    Bilan1->setObjectName(QStringLiteral("Bilan1"));
+    MainMenu1->insertMenu(Hilfe1->menuAction(), Bilan1);
+    lehrAnsicht = std::make_unique<bilanAnsicht>(*this, kern, *PaintBox1, *Bilan1);
+    lehrAnsicht->zustandGeaendert();
 }
 
 TForm1::~TForm1()
 {
+    lehrAnsicht.reset();
     // The child widgets outlive these members; nothing may reach the core any more.
     centralWidget()->removeEventFilter(this);
     erstellt = false;
@@ -293,11 +356,12 @@ void TForm1::FormCreate()
     int menueHoehe = MainMenu1->heightForWidth(width());
     if (menueHoehe < 0)
         menueHoehe = MainMenu1->sizeHint().height();
-    kern.formCreate(width(), height() - menueHoehe);
+    kern.formCreate(width(), height() - menueHoehe - statusLeiste->sizeHint().height());
     cursorLaden();
     zeigeZustand();
     centralWidget()->installEventFilter(this);
     erstellt = true;
+    gesichertMerken({});
 }
 
 void TForm1::cursorLaden()
@@ -346,17 +410,30 @@ void TForm1::zeigeZustand()
         gezeigterCursor = kern.werkzeug.cursorNummer;
         PaintBox1->setCursor(cursorFuer(gezeigterCursor));
     }
+    // The mark follows every new picture and view, not only the pointer.
+    if (kern.werkzeug.modus == werkzeugModus::schneiden && zeigerImBild)
+        schnittMarkeZeigen(letzterZeiger.x(), letzterZeiger.y());
+    else
+        PaintBox1->schnittMarkeSetzen({}, {}, false);
     PaintBox1->update();
+    statusZeigen();
+    if (lehrAnsicht)
+        lehrAnsicht->zustandGeaendert();
 }
 
 void TForm1::meldung(const std::string& text)
 {
-    if (!text.empty())
-        QMessageBox::warning(this, meldungTitel, alsText(text));
+    if (text.empty())
+        return;
+    letzteMeldung = alsText(text).section(QLatin1Char('\n'), 0, 0);
+    statusZeigen();
+    QMessageBox::warning(this, meldungTitel(), alsText(text));
 }
 
 bool TForm1::eventFilter(QObject* objekt, QEvent* event)
 {
+    if (beschaeftigt && eingabeWaehrendArbeit(objekt, event))
+        return true;
     if (erstellt && objekt == centralWidget() && event->type() == QEvent::Resize)
         FormResize();
     return QMainWindow::eventFilter(objekt, event);
@@ -364,6 +441,10 @@ bool TForm1::eventFilter(QObject* objekt, QEvent* event)
 
 void TForm1::FormResize()
 {
+    if (beschaeftigt) {
+        groesseNachholen = true;
+        return;
+    }
     zuegeNachholen();
     kern.formResize(centralWidget()->width(), centralWidget()->height());
     zeigeZustand();
@@ -371,6 +452,8 @@ void TForm1::FormResize()
 
 void TForm1::PaintBox1Paint()
 {
+    if (beschaeftigt)
+        return;
     zuegeNachholen();
     kern.paintBox1Paint();
 }
@@ -378,7 +461,11 @@ void TForm1::PaintBox1Paint()
 void TForm1::NeuClick()
 {
     zuegeNachholen();
+    if (!aenderungenSichern())
+        return;
     kern.neuClick();
+    lehrAnsicht->neueRebe();
+    gesichertMerken({});
     zeigeZustand();
 }
 
@@ -433,7 +520,9 @@ void TForm1::Anleitung1Click()
 void TForm1::wachsenClick()
 {
     zuegeNachholen();
-    const std::string text = kern.wachsenClick();
+    lehrAnsicht->vorSchritt();
+    const std::string text = imHintergrund([this] { return kern.wachsenClick(); });
+    lehrAnsicht->nachSchritt();
     zeigeZustand();
     meldung(text);
 }
@@ -455,13 +544,25 @@ void TForm1::biegenClick()
 void TForm1::PaintBox1MouseDown(int x, int y)
 {
     zuegeNachholen();
-    const std::string text = kern.paintBox1MouseDown(x, y);
+    letzterZeiger = QPoint(x, y);
+    zeigerImBild = true;
+    // A press in grow mode is a season step, as long as one of "pousser".
+    const bool schritt = kern.werkzeug.modus == werkzeugModus::wachsen;
+    if (schritt)
+        lehrAnsicht->vorSchritt();
+    const std::string text =
+        schritt ? imHintergrund([this, x, y] { return kern.paintBox1MouseDown(x, y); })
+                : kern.paintBox1MouseDown(x, y);
+    if (schritt)
+        lehrAnsicht->nachSchritt();
     zeigeZustand();
     meldung(text);
 }
 
 void TForm1::PaintBox1MouseMove(int x, int y)
 {
+    letzterZeiger = QPoint(x, y);
+    zeigerImBild = true;
     if (zugTimer.isActive()) {
         wartendeZuege.push_back({x, y});
         return;
@@ -473,7 +574,7 @@ void TForm1::PaintBox1MouseMove(int x, int y)
 
 void TForm1::zuegeNachholen()
 {
-    if (wartendeZuege.empty())
+    if (wartendeZuege.empty() || beschaeftigt)
         return;
     std::vector<punkt> zuege;
     zuege.swap(wartendeZuege);
@@ -500,21 +601,18 @@ void TForm1::rueckClick()
 void TForm1::laden1Click()
 {
     zuegeNachholen();
+    if (!aenderungenSichern())
+        return;
     const QString pfad = dateiZumOeffnen();
     if (pfad.isEmpty())
         return;
-    const std::string text = kern.laden(alsPfad(pfad));
-    zeigeZustand();
-    meldung(text);
+    dateiOeffnen(pfad);
 }
 
 void TForm1::speichern1Click()
 {
     zuegeNachholen();
-    const QString pfad = dateiZumSpeichern();
-    if (pfad.isEmpty())
-        return;
-    meldung(kern.speichern(alsPfad(pfad)));
+    vigneEnregistrer(true);
 }
 
 void TForm1::ende1Click()
@@ -533,12 +631,14 @@ QString TForm1::dateiZumSpeichern()
     dialog.setNameFilters(filter);
     dialog.selectNameFilter(filter.first());
     dialog.setDefaultSuffix(QStringLiteral("kav"));
+    dialog.setDirectory(dialogOrdner());
     // Like the old dialog, it offers the name chosen last time.
     if (!letzteGespeicherte.isEmpty())
-        dialog.selectFile(letzteGespeicherte);
+        dialog.selectFile(QFileInfo(letzteGespeicherte).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     letzteGespeicherte = dialog.selectedFiles().first();
+    ordnerMerken(letzteGespeicherte);
     return letzteGespeicherte;
 }
 
@@ -552,11 +652,13 @@ QString TForm1::dateiZumOeffnen()
     const QStringList filter = qtFilter(kavFilter);
     dialog.setNameFilters(filter);
     dialog.selectNameFilter(filter.first());
-    if (!letzteGeoeffnete.isEmpty())
-        dialog.selectFile(letzteGeoeffnete);
+    dialog.setDirectory(dialogOrdner());
+    if (!letzteGeoeffnete.isEmpty() && QFileInfo(letzteGeoeffnete).absolutePath() == dialogOrdner())
+        dialog.selectFile(QFileInfo(letzteGeoeffnete).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     letzteGeoeffnete = dialog.selectedFiles().first();
+    ordnerMerken(letzteGeoeffnete);
     return letzteGeoeffnete;
 }
 

@@ -2,9 +2,13 @@
 
 #include <QCursor>
 #include <QIcon>
+#include <QImage>
 #include <QMainWindow>
+#include <QPolygon>
 #include <QTimer>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,12 +22,16 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPainter;
+class QPrinter;
 class QPushButton;
+class QStatusBar;
 class QToolButton;
 
 namespace taille {
 
 class THilfform;
+class bilanAnsicht;
 
 // The paint box: shows the picture that the last walk left in the canvas. It asks for a
 // new walk only when that picture no longer fits (first show, new size).
@@ -37,6 +45,22 @@ signals:
     void OnMouseDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnMouseUp(int x, int y);
+    // The middle button moves the view; the wheel zooms, in eighths of a degree.
+    void OnSchiebenStart(int x, int y);
+    void OnSchieben(int x, int y);
+    void OnRad(int achtelGrad);
+    void OnVerlassen();
+
+public:
+    // While the window is busy the paint box shows this picture and asks for no new one.
+    void standbildZeigen(const QImage& bild);
+    void standbildAus();
+    // Marks what a cut press would remove, over the picture; empty lines hide the mark.
+    void schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten, bool an);
+    bool schnittMarkeSichtbar() const { return markeAn; }
+    // Drawn over the picture on the screen only: never part of the picture or its trace.
+    std::function<void(QPainter&)> ueberlagerung;
+    QPoint schnittMarkeKnoten() const { return markeKnoten; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,10 +68,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     const qtLeinwand& leinwandBild;
     bool veraltet = true;
+    QImage standbild;
+    bool standbildAn = false;
+    bool schiebt = false;
+    std::vector<QPolygon> markeLinien;
+    QPoint markeKnoten;
+    bool markeAn = false;
 };
 
 // The main window. Every handler calls the core and then shows what the core's state says.
@@ -85,12 +117,45 @@ public:
     void speichern1Click();
     void ende1Click();
 
+    // Desktop habits beside the old window (tform1Desktop.cpp).
+    // Asks whether to save a vine that changed since it was last saved or opened. False when
+    // the user chose "Annuler" or saving failed: whatever was about to happen must not.
+    bool aenderungenSichern();
+    bool hatAenderungen();
+    // Opens a vine as "ouvr." does after its dialog, with its checks and messages.
+    void dateiOeffnen(const QString& pfad);
+    // Saves under the vine's own file name, asking for one when it has none or when neu is set.
+    bool vigneEnregistrer(bool neu);
+    void einpassenClick();
+    void exportierenClick();
+    void druckenClick();
+
+    enum class bildFormat { png1, png2, png4, svg, pdf };
+    // Writes the current picture; empty text on success, else the message shown.
+    std::string bildExportieren(const QString& pfad, bildFormat format);
+    // The current picture with its month and year onto the printer's page.
+    bool seiteDrucken(QPrinter& drucker);
+    // What the status bar says now.
+    QString statusText() const;
+    QString letzteMeldungText() const { return letzteMeldung; }
+    const QString& vigneDatei() const { return aktuelleDatei; }
+    bool istBeschaeftigt() const { return beschaeftigt; }
+    // The look ahead, the report and the check of the pruning (bilanAnsicht.cpp).
+    bilanAnsicht* lehre() { return lehrAnsicht.get(); }
+
+    enum class antwort { enregistrer, nePasEnregistrer, annuler };
+
 protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
     // Where the user wants the vine saved or opened from; empty when the dialog is cancelled.
     virtual QString dateiZumSpeichern();
     virtual QString dateiZumOeffnen();
+    // The unsaved-changes question, the export's file and format, the print dialog.
+    virtual antwort aenderungenFrage();
+    virtual QString exportZiel(bildFormat& format);
+    virtual bool druckDialog(QPrinter& drucker);
 
 private:
     // The controls keep their names; tests and tools find them by these object names.
@@ -119,6 +184,17 @@ private:
     QAction* ende1 = nullptr;
     QMenu* Hilfe1 = nullptr;
     QAction* Anleitung1 = nullptr;
+    // Beside them: the status bar, "enregistrer" (Ctrl+S: the file's own name, asked only the
+    // first time), export, print, the menu "vue" with "ajuster", and Ctrl+N for "New".
+    QStatusBar* statusLeiste = nullptr;
+    QAction* enregistrer1 = nullptr;
+    QAction* exporter1 = nullptr;
+    QAction* imprimer1 = nullptr;
+    QMenu* Ansicht1 = nullptr;
+    QAction* ajuster1 = nullptr;
+    QAction* nouvelle1 = nullptr;
+    // The menu "bilan": the look ahead, the report and the check of the pruning.
+    QMenu* Bilan1 = nullptr;
 
     void FormCreate();
     void steuerelementeAnlegen();
@@ -131,6 +207,37 @@ private:
     void zuegeNachholen();
     void meldung(const std::string& text);
 
+    void desktopAnlegen();
+    void statusZeigen();
+    void gesichertMerken(const QString& datei);
+    QString dialogOrdner() const;
+    void ordnerMerken(const QString& datei);
+    // The first line says in plain words what happened to the file, the core's text follows.
+    void dateiMeldung(const QString& pfad, const std::string& text, bool laden);
+    // Runs work on the vine off the user-interface thread; the window meanwhile drops its input,
+    // shows the wait cursor and, after half a second, "La vigne pousse…".
+    std::string imHintergrund(const std::function<std::string()>& arbeit);
+    void schiebenStart(int x, int y);
+    void schieben(int x, int y);
+    void rad(int achtelGrad);
+    void schnittMarkeZeigen(int x, int y);
+    // True for the user's input to this window while it works: dropped, not kept for later.
+    bool eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const;
+
+    std::uint64_t gesicherterStand = 0;
+    QString aktuelleDatei;
+    QString letzterOrdner;
+    QString letzteMeldung;
+    QLabel* statusLinks = nullptr;
+    QLabel* statusRechts = nullptr;
+    bool beschaeftigt = false;
+    bool groesseNachholen = false;
+    QPoint schiebePunkt;
+    // Where the pointer was last over the paint box, for the mark of the cut tool.
+    QPoint letzterZeiger;
+    bool zeigerImBild = false;
+    int radRest = 0;
+
     fensterZustand kern;
     qtLeinwand leinwand;
     std::map<int, QCursor> cursorTafel;
@@ -141,7 +248,11 @@ private:
     bool erstellt = false;
     std::vector<punkt> wartendeZuege;
     QTimer zugTimer;
+    std::unique_ptr<bilanAnsicht> lehrAnsicht;
 };
+
+// The mark of what a cut would remove, over the picture (tform1Desktop.cpp).
+void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, const QPoint& knoten);
 
 // Qt's own French texts for the dialogs and standard buttons; false when they are not installed.
 bool franzoesischLaden(QCoreApplication& anwendung);

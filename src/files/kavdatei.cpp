@@ -1,6 +1,7 @@
 #include "files/kavdatei.h"
 
-#include "files/sicherSchreiben.h"
+#include "system/sicherSchreiben.h"
+#include "system/systemDatei.h"
 
 #include <bit>
 #include <cerrno>
@@ -109,44 +110,15 @@ bool boolLesen(const std::uint8_t* satz, int pos)
     return satz[pos] != 0;
 }
 
-std::string anfuehrung(const std::string& pfad)
-{
-    return "« " + pfad + " »";
-}
-
 std::string ladeFehler(const std::string& pfad, const std::string& problem)
 {
-    return "Impossible d'ouvrir " + anfuehrung(pfad) + " : " + problem + ".";
+    return "Impossible d'ouvrir " + inAnfuehrung(pfad) + " : " + problem + ".";
 }
 
 std::string speicherFehler(const std::string& pfad, const std::string& problem)
 {
-    return "Impossible d'enregistrer " + anfuehrung(pfad) + " : " + problem + ".";
+    return "Impossible d'enregistrer " + inAnfuehrung(pfad) + " : " + problem + ".";
 }
-
-// Closes the descriptor on every way out.
-class dateiHalter {
-public:
-    explicit dateiHalter(int fd) : fd(fd) {}
-    dateiHalter(const dateiHalter&) = delete;
-    dateiHalter& operator=(const dateiHalter&) = delete;
-    ~dateiHalter()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int get() const { return fd; }
-    // Closes now, so that a failing close can be reported; errno is kept.
-    bool schliessen()
-    {
-        const int alt = fd;
-        fd = -1;
-        return ::close(alt) == 0;
-    }
-
-private:
-    int fd;
-};
 
 void zweigSchreiben(zweigSatz& satz, const zweig& z, bytes& aus)
 {
@@ -219,7 +191,7 @@ std::string kopfPruefen(const std::uint8_t* s)
     if (monat < 1 || monat > 12)
         return ausserhalb("mois", monat, "1 à 12");
     const int zugZiel = intLesen(s, kopf::zugZiel);
-    if (zugZiel < 0 || zugZiel == 3 || zugZiel > 4)
+    if (zugZiel < 0 || zugZiel == 3 || zugZiel > zugZielZweig)
         return ausserhalb("cible de déplacement", zugZiel, "0 à 2 ou 4");
     return {};
 }

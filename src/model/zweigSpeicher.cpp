@@ -1,7 +1,9 @@
 #include "model/zweigSpeicher.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <mutex>
 #include <new>
 
 #include "model/zweig.h"
@@ -79,6 +81,28 @@ struct vorrat {
 
 constinit vorrat speicher;
 
+// Written only by the thread that owns the vine, while no other thread makes branches; a thread
+// started later sees it set until it has ended, and once it drops to 0 the branches made and
+// freed under the lock are seen without it. One thread alone never pays for the lock.
+std::atomic<int> teilende{0};
+std::mutex sperre;
+
+struct sperreWennGeteilt {
+    const bool geteilt = teilende.load(std::memory_order_acquire) > 0;
+    sperreWennGeteilt()
+    {
+        if (geteilt)
+            sperre.lock();
+    }
+    ~sperreWennGeteilt()
+    {
+        if (geteilt)
+            sperre.unlock();
+    }
+    sperreWennGeteilt(const sperreWennGeteilt&) = delete;
+    sperreWennGeteilt& operator=(const sperreWennGeteilt&) = delete;
+};
+
 char* platz(block* b, std::uint32_t index)
 {
     return reinterpret_cast<char*>(b) + kopfBytes + std::size_t{index} * platzBytes;
@@ -103,10 +127,21 @@ block* neuerBlock()
 
 void (*vorJedemZweig)() = nullptr;
 
+zweigSpeicherGeteilt::zweigSpeicherGeteilt()
+{
+    teilende.fetch_add(1, std::memory_order_acq_rel);
+}
+
+zweigSpeicherGeteilt::~zweigSpeicherGeteilt()
+{
+    teilende.fetch_sub(1, std::memory_order_acq_rel);
+}
+
 void* zweig::operator new(std::size_t)
 {
     if (vorJedemZweig)
         vorJedemZweig();
+    const sperreWennGeteilt gesperrt;
     block* b = speicher.offen.erster;
     if (!b) {
         b = neuerBlock();
@@ -132,6 +167,7 @@ void zweig::operator delete(void* p) noexcept
 {
     if (!p)
         return;
+    const sperreWennGeteilt gesperrt;
     auto* b = reinterpret_cast<block*>(reinterpret_cast<std::uintptr_t>(p) & ~(blockBytes - 1));
     *static_cast<void**>(p) = b->frei;
     b->frei = p;
@@ -159,6 +195,7 @@ void zweig::operator delete(void* p) noexcept
 
 zweigSpeicherStand zweigSpeicherStand::jetzt()
 {
+    const sperreWennGeteilt gesperrt;
     zweigSpeicherStand stand;
     stand.zweige = speicher.lebendeZweige;
     stand.benutzteBloecke = speicher.benutzt;

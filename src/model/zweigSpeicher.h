@@ -16,6 +16,18 @@ struct zweigSpeicherStand {
     static zweigSpeicherStand jetzt();
 };
 
+// While one of these lives, branches are made and freed on more than one thread (a look ahead
+// grows its copy of the vine beside the window), and every thread takes a lock to do it. Make
+// and drop it on the thread that owns the vine, with no other thread making branches then:
+// before the other thread starts and after it has ended.
+class zweigSpeicherGeteilt {
+public:
+    zweigSpeicherGeteilt();
+    ~zweigSpeicherGeteilt();
+    zweigSpeicherGeteilt(const zweigSpeicherGeteilt&) = delete;
+    zweigSpeicherGeteilt& operator=(const zweigSpeicherGeteilt&) = delete;
+};
+
 // Called before every branch is made, when set: tests let it throw std::bad_alloc to see that
 // every command copes with a full memory.
 extern void (*vorJedemZweig)();

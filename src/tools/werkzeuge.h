@@ -20,9 +20,6 @@ constexpr int cursorWachsen = 30;
 // The tool of the paint box; the numbers are those of the mode label.
 enum class werkzeugModus { keins = 0, biegen = 1, schneiden = 2, wachsen = 3 };
 
-// zugZiel of a drag that bends a branch; 0 to 2 drag a wire.
-constexpr int zugZielZweig = 4;
-
 // A press and drag of the paint box: what was pressed and where, and what the drag started from.
 struct zugZustand {
     int gedrueckt = 0; // 1 while a press of the bend or cut tool lasts

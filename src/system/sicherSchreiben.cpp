@@ -1,4 +1,6 @@
-#include "files/sicherSchreiben.h"
+#include "system/sicherSchreiben.h"
+
+#include "system/systemDatei.h"
 
 #include <cerrno>
 #include <charconv>
@@ -17,65 +19,9 @@ namespace taille {
 
 bool ohneUnbenannteDatei = false;
 
-std::string systemFehler(int nummer, bool schreiben)
-{
-    switch (nummer) {
-    case keineDatei:
-        return "ce n'est pas un fichier ordinaire";
-    case ENOENT:
-        return schreiben ? "le dossier n'existe pas" : "le fichier n'existe pas";
-    case EACCES:
-    case EPERM:
-        return "accès refusé";
-    case EISDIR:
-        return "c'est un dossier";
-    case ENOTDIR:
-        return "un élément du chemin n'est pas un dossier";
-    case ENOSPC:
-    case EDQUOT:
-        return "le disque est plein";
-    case EROFS:
-        return "le support est en lecture seule";
-    case EFBIG:
-        return "le fichier dépasse la taille permise";
-    case ENAMETOOLONG:
-        return "le nom est trop long";
-    case ELOOP:
-        return "trop de liens symboliques";
-    case EIO:
-        return "erreur d'entrée-sortie du support";
-    default:
-        return "erreur du système n° " + std::to_string(nummer);
-    }
-}
-
 namespace {
 
 constexpr int lienMax = 40; // as the kernel follows them
-
-// Closes the descriptor on every way out.
-class dateiHalter {
-public:
-    explicit dateiHalter(int fd) : fd(fd) {}
-    dateiHalter(const dateiHalter&) = delete;
-    dateiHalter& operator=(const dateiHalter&) = delete;
-    ~dateiHalter()
-    {
-        if (fd >= 0)
-            ::close(fd);
-    }
-    int get() const { return fd; }
-    // Closes now, so that a failing close can be reported; errno is kept.
-    bool schliessen()
-    {
-        const int alt = fd;
-        fd = -1;
-        return ::close(alt) == 0;
-    }
-
-private:
-    int fd;
-};
 
 // Removes the temporary file, once it has a name, unless the save went through.
 class tempLoescher {

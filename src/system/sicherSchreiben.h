@@ -5,10 +5,6 @@
 
 namespace taille {
 
-// The French text of a failing file operation's errno; keinFehler and keineDatei are ours.
-constexpr int keineDatei = -1; // a device, a FIFO or a socket
-std::string systemFehler(int nummer, bool schreiben);
-
 // Replaces the file at pfad with daten as careful editors do: written beside it into a
 // temporary file and renamed over it once complete and synced, so that the old file stays whole
 // until then. A symbolic link is followed and its target replaced; a folder, device, FIFO or

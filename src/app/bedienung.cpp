@@ -1,0 +1,212 @@
+#include "app/bedienung.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+
+namespace taille {
+
+namespace {
+
+// FNV-1a over the values as they lie in memory: equal vines give equal numbers on every run.
+class mischer {
+public:
+    template <typename T> void operator()(const T& wert)
+    {
+        if constexpr (std::is_same_v<T, double>)
+            bytes(std::bit_cast<std::uint64_t>(wert));
+        else
+            bytes(static_cast<std::uint64_t>(wert));
+    }
+    std::uint64_t wert() const { return h; }
+
+private:
+    void bytes(std::uint64_t v)
+    {
+        for (int i = 0; i < 8; ++i) {
+            h ^= (v >> (8 * i)) & 0xffu;
+            h *= 1099511628211u;
+        }
+    }
+    std::uint64_t h = 14695981039346656037u;
+};
+
+// Every field that the vine file keeps, in the order of its record; basisRichtung is left
+// out: the next picture derives it again from the rest.
+void zweigMischen(mischer& m, const zweig& z)
+{
+    m(z.geschnitten);
+    m(z.stamm);
+    m(z.lebendig);
+    m(z.daempfung);
+    m(z.kraft);
+    m(z.winkel);
+    m(z.gliedLaenge);
+    m(z.kruemmung);
+    m(z.dicke);
+    m(z.laenge);
+    m(z.laengeVorSchnitt);
+    m(z.augen);
+    m(z.generation);
+    m(z.alter);
+    m(z.farbe);
+    for (int i = 0; i < augenFelderMax; ++i) {
+        m(z.augenSeite[i]);
+        m(z.augenKnoten[i]);
+        m(z.triebe[i] != nullptr);
+    }
+    for (const auto& trieb : z.triebe)
+        if (trieb)
+            zweigMischen(m, *trieb);
+}
+
+// The shoots that the picture walk reaches, with the node each grows from.
+template <typename F> void gezeichneteTriebe(const zweig& z, F&& f)
+{
+    int i = 0;
+    const int n = std::min(z.laenge, knotenFelder - 1);
+    for (int j = 0; j < n && i < z.augenFelder; ++j) {
+        if (j == z.augenKnoten[i]) {
+            if (z.triebe[i])
+                f(i, *z.triebe[i]);
+            i = i + 1;
+        }
+    }
+}
+
+// The lines of the picture from node von to the tip: node j to j + 1 for j < n - 1.
+std::vector<punkt> astLinie(const fensterZustand& zustand, const zweig& z, int von)
+{
+    const int n = std::min(z.laenge, knotenFelder - 1);
+    std::vector<punkt> linie;
+    for (int j = std::max(von, 0); j < n; ++j)
+        linie.push_back({zustand.bildschirmX(z.knotenX[j]), zustand.bildschirmY(z.knotenY[j])});
+    return linie;
+}
+
+void ganzerZweig(const fensterZustand& zustand, const zweig& z, schnittVorschau& v)
+{
+    if (std::vector<punkt> linie = astLinie(zustand, z, 0); linie.size() >= 2)
+        v.linien.push_back(std::move(linie));
+    gezeichneteTriebe(z, [&](int, const zweig& trieb) { ganzerZweig(zustand, trieb, v); });
+}
+
+struct rahmen {
+    double links = std::numeric_limits<double>::infinity();
+    double oben = std::numeric_limits<double>::infinity();
+    double rechts = -std::numeric_limits<double>::infinity();
+    double unten = -std::numeric_limits<double>::infinity();
+
+    void dazu(double x, double y)
+    {
+        if (!std::isfinite(x) || !std::isfinite(y))
+            return;
+        links = std::min(links, x);
+        rechts = std::max(rechts, x);
+        oben = std::min(oben, y);
+        unten = std::max(unten, y);
+    }
+};
+
+void zweigRahmen(const zweig& z, rahmen& r)
+{
+    const int n = std::min(z.laenge, knotenFelder - 1);
+    for (int j = 0; j < n; ++j)
+        r.dazu(z.knotenX[j], z.knotenY[j]);
+    gezeichneteTriebe(z, [&](int, const zweig& trieb) { zweigRahmen(trieb, r); });
+}
+
+} // namespace
+
+std::uint64_t rebenStand(const fensterZustand& z)
+{
+    mischer m;
+    m(z.rebe.monat);
+    for (double hoehe : z.draht)
+        m(hoehe);
+    m(z.rebe.stock != nullptr);
+    if (z.rebe.stock)
+        zweigMischen(m, *z.rebe.stock);
+    return m.wert();
+}
+
+int rebenJahr(const fensterZustand& z)
+{
+    if (!z.rebe.stock || z.rebe.stock->alter < 0)
+        return 1;
+    return z.rebe.stock->alter / 12 + 1;
+}
+
+long long zweigZahl(const fensterZustand& z)
+{
+    return z.rebe.stock ? z.rebe.stock->zweigAnzahl() : 0;
+}
+
+schnittVorschau schnittVorschauBerechnen(fensterZustand& z, int x, int y)
+{
+    schnittVorschau v;
+    if (!z.rebe.stock || !z.rebe.treffer)
+        return v;
+    // The search of the press itself, with its radius; its hit is put back at once, so that
+    // what the hover and the next press do stays exactly as before.
+    zweig* vorherTreffer = z.rebe.treffer;
+    const int vorherKnoten = z.rebe.trefferKnoten;
+    const punkt welt = z.weltPunkt(x, y);
+    z.angeklickt(*z.rebe.stock, welt.x, welt.y, 10000);
+    const zweig* ziel = z.rebe.treffer;
+    const int k = z.rebe.trefferKnoten;
+    z.rebe.treffer = vorherTreffer;
+    z.rebe.trefferKnoten = vorherKnoten;
+    if (k < 0 || k >= ziel->laenge)
+        return v;
+
+    v.vorhanden = true;
+    v.knoten = {z.bildschirmX(ziel->knotenX[k]), z.bildschirmY(ziel->knotenY[k])};
+    // The cut keeps the nodes below k, so the line into node k goes as well.
+    if (std::vector<punkt> linie = astLinie(z, *ziel, k - 1); linie.size() >= 2)
+        v.linien.push_back(std::move(linie));
+    int bleibend = 0;
+    for (int i = 0; i < k && bleibend < ziel->augenFelder; ++i)
+        if (i == ziel->augenKnoten[bleibend])
+            ++bleibend;
+    gezeichneteTriebe(*ziel, [&](int i, const zweig& trieb) {
+        if (i >= bleibend)
+            ganzerZweig(z, trieb, v);
+    });
+    return v;
+}
+
+void ansichtEinpassen(fensterZustand& z)
+{
+    const int breite = z.paintBoxBreite();
+    const int hoehe = z.paintBoxHoehe();
+    if (breite <= 40 || hoehe <= 20)
+        return;
+    rahmen r;
+    r.dazu(295.0, 440.0);
+    if (z.rebe.stock)
+        zweigRahmen(*z.rebe.stock, r);
+    for (double d : z.draht)
+        r.dazu(295.0, d);
+    // Leaves and clusters reach past the nodes that carry them.
+    constexpr double blattRand = 30.0;
+    const double weltBreite = r.rechts - r.links + 2 * blattRand;
+    const double weltHoehe = r.unten - r.oben + 2 * blattRand;
+    // The wire handles take the strip at the left.
+    constexpr int griffStreifen = 24;
+    const double frei = breite - griffStreifen - 4;
+    const double massstab =
+        std::clamp(std::min(frei / weltBreite, (hoehe - 8) / weltHoehe), 0.02, 8.0);
+    z.ansicht.massstab = massstab;
+    z.ansicht.mitteX = breite / 2.0;
+    z.ansicht.mitteY = hoehe / 2.0;
+    const double zielX = griffStreifen + frei / 2.0;
+    const double zielY = hoehe / 2.0;
+    z.ansicht.versatzX = (zielX - z.ansicht.mitteX) / massstab - (r.links + r.rechts) / 2.0;
+    z.ansicht.versatzY = (zielY - z.ansicht.mitteY) / massstab - (r.oben + r.unten) / 2.0;
+    z.bildZeichnen();
+}
+
+} // namespace taille

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/fensterZustand.h"
+
+namespace taille {
+
+// What a vine file keeps of the vine, as one number: the tree, the wires and the season step.
+// The view and the tool are left out, so panning or choosing a tool changes nothing here.
+std::uint64_t rebenStand(const fensterZustand& z);
+
+// The year of the vine: 1 in the twelve season steps after planting. The stock ages one step
+// with every season step, and undo and the vine file keep its age with it.
+int rebenJahr(const fensterZustand& z);
+
+// Branches of the vine, the stock included.
+long long zweigZahl(const fensterZustand& z);
+
+// What a cut press at paint-box pixel (x, y) would remove, in paint-box pixels, as the last
+// picture placed it. Finding it leaves the state exactly as it was.
+struct schnittVorschau {
+    bool vorhanden = false;
+    punkt knoten;                           // the node that would be cut
+    std::vector<std::vector<punkt>> linien; // the wood that would go, one line per branch part
+};
+schnittVorschau schnittVorschauBerechnen(fensterZustand& z, int x, int y);
+
+// A view that shows the whole vine and the three wires in the paint box, then the picture.
+void ansichtEinpassen(fensterZustand& z);
+
+} // namespace taille

@@ -1,0 +1,141 @@
+#include "bilan/bilanz.h"
+
+#include <cstdio>
+
+#include "app/bedienung.h"
+
+namespace taille {
+
+namespace {
+
+constexpr int austriebMonat = 4;
+constexpr int ernteMonat = 10;
+
+std::string zahl2(double wert)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", wert);
+    return text;
+}
+
+std::string janein(bool wert)
+{
+    return wert ? "oui" : "non";
+}
+
+} // namespace
+
+const char* monatName(int monat)
+{
+    static const char* const namen[] = {"janvier",
+                                        "f\xC3\xA9vrier",
+                                        "mars",
+                                        "avril",
+                                        "mai",
+                                        "juin",
+                                        "juillet",
+                                        "ao\xC3\xBBt",
+                                        "septembre",
+                                        "octobre",
+                                        "novembre",
+                                        "d\xC3\xA9"
+                                        "cembre"};
+    return monat >= 1 && monat <= 12 ? namen[monat - 1] : "?";
+}
+
+bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel)
+{
+    bilanz b;
+    b.annee = rebenJahr(z);
+    b.monat = z.rebe.monat;
+    b.bild = bildZaehlen(z);
+    b.schnitt = schnittLesen(z);
+    b.regel = &regel;
+    b.pruef = schnittPruefen(b.schnitt, regel);
+    return b;
+}
+
+int bilanzSchritte(int monat)
+{
+    return std::max(horizontSchritte(horizont::fruehling, monat),
+                    horizontSchritte(horizont::ernte, monat));
+}
+
+std::string berichtZeilen(const bilanz& b)
+{
+    std::string t;
+    const auto zeile = [&t](const std::string& name, const std::string& wert) {
+        t += name + ": " + wert + "\n";
+    };
+    zeile("annee", std::to_string(b.annee));
+    zeile("monat", std::to_string(b.monat));
+    zeile("mois", monatName(b.monat));
+    zeile("zweige", std::to_string(b.bild.zweige));
+    zeile("blaetter", std::to_string(b.bild.blaetter));
+    zeile("trauben", std::to_string(b.bild.trauben));
+    if (!b.vorschauMeldung.empty())
+        zeile("vorschau", b.vorschauMeldung);
+    if (b.austrieb) {
+        zeile("austrieb", std::to_string(b.austrieb->triebe));
+        zeile("erste_rute", janein(b.austrieb->ersteRute));
+    }
+    if (b.ernte) {
+        zeile("ernte_trauben", std::to_string(b.ernte->trauben));
+        zeile("ernte_groesse", zahl2(b.ernte->traubenGroesse));
+    }
+    zeile("hiver", janein(b.schnitt.winter));
+    if (b.schnitt.winter) {
+        zeile("charge", std::to_string(b.schnitt.charge));
+        zeile("baguettes", std::to_string(b.schnitt.baguettes));
+        zeile("coursons", std::to_string(b.schnitt.coursons));
+        for (const holzStueck& s : b.schnitt.stuecke)
+            zeile("piece", stueckBeschreibung(s));
+    }
+    if (b.regel)
+        zeile("systeme", b.regel->name);
+    if (b.pruef.winter) {
+        zeile("controle", b.pruef.passt() ? "conforme" : "non conforme");
+        for (const pruefPunkt& p : b.pruef.punkte)
+            zeile(p.passt ? "controle_ok" : "controle_ecart", p.text);
+    }
+    return t;
+}
+
+void chronik::vorSchritt(const fensterZustand& z)
+{
+    beobachter.emplace(z);
+    jahrVorher = rebenJahr(z);
+    if (z.rebe.monat == austriebMonat)
+        werte[jahrVorher].augen = schnittLesen(z).charge;
+}
+
+void chronik::nachSchritt(const fensterZustand& z)
+{
+    if (!beobachter)
+        return;
+    if (const std::optional<austriebZahl> a = beobachter->austrieb(z))
+        werte[jahrVorher].triebe = a->triebe + (a->ersteRute ? 1 : 0);
+    beobachter.reset();
+    if (z.rebe.monat == ernteMonat)
+        werte[rebenJahr(z)].trauben = bildZaehlen(z).trauben;
+}
+
+void chronik::leeren()
+{
+    werte.clear();
+    beobachter.reset();
+}
+
+std::string chronik::csv() const
+{
+    std::string t = "annee,grappes,pousses,yeux\n";
+    const auto feld = [](const std::optional<long long>& w) {
+        return w ? std::to_string(*w) : std::string();
+    };
+    for (const auto& [jahr, w] : werte)
+        t += std::to_string(jahr) + "," + feld(w.trauben) + "," + feld(w.triebe) + "," +
+             feld(w.augen) + "\n";
+    return t;
+}
+
+} // namespace taille

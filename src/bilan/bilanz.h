@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+
+#include "bilan/erziehung.h"
+#include "bilan/schnitt.h"
+#include "bilan/vorschau.h"
+
+namespace taille {
+
+// "janvier" to "décembre"; month 4 is April, the bud break.
+const char* monatName(int monat);
+
+// The report of the vine: what it is now, and what the look ahead found.
+struct bilanz {
+    int annee = 0;
+    int monat = 0;
+    bildZaehlung bild;
+    schnittBild schnitt;
+    const erziehungsRegel* regel = nullptr;
+    pruefung pruef;
+    // From the look ahead; empty until it has gone that far.
+    std::optional<austriebZahl> austrieb;
+    std::optional<bildZaehlung> ernte;
+    std::string vorschauMeldung; // why the look ahead could not be made
+};
+
+// The parts of the report read from the vine as it stands.
+bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel);
+// Steps needed to see the next bud break and the next harvest.
+int bilanzSchritte(int monat);
+
+// The report as "name: value" lines, for the batch driver.
+std::string berichtZeilen(const bilanz& b);
+
+// The years of a session: what each harvest, bud break and pruning gave.
+struct jahresWerte {
+    std::optional<long long> trauben; // clusters at the harvest
+    std::optional<long long> triebe;  // shoots of the bud break
+    std::optional<long long> augen;   // buds kept at the pruning, just before the bud break
+};
+
+class chronik {
+public:
+    // Around every season step of the window.
+    void vorSchritt(const fensterZustand& z);
+    void nachSchritt(const fensterZustand& z);
+    // A new vine starts a new story.
+    void leeren();
+
+    const std::map<int, jahresWerte>& jahre() const { return werte; }
+    // "annee,grappes,pousses,yeux" and one line per year; a value not seen is left empty.
+    std::string csv() const;
+
+private:
+    std::map<int, jahresWerte> werte;
+    std::optional<schrittBeobachter> beobachter;
+    int jahrVorher = 0;
+};
+
+} // namespace taille

@@ -1,0 +1,764 @@
+#include "draw/rasterLeinwand.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+namespace taille {
+
+namespace {
+
+using gross = __int128;
+
+// Coordinates up to this size let a thick line or a polygon be reckoned row by row in 64 bits;
+// beyond it (a picture zoomed in very far) the shape is tested pixel by pixel.
+constexpr long long massvoll = 1LL << 19;
+constexpr long long massvollBreite = 1023;
+
+bool massvolleKoordinate(long long v)
+{
+    return v >= -massvoll && v <= massvoll;
+}
+
+long long abgerundet(long long zaehler, long long nenner)
+{
+    long long q = zaehler / nenner;
+    if (zaehler % nenner != 0 && (zaehler < 0) != (nenner < 0))
+        --q;
+    return q;
+}
+
+long long aufgerundet(long long zaehler, long long nenner)
+{
+    return -abgerundet(-zaehler, nenner);
+}
+
+gross abgerundetGross(gross zaehler, gross nenner)
+{
+    gross q = zaehler / nenner;
+    if (zaehler % nenner != 0 && (zaehler < 0) != (nenner < 0))
+        --q;
+    return q;
+}
+
+gross aufgerundetGross(gross zaehler, gross nenner)
+{
+    return -abgerundetGross(-zaehler, nenner);
+}
+
+// The largest r with r * r <= v, for 0 <= v < 2^62.
+long long wurzel(long long v)
+{
+    auto r = static_cast<long long>(std::sqrt(static_cast<double>(v)));
+    while (r > 0 && r * r > v)
+        --r;
+    while ((r + 1) * (r + 1) <= v)
+        ++r;
+    return r;
+}
+
+// Narrows [von, bis] to the integers u with a <= u * m + c <= b.
+void begrenzen(long long& von, long long& bis, long long m, long long c, long long a, long long b)
+{
+    if (m == 0) {
+        if (c < a || c > b)
+            bis = von - 1;
+        return;
+    }
+    long long unten = m > 0 ? aufgerundet(a - c, m) : aufgerundet(b - c, m);
+    long long oben = m > 0 ? abgerundet(b - c, m) : abgerundet(a - c, m);
+    von = std::max(von, unten);
+    bis = std::min(bis, oben);
+}
+
+// Writes straight into the image; rows are kept inside the band by the shapes, columns here.
+struct schreiber {
+    pixelBild bild;
+
+    void spanne(long long y, long long von, long long bis, std::uint32_t farbe) const
+    {
+        von = std::max(von, 0LL);
+        bis = std::min<long long>(bis, bild.breite - 1);
+        if (von > bis)
+            return;
+        std::uint32_t* zeile = bild.zeileBei(y);
+        std::fill(zeile + von, zeile + bis + 1, farbe);
+    }
+    void punkt(long long x, long long y, std::uint32_t farbe) const { bild.zeileBei(y)[x] = farbe; }
+};
+
+// Rows vonY to bisY, both included, of the image: the part of it one band draws.
+struct band {
+    long long vonY, bisY;
+};
+
+// One-pixel line, Bresenham without the end point. Only the steps that land inside the band are
+// walked: the first and last of them are found by solving the step formula for the band's edges.
+template <typename S>
+void duenneLinie(long long x1, long long y1, long long x2, long long y2, const band& bd,
+                 long long breite, std::uint32_t farbe, const S& s)
+{
+    y1 -= bd.vonY;
+    y2 -= bd.vonY;
+    const long long hoehe = bd.bisY - bd.vonY + 1;
+    const long long dx = x2 - x1;
+    const long long dy = y2 - y1;
+    if (dx == 0 && dy == 0)
+        return;
+    const bool xHaupt = std::llabs(dx) >= std::llabs(dy);
+    const long long a1 = xHaupt ? x1 : y1;
+    const long long b1 = xHaupt ? y1 : x1;
+    const long long da = xHaupt ? dx : dy;
+    const long long db = xHaupt ? dy : dx;
+    const long long n = std::llabs(da);
+    const long long sa = da > 0 ? 1 : -1;
+    const long long grenzeA = xHaupt ? breite : hoehe;
+    const long long grenzeB = xHaupt ? hoehe : breite;
+
+    // The minor coordinate of step i is b1 + floor((2 i db + n) / 2n).
+    const long long zweiN = 2 * n;
+    long long von = 0;
+    long long bis = n - 1;
+    long long q = 0;
+    long long rest = n;
+    const bool innen = x1 >= 0 && x1 < breite && y1 >= 0 && y1 < hoehe && x2 >= 0 && x2 < breite &&
+                       y2 >= 0 && y2 < hoehe;
+    if (!innen) {
+        gross v = 0;
+        gross b = n - 1;
+        if (sa > 0) {
+            v = std::max<gross>(v, -a1);
+            b = std::min<gross>(b, grenzeA - 1 - a1);
+        } else {
+            v = std::max<gross>(v, a1 - (grenzeA - 1));
+            b = std::min<gross>(b, a1);
+        }
+        const gross kMin = -b1;
+        const gross kMax = grenzeB - 1 - b1;
+        if (db > 0) {
+            v = std::max(v, aufgerundetGross(zweiN * kMin - n, 2 * static_cast<gross>(db)));
+            b = std::min(b,
+                         abgerundetGross(zweiN * (kMax + 1) - n - 1, 2 * static_cast<gross>(db)));
+        } else if (db < 0) {
+            const gross e = 2 * static_cast<gross>(-db);
+            b = std::min(b, abgerundetGross(n - zweiN * kMin, e));
+            v = std::max(v, aufgerundetGross(n - zweiN * (kMax + 1) + 1, e));
+        } else if (kMin > 0 || kMax < 0) {
+            return;
+        }
+        if (v > b)
+            return;
+        von = static_cast<long long>(v);
+        bis = static_cast<long long>(b);
+        const gross zaehler = 2 * static_cast<gross>(von) * db + n;
+        const gross quotient = abgerundetGross(zaehler, zweiN);
+        q = static_cast<long long>(quotient);
+        rest = static_cast<long long>(zaehler - quotient * zweiN);
+    }
+
+    const long long zweiDb = 2 * db;
+    long long a = a1 + sa * von;
+    for (long long j = von; j <= bis; ++j) {
+        const long long nb = b1 + q;
+        if (xHaupt)
+            s.punkt(a, nb + bd.vonY, farbe);
+        else
+            s.punkt(nb, a + bd.vonY, farbe);
+        a += sa;
+        rest += zweiDb;
+        if (rest >= zweiN) {
+            rest -= zweiN;
+            ++q;
+        } else if (rest < 0) {
+            rest += zweiN;
+            --q;
+        }
+    }
+}
+
+// A thick line: the capsule of pixel centres within w / 2 of the segment, row by row. Each row
+// of the capsule is one run: the union of the runs of the two end discs and of the band between.
+template <typename S>
+void dickeLinie(long long x1, long long y1, long long x2, long long y2, long long w, const band& bd,
+                long long breite, std::uint32_t farbe, const S& s)
+{
+    if (x1 == x2 && y1 == y2)
+        return;
+    const long long r = w / 2 + 1;
+    const long long vonY = std::max(std::min(y1, y2) - r, bd.vonY);
+    const long long bisY = std::min(std::max(y1, y2) + r, bd.bisY);
+    if (!(massvolleKoordinate(x1) && massvolleKoordinate(y1) && massvolleKoordinate(x2) &&
+          massvolleKoordinate(y2) && w <= massvollBreite)) {
+        const long long vonX = std::max(std::min(x1, x2) - r, 0LL);
+        const long long bisX = std::min(std::max(x1, x2) + r, breite - 1);
+        for (long long y = vonY; y <= bisY; ++y)
+            for (long long x = vonX; x <= bisX; ++x)
+                if (inKapsel(x, y, x1, y1, x2, y2, w))
+                    s.punkt(x, y, farbe);
+        return;
+    }
+    const long long w2 = w * w;
+    const long long dx = x2 - x1;
+    const long long dy = y2 - y1;
+    const long long l = dx * dx + dy * dy;
+    const long long grenze = wurzel(w2 * l - 1) / 2; // the largest |cross| with 4 cross^2 < w^2 l
+    for (long long y = vonY; y <= bisY; ++y) {
+        long long links = 1, rechts = 0;
+        const auto nehmen = [&](long long von, long long bis) {
+            if (von > bis)
+                return;
+            if (links > rechts) {
+                links = von;
+                rechts = bis;
+            } else {
+                links = std::min(links, von);
+                rechts = std::max(rechts, bis);
+            }
+        };
+        const auto scheibe = [&](long long mx, long long my) {
+            // 4 k^2 < platz for the columns k = x - mx.
+            const long long platz = w2 - 4 * (y - my) * (y - my);
+            if (platz > 0) {
+                const long long hx = wurzel((platz - 1) / 4);
+                nehmen(mx - hx, mx + hx);
+            }
+        };
+        scheibe(x1, y1);
+        scheibe(x2, y2);
+        // u = x - x1: 0 < u dx + (y - y1) dy < l and |u dy - (y - y1) dx| <= grenze.
+        const long long ey = y - y1;
+        long long von = std::min(x1, x2) - r - x1;
+        long long bis = std::max(x1, x2) + r - x1;
+        begrenzen(von, bis, dx, ey * dy, 1, l - 1);
+        begrenzen(von, bis, dy, -ey * dx, -grenze, grenze);
+        nehmen(x1 + von, x1 + bis);
+        if (links <= rechts)
+            s.spanne(y, links, rechts, farbe);
+    }
+}
+
+template <typename S>
+void strich(long long x1, long long y1, long long x2, long long y2, int stiftBreite, const band& bd,
+            long long breite, std::uint32_t farbe, const S& s)
+{
+    if (stiftBreite <= 1)
+        duenneLinie(x1, y1, x2, y2, bd, breite, farbe, s);
+    else
+        dickeLinie(x1, y1, x2, y2, stiftBreite, bd, breite, farbe, s);
+}
+
+template <typename S>
+void kastenFuellen(const kasten& k, const band& bd, std::uint32_t farbe, const S& s)
+{
+    for (long long y = std::max(k.oben, bd.vonY); y <= std::min(k.unten - 1, bd.bisY); ++y)
+        s.spanne(y, k.links, k.rechts - 1, farbe);
+}
+
+template <typename S>
+void rechteckZeichnen(const kasten& k, int stiftBreite, bool klar, std::uint32_t stift,
+                      std::uint32_t pinsel, const band& bd, const S& s)
+{
+    const stiftRing ring(k, stiftBreite);
+    const kasten& a = ring.aussen;
+    const kasten& i = ring.innen;
+    const bool innenLeer = ring.innenLeer();
+    for (long long y = std::max(a.oben, bd.vonY); y <= std::min(a.unten - 1, bd.bisY); ++y) {
+        if (innenLeer || y < i.oben || y >= i.unten) {
+            s.spanne(y, a.links, a.rechts - 1, stift);
+            continue;
+        }
+        s.spanne(y, a.links, i.links - 1, stift);
+        if (!klar)
+            s.spanne(y, i.links, i.rechts - 1, pinsel);
+        s.spanne(y, i.rechts, a.rechts - 1, stift);
+    }
+}
+
+template <typename S>
+void ellipseZeichnen(const kasten& k, int stiftBreite, bool klar, std::uint32_t stift,
+                     std::uint32_t pinsel, const band& bd, long long breite, const S& s)
+{
+    const stiftRing ring(k, stiftBreite);
+    const kasten& a = ring.aussen;
+    if (a.rechts <= 0 || a.links >= breite)
+        return;
+    for (long long y = std::max(a.oben, bd.vonY); y <= std::min(a.unten - 1, bd.bisY); ++y) {
+        const ellipsenZeile z = zeileDerEllipse(ring, y);
+        if (z.pinselVon > z.pinselBis) {
+            s.spanne(y, z.links, z.rechts, stift);
+            continue;
+        }
+        s.spanne(y, z.links, z.pinselVon - 1, stift);
+        if (!klar)
+            s.spanne(y, z.pinselVon, z.pinselBis, pinsel);
+        s.spanne(y, z.pinselBis + 1, z.rechts, stift);
+    }
+}
+
+// The even-odd fill row by row: the first pixel at or right of each edge's crossing, sorted;
+// the pixels from the first to the second of them, the third to the fourth, and so on.
+template <typename S>
+void polygonFuellen(const punkt* p, int n, const band& bd, long long breite, std::uint32_t farbe,
+                    const S& s)
+{
+    long long minX = p[0].x, maxX = minX, minY = p[0].y, maxY = minY;
+    bool massvoll = true;
+    for (int k = 0; k < n; ++k) {
+        minX = std::min<long long>(minX, p[k].x);
+        maxX = std::max<long long>(maxX, p[k].x);
+        minY = std::min<long long>(minY, p[k].y);
+        maxY = std::max<long long>(maxY, p[k].y);
+        massvoll = massvoll && massvolleKoordinate(p[k].x) && massvolleKoordinate(p[k].y);
+    }
+    const long long vonY = std::max(minY, bd.vonY);
+    const long long bisY = std::min(maxY - 1, bd.bisY);
+    if (!massvoll) {
+        for (long long y = vonY; y <= bisY; ++y)
+            for (long long x = std::max(minX, 0LL); x <= std::min(maxX, breite - 1); ++x)
+                if (imPolygon(p, n, x, y))
+                    s.punkt(x, y, farbe);
+        return;
+    }
+    constexpr int kurz = 64;
+    long long schnittPlatz[kurz];
+    std::vector<long long> langPlatz;
+    long long* schnitte = schnittPlatz;
+    if (n > kurz) {
+        langPlatz.resize(static_cast<std::size_t>(n));
+        schnitte = langPlatz.data();
+    }
+    for (long long y = vonY; y <= bisY; ++y) {
+        int anzahl = 0;
+        for (int k = 0; k < n; ++k) {
+            punkt a = p[k];
+            punkt b = p[k + 1 < n ? k + 1 : 0];
+            if (a.y == b.y)
+                continue;
+            if (a.y > b.y)
+                std::swap(a, b);
+            if (y < a.y || y >= b.y)
+                continue;
+            const long long d = static_cast<long long>(b.y) - a.y;
+            const long long x = aufgerundet(static_cast<long long>(a.x) * d +
+                                                (y - a.y) * (static_cast<long long>(b.x) - a.x),
+                                            d);
+            long long* ort = schnitte + anzahl++;
+            while (ort > schnitte && ort[-1] > x) {
+                *ort = ort[-1];
+                --ort;
+            }
+            *ort = x;
+        }
+        for (int k = 0; k + 1 < anzahl; k += 2)
+            s.spanne(y, schnitte[k], schnitte[k + 1] - 1, farbe);
+    }
+}
+
+template <typename S>
+void polygonZeichnen(const punkt* p, int n, int stiftBreite, bool klar, std::uint32_t stift,
+                     std::uint32_t pinsel, const band& bd, long long breite, const S& s)
+{
+    if (!klar && n >= 3)
+        polygonFuellen(p, n, bd, breite, pinsel, s);
+    for (int k = 0; k < n; ++k) {
+        const punkt& a = p[k];
+        const punkt& b = p[k + 1 < n ? k + 1 : 0];
+        strich(a.x, a.y, b.x, b.y, stiftBreite, bd, breite, stift, s);
+    }
+}
+
+} // namespace
+
+rasterLeinwand::rasterLeinwand() = default;
+rasterLeinwand::~rasterLeinwand() = default;
+
+void rasterLeinwand::bildBeginnen(int, int)
+{
+    formen.clear();
+    punkte.clear();
+    sammeln = true;
+    teilbild = false;
+    teilVon = teilBis = keine;
+    kennungWer = nullptr;
+    ebenenBereit = false;
+    stellen.clear();
+}
+
+teilbareLeinwand* rasterLeinwand::teilbar()
+{
+    return sammeln && !teilbild && !istTeil ? this : nullptr;
+}
+
+void rasterLeinwand::teilStelle(std::size_t)
+{
+    stellen.push_back({formen.size(), pinselFarbe, stiftFarbe, stiftBreite});
+    // Every shape of the walk sets its brush before it uses it: only which brush was set last
+    // must be known, to leave it at the end.
+    pinselFarbe = -1;
+}
+
+leinwand& rasterLeinwand::teilLeinwand(std::size_t k)
+{
+    while (teilFlaechen.size() <= k)
+        teilFlaechen.push_back(std::make_unique<rasterLeinwand>());
+    rasterLeinwand& t = *teilFlaechen[k];
+    t.istTeil = true;
+    t.zielSetzen(ziel);
+    t.bildBeginnen(ziel.breite, ziel.hoehe);
+    t.stiftFarbe = stellen[k].stiftFarbe;
+    t.stiftBreite = stellen[k].stiftBreite;
+    t.pinselFarbe = -1;
+    t.pinselKlar = pinselKlar;
+    return t;
+}
+
+void rasterLeinwand::teileEinfuegen(std::size_t anzahl)
+{
+    anzahl = std::min(anzahl, stellen.size());
+    std::size_t gesamt = formen.size();
+    for (std::size_t k = 0; k < anzahl; ++k)
+        gesamt += teilFlaechen[k]->formen.size();
+    zusammen.clear();
+    zusammen.reserve(gesamt);
+    std::size_t seit = 0;
+    std::size_t vonNeu = teilVon, bisNeu = teilBis;
+    const auto marken = [&](std::size_t k) {
+        // The marks of the walk's own shapes move by the subtrees handed over before them.
+        if (teilVon != keine && teilVonStellen == k)
+            vonNeu = zusammen.size() + (teilVon - seit);
+        if (teilBis != keine && teilBisStellen == k)
+            bisNeu = zusammen.size() + (teilBis - seit);
+    };
+    for (std::size_t k = 0; k < anzahl; ++k) {
+        marken(k);
+        zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
+                        formen.begin() + static_cast<std::ptrdiff_t>(stellen[k].form));
+        seit = stellen[k].form;
+        rasterLeinwand& t = *teilFlaechen[k];
+        const auto versatz = static_cast<std::int32_t>(punkte.size());
+        punkte.insert(punkte.end(), t.punkte.begin(), t.punkte.end());
+        const std::size_t anfang = zusammen.size();
+        for (form f : t.formen) {
+            if (f.typ == form::polygon)
+                f.a += versatz;
+            zusammen.push_back(f);
+        }
+        if (t.teilVon != keine) {
+            vonNeu = anfang + t.teilVon;
+            teilAnfang = t.teilAnfang;
+        }
+        if (t.teilBis != keine)
+            bisNeu = anfang + t.teilBis;
+    }
+    marken(anzahl);
+    zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
+                    formen.end());
+    formen.swap(zusammen);
+    teilVon = vonNeu;
+    teilBis = bisNeu;
+    // The brush set last: the walk's own after the last place, else that of the subtree before.
+    for (std::size_t k = anzahl; pinselFarbe == -1 && k > 0; --k) {
+        pinselFarbe = teilFlaechen[k - 1]->pinselFarbe;
+        if (pinselFarbe == -1)
+            pinselFarbe = stellen[k - 1].pinselFarbe;
+    }
+}
+
+void rasterLeinwand::standSetzen(const stiftStand& s)
+{
+    stiftFarbe = s.stiftFarbe;
+    stiftBreite = s.stiftBreite;
+    pinselFarbe = s.pinselFarbe;
+    pinselKlar = s.pinselKlar;
+}
+
+void rasterLeinwand::inBaendern(std::size_t formAnzahl,
+                                const std::function<void(long long, long long)>& arbeit)
+{
+    int anzahl = baender;
+    if (anzahl <= 0) {
+        // A thread pays only for a picture with many shapes.
+        const auto kerne = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        anzahl = formAnzahl < 4000 ? 1 : std::min(kerne, 8);
+    }
+    anzahl = std::clamp(anzahl, 1, std::max(1, ziel.hoehe / 8));
+    if (anzahl == 1) {
+        arbeit(0, ziel.hoehe - 1);
+        return;
+    }
+    std::vector<std::thread> helfer;
+    helfer.reserve(static_cast<std::size_t>(anzahl - 1));
+    const auto grenze = [&](int k) { return static_cast<long long>(ziel.hoehe) * k / anzahl; };
+    for (int k = 1; k < anzahl; ++k)
+        helfer.emplace_back(
+            [&arbeit, von = grenze(k), bis = grenze(k + 1) - 1] { arbeit(von, bis); });
+    arbeit(0, grenze(1) - 1);
+    for (std::thread& t : helfer)
+        t.join();
+}
+
+void rasterLeinwand::bildBeenden()
+{
+    if (!sammeln)
+        return;
+    sammeln = false;
+    letztesTeilbild = teilbild;
+    if (teilbild) {
+        teilbildBeenden();
+        return;
+    }
+    bildEnde = stand();
+    punkteImBild = punkte.size();
+    if (ziel.leer())
+        return;
+    const auto flaeche =
+        static_cast<std::size_t>(ziel.breite) * static_cast<std::size_t>(ziel.hoehe);
+    if (teilBis != keine) {
+        grund.resize(flaeche);
+        for (long long y = 0; y < ziel.hoehe; ++y)
+            std::copy(ziel.zeileBei(y), ziel.zeileBei(y) + ziel.breite,
+                      grund.data() + y * ziel.breite);
+    }
+    inBaendern(formen.size(), [this](long long vonY, long long bisY) {
+        listeZeichnen(formen, 0, formen.size(), ziel, vonY, bisY);
+    });
+}
+
+void rasterLeinwand::teilbaumBeginnen()
+{
+    if (sammeln && !teilbild && teilVon == keine) {
+        teilVon = formen.size();
+        teilVonStellen = stellen.size();
+        teilAnfang = stand();
+    }
+}
+
+void rasterLeinwand::teilbaumBeenden()
+{
+    if (sammeln && !teilbild && teilVon != keine && teilBis == keine) {
+        teilBis = formen.size();
+        teilBisStellen = stellen.size();
+    }
+}
+
+void rasterLeinwand::bildKennung(const void* wer, std::uint64_t nummer)
+{
+    kennungWer = wer;
+    kennungNummer = nummer;
+}
+
+bool rasterLeinwand::teilbildBeginnen(const void* wer, std::uint64_t nummer)
+{
+    if (!wer || wer != kennungWer || nummer != kennungNummer || sammeln || teilBis == keine ||
+        ziel.leer())
+        return false;
+    kennungWer = nullptr;
+    teilbild = true;
+    sammeln = true;
+    teilFormen.clear();
+    punkte.resize(punkteImBild);
+    standSetzen(teilAnfang);
+    return true;
+}
+
+void rasterLeinwand::teilbildBeenden()
+{
+    teilbild = false;
+    // The subtree's pen and brush do not follow its shape: the picture ends as it ended before.
+    standSetzen(bildEnde);
+    const long long b = ziel.breite;
+    const auto flaeche = static_cast<std::size_t>(b) * static_cast<std::size_t>(ziel.hoehe);
+    if (!ebenenBereit) {
+        vorher = grund;
+        nachher.assign(flaeche, 0);
+        const pixelBild vorherBild{vorher.data(), ziel.breite, ziel.hoehe, b};
+        const pixelBild nachherBild{nachher.data(), ziel.breite, ziel.hoehe, b};
+        inBaendern(formen.size(), [&](long long vonY, long long bisY) {
+            listeZeichnen(formen, 0, teilVon, vorherBild, vonY, bisY);
+            listeZeichnen(formen, teilBis, formen.size(), nachherBild, vonY, bisY);
+        });
+        ebenenBereit = true;
+    }
+    inBaendern(teilFormen.size(), [&](long long vonY, long long bisY) {
+        for (long long y = vonY; y <= bisY; ++y)
+            std::copy(vorher.data() + y * b, vorher.data() + (y + 1) * b, ziel.zeileBei(y));
+        listeZeichnen(teilFormen, 0, teilFormen.size(), ziel, vonY, bisY);
+        for (long long y = vonY; y <= bisY; ++y) {
+            const std::uint32_t* oben = nachher.data() + y * b;
+            std::uint32_t* zeile = ziel.zeileBei(y);
+            for (long long x = 0; x < b; ++x)
+                if (oben[x] != 0)
+                    zeile[x] = oben[x];
+        }
+    });
+}
+
+void rasterLeinwand::listeZeichnen(const std::vector<form>& liste, std::size_t von, std::size_t bis,
+                                   const pixelBild& bild, long long vonY, long long bisY) const
+{
+    for (std::size_t k = von; k < bis; ++k) {
+        const form& f = liste[k];
+        if (f.bisY >= vonY && f.vonY <= bisY)
+            zeichnenIn(f, bild, std::max<long long>(vonY, f.vonY),
+                       std::min<long long>(bisY, f.bisY));
+    }
+}
+
+void rasterLeinwand::zeichnenIn(const form& f, const pixelBild& bild, long long vonY,
+                                long long bisY) const
+{
+    const schreiber s{bild};
+    const band bd{vonY, bisY};
+    const long long breite = bild.breite;
+    switch (f.typ) {
+    case form::fuellen:
+        kastenFuellen(kasten(f.a, f.b, f.c, f.d), bd, f.pinsel, s);
+        break;
+    case form::linie:
+        strich(f.a, f.b, f.c, f.d, f.stiftBreite, bd, breite, f.stift, s);
+        break;
+    case form::rechteck:
+        rechteckZeichnen(kasten(f.a, f.b, f.c, f.d), f.stiftBreite, f.pinselKlar, f.stift, f.pinsel,
+                         bd, s);
+        break;
+    case form::ellipse:
+        ellipseZeichnen(kasten(f.a, f.b, f.c, f.d), f.stiftBreite, f.pinselKlar, f.stift, f.pinsel,
+                        bd, breite, s);
+        break;
+    case form::polygon:
+        polygonZeichnen(punkte.data() + f.a, f.b, f.stiftBreite, f.pinselKlar, f.stift, f.pinsel,
+                        bd, breite, s);
+        break;
+    }
+}
+
+// Keeps the shape when some of its box lies in the image: drawn at the end of the picture, or
+// at once outside a picture.
+void rasterLeinwand::aufnehmen(const form& f)
+{
+    if (ziel.leer())
+        return;
+    if (sammeln) {
+        (teilbild ? teilFormen : formen).push_back(f);
+        return;
+    }
+    zeichnenIn(f, ziel, f.vonY, f.bisY);
+}
+
+namespace {
+
+// The rows of a box of pixels inside an image, or false when the box misses the image.
+bool zeilenImBild(long long links, long long oben, long long rechts, long long unten,
+                  const pixelBild& bild, rasterLeinwand::form& f)
+{
+    if (rechts < 0 || unten < 0 || links >= bild.breite || oben >= bild.hoehe || rechts < links ||
+        unten < oben)
+        return false;
+    f.vonY = static_cast<std::int32_t>(std::max(oben, 0LL));
+    f.bisY = static_cast<std::int32_t>(std::min<long long>(unten, bild.hoehe - 1));
+    return true;
+}
+
+rasterLeinwand::form neueForm(rasterLeinwand::form::art typ, const leinwand& l, int a, int b, int c,
+                              int d)
+{
+    return {typ,
+            l.pinselKlar,
+            l.stiftBreite,
+            pixelFarbe(l.stiftFarbe),
+            pixelFarbe(l.pinselFarbe),
+            a,
+            b,
+            c,
+            d,
+            0,
+            0};
+}
+
+// How far a pen of this width reaches beyond the pixels of a line's end points.
+long long stiftRand(int stiftBreite)
+{
+    return stiftBreite <= 1 ? 0 : stiftBreite / 2 + 1;
+}
+
+} // namespace
+
+bool rasterLeinwand::sichtbar(long long links, long long oben, long long rechts,
+                              long long unten) const
+{
+    return !ziel.leer() && rechts >= 0 && unten >= 0 && links < ziel.breite && oben < ziel.hoehe &&
+           links <= rechts && oben <= unten;
+}
+
+void rasterLeinwand::fuellen(int links, int oben, int rechts, int unten)
+{
+    const kasten k(links, oben, rechts, unten);
+    form f = neueForm(form::fuellen, *this, links, oben, rechts, unten);
+    if (!pinselKlar && !k.leer() &&
+        zeilenImBild(k.links, k.oben, k.rechts - 1, k.unten - 1, ziel, f))
+        aufnehmen(f);
+}
+
+void rasterLeinwand::linie(int x1, int y1, int x2, int y2)
+{
+    if (x1 == x2 && y1 == y2)
+        return;
+    const long long rand = stiftRand(stiftBreite);
+    form f = neueForm(form::linie, *this, x1, y1, x2, y2);
+    if (zeilenImBild(std::min(x1, x2) - rand, std::min(y1, y2) - rand,
+                     std::max<long long>(x1, x2) + rand, std::max<long long>(y1, y2) + rand, ziel,
+                     f))
+        aufnehmen(f);
+}
+
+void rasterLeinwand::rechteck(int links, int oben, int rechts, int unten)
+{
+    const kasten k(links, oben, rechts, unten);
+    if (k.leer())
+        return;
+    const stiftRing ring(k, stiftBreite);
+    const kasten& a = ring.aussen;
+    form f = neueForm(form::rechteck, *this, links, oben, rechts, unten);
+    if (zeilenImBild(a.links, a.oben, a.rechts - 1, a.unten - 1, ziel, f))
+        aufnehmen(f);
+}
+
+void rasterLeinwand::ellipse(int links, int oben, int rechts, int unten)
+{
+    const kasten k(links, oben, rechts, unten);
+    if (k.leer())
+        return;
+    const stiftRing ring(k, stiftBreite);
+    const kasten& a = ring.aussen;
+    form f = neueForm(form::ellipse, *this, links, oben, rechts, unten);
+    if (zeilenImBild(a.links, a.oben, a.rechts - 1, a.unten - 1, ziel, f))
+        aufnehmen(f);
+}
+
+void rasterLeinwand::polygon(const punkt* p, int anzahl)
+{
+    if (!p || anzahl <= 0)
+        return;
+    long long minX = p[0].x, maxX = minX, minY = p[0].y, maxY = minY;
+    for (int k = 1; k < anzahl; ++k) {
+        minX = std::min<long long>(minX, p[k].x);
+        maxX = std::max<long long>(maxX, p[k].x);
+        minY = std::min<long long>(minY, p[k].y);
+        maxY = std::max<long long>(maxY, p[k].y);
+    }
+    const long long rand = stiftRand(stiftBreite);
+    form f = neueForm(form::polygon, *this, static_cast<int>(punkte.size()), anzahl, 0, 0);
+    if (!zeilenImBild(minX - rand, minY - rand, maxX + rand, maxY + rand, ziel, f))
+        return;
+    if (!sammeln) {
+        // Drawn at once from the caller's points.
+        polygonZeichnen(p, anzahl, f.stiftBreite, f.pinselKlar, f.stift, f.pinsel,
+                        band{f.vonY, f.bisY}, ziel.breite, schreiber{ziel});
+        return;
+    }
+    punkte.insert(punkte.end(), p, p + anzahl);
+    aufnehmen(f);
+}
+
+} // namespace taille

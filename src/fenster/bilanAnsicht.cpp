@@ -1,0 +1,724 @@
+#include "fenster/bilanAnsicht.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProgressBar>
+#include <QPromise>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTextBrowser>
+#include <QVBoxLayout>
+#include <QtCharts/QChart>
+#include <QtCharts/QChartView>
+#include <QtCharts/QLineSeries>
+#include <QtCharts/QValueAxis>
+#include <QtConcurrent/QtConcurrent>
+
+#include "fenster/tform1.h"
+#include "qt/qtLeinwand.h"
+
+namespace taille {
+
+namespace {
+
+// A change waits this long for the next one before the look ahead starts: a drag of the bend
+// tool would otherwise start one per pointer move.
+constexpr int wartezeitMs = 150;
+// The report lists this many pieces; a vine never pruned has thousands.
+constexpr std::size_t stueckeGezeigt = 40;
+
+const QColor farbePasst(20, 140, 40);
+const QColor farbeWeicht(200, 30, 30);
+const QColor farbeNeutral(90, 90, 90);
+
+QString u8(const std::string& text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+QString zahl(long long n)
+{
+    return QLocale(QLocale::French).toString(n);
+}
+
+// "1 grappe", "12 grappes".
+QString anzahl(long long n, const char* einzahl, const char* mehrzahl)
+{
+    return zahl(n) + QLatin1Char(' ') + QString::fromUtf8(n == 1 ? einzahl : mehrzahl);
+}
+
+QString kommaZahl(double wert)
+{
+    return QLocale(QLocale::French).toString(wert, 'f', 2);
+}
+
+const horizont horizonte[] = {horizont::einJahr, horizont::fruehling, horizont::ernte,
+                              horizont::zweiJahre};
+
+// Grows the copy step by step on the worker's thread: the picture at the horizon, the figures of
+// the report on the way. The copy stays the window's: it is dropped on the window's thread.
+void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf, int schritte,
+                   int bildNach)
+{
+    vorschauErgebnis ergebnis;
+    versprechen.setProgressRange(0, schritte);
+    for (int k = 1; k <= schritte; ++k) {
+        if (versprechen.isCanceled())
+            return;
+        ergebnis.meldung = lauf->schritt();
+        if (!ergebnis.meldung.empty())
+            break;
+        versprechen.setProgressValue(k);
+        if (k == bildNach) {
+            qtLeinwand leinwand;
+            lauf->zustand().setzeLeinwand(&leinwand);
+            lauf->zustand().bildZeichnen();
+            lauf->zustand().setzeLeinwand(nullptr);
+            ergebnis.bild = leinwand.bild().copy();
+        }
+    }
+    ergebnis.austrieb = lauf->austrieb;
+    ergebnis.ernte = lauf->ernte;
+    versprechen.addResult(std::move(ergebnis));
+}
+
+} // namespace
+
+vorschauFlaeche::vorschauFlaeche(QWidget* parent) : QWidget(parent)
+{
+    setMinimumSize(240, 180);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+}
+
+QSize vorschauFlaeche::sizeHint() const
+{
+    return {440, 340};
+}
+
+void vorschauFlaeche::zeigen(const QImage& neu, const QString& text)
+{
+    gezeigt = neu;
+    hinweis = text;
+    update();
+}
+
+void vorschauFlaeche::paintEvent(QPaintEvent*)
+{
+    QPainter maler(this);
+    maler.fillRect(rect(), palette().window());
+    if (!gezeigt.isNull()) {
+        // The exact picture, shrunk to the box when the box is smaller; never blown up.
+        QSize groesse = gezeigt.size();
+        if (groesse.width() > width() || groesse.height() > height())
+            groesse.scale(size(), Qt::KeepAspectRatio);
+        const QRect ziel(QPoint((width() - groesse.width()) / 2, 0), groesse);
+        maler.setRenderHint(QPainter::SmoothPixmapTransform);
+        maler.drawImage(ziel, gezeigt);
+        if (!hinweis.isEmpty()) {
+            maler.fillRect(ziel, QColor(255, 255, 255, 160));
+        }
+    }
+    if (!hinweis.isEmpty()) {
+        maler.setPen(palette().windowText().color());
+        maler.drawText(rect().adjusted(12, 12, -12, -12), Qt::AlignCenter | Qt::TextWordWrap,
+                       hinweis);
+    }
+}
+
+bilanAnsicht::bilanAnsicht(TForm1& f, fensterZustand& k, TPaintBox& p, QMenu& menue)
+    : fenster(f), kern(k), paintBox(p)
+{
+    verzoegerung.setSingleShot(true);
+    verzoegerung.setInterval(wartezeitMs);
+    connect(&verzoegerung, &QTimer::timeout, this, &bilanAnsicht::auftragStarten);
+    connect(&beobachter, &QFutureWatcher<vorschauErgebnis>::finished, this,
+            &bilanAnsicht::auftragFertig);
+    connect(&beobachter, &QFutureWatcher<vorschauErgebnis>::progressValueChanged, this,
+            [this](int wert) { fortschritt->setValue(wert); });
+    docksAnlegen(menue);
+    paintBox.ueberlagerung = [this](QPainter& maler) { markenZeichnen(maler); };
+}
+
+bilanAnsicht::~bilanAnsicht()
+{
+    paintBox.ueberlagerung = nullptr;
+    verzoegerung.stop();
+    beobachter.disconnect(this);
+    beobachter.cancel();
+    beobachter.waitForFinished();
+    laufend.reset();
+    geteilt.reset();
+}
+
+void bilanAnsicht::docksAnlegen(QMenu& menue)
+{
+    QMainWindow& f = fenster;
+    vorschauDock = new QDockWidget(QStringLiteral("l'an prochain"), &f);
+    vorschauDock->setObjectName(QStringLiteral("vorschauDock"));
+    auto* vorschauSeite = new QWidget(vorschauDock);
+    auto* vorschauLayout = new QVBoxLayout(vorschauSeite);
+    auto* kopfZeile = new QHBoxLayout;
+    kopfZeile->addWidget(new QLabel(QStringLiteral("Voir la vigne :"), vorschauSeite));
+    horizontWahl = new QComboBox(vorschauSeite);
+    horizontWahl->setObjectName(QStringLiteral("horizontWahl"));
+    for (horizont h : horizonte)
+        horizontWahl->addItem(QString::fromUtf8(horizontName(h)));
+    kopfZeile->addWidget(horizontWahl, 1);
+    vorschauLayout->addLayout(kopfZeile);
+    vorschau = new vorschauFlaeche(vorschauSeite);
+    vorschau->setObjectName(QStringLiteral("vorschau"));
+    vorschauLayout->addWidget(vorschau, 1);
+    auto* fussZeile = new QHBoxLayout;
+    fortschritt = new QProgressBar(vorschauSeite);
+    fortschritt->setObjectName(QStringLiteral("fortschritt"));
+    fortschritt->setFormat(QStringLiteral("pas %v sur %m"));
+    fussZeile->addWidget(fortschritt, 1);
+    abbrechenKnopf = new QPushButton(QStringLiteral("annuler"), vorschauSeite);
+    abbrechenKnopf->setObjectName(QStringLiteral("abbrechenKnopf"));
+    abbrechenKnopf->setEnabled(false);
+    fussZeile->addWidget(abbrechenKnopf);
+    vorschauLayout->addLayout(fussZeile);
+    vorschauDock->setWidget(vorschauSeite);
+    f.addDockWidget(Qt::RightDockWidgetArea, vorschauDock);
+    vorschauDock->hide();
+
+    bilanDock = new QDockWidget(QStringLiteral("bilan"), &f);
+    bilanDock->setObjectName(QStringLiteral("bilanDock"));
+    auto* reiter = new QTabWidget(bilanDock);
+    auto* berichtSeite = new QWidget(reiter);
+    auto* berichtLayout = new QVBoxLayout(berichtSeite);
+    auto* systemZeile = new QHBoxLayout;
+    systemZeile->addWidget(new QLabel(QStringLiteral("Système de taille :"), berichtSeite));
+    systemWahl = new QComboBox(berichtSeite);
+    systemWahl->setObjectName(QStringLiteral("systemWahl"));
+    for (const erziehungsRegel& r : erziehungsRegeln())
+        systemWahl->addItem(QString::fromUtf8(r.name));
+    systemZeile->addWidget(systemWahl, 1);
+    berichtLayout->addLayout(systemZeile);
+    bericht = new QTextBrowser(berichtSeite);
+    bericht->setObjectName(QStringLiteral("bericht"));
+    bericht->setMinimumHeight(260);
+    berichtLayout->addWidget(bericht, 1);
+    reiter->addTab(berichtSeite, QStringLiteral("bilan"));
+    auto* diagrammSeite = new QWidget(reiter);
+    diagrammAnlegen(diagrammSeite);
+    reiter->addTab(diagrammSeite, QStringLiteral("années"));
+    bilanDock->setWidget(reiter);
+    f.addDockWidget(Qt::BottomDockWidgetArea, bilanDock);
+    bilanDock->hide();
+
+    vorschauAktion = menue.addAction(QStringLiteral("l'an prochain"));
+    vorschauAktion->setObjectName(QStringLiteral("vorschauAktion"));
+    vorschauAktion->setCheckable(true);
+    bilanAktion = menue.addAction(QStringLiteral("bilan"));
+    bilanAktion->setObjectName(QStringLiteral("bilanAktion"));
+    bilanAktion->setCheckable(true);
+    markenAktion = menue.addAction(QStringLiteral("marquer la taille dans l'image"));
+    markenAktion->setObjectName(QStringLiteral("markenAktion"));
+    markenAktion->setCheckable(true);
+    markenAktion->setChecked(true);
+
+    connect(vorschauAktion, &QAction::toggled, this,
+            [this](bool an) { dockUmschalten(vorschauDock, an); });
+    connect(bilanAktion, &QAction::toggled, this,
+            [this](bool an) { dockUmschalten(bilanDock, an); });
+    // Closing a dock by its own button unticks its menu item.
+    connect(vorschauDock, &QDockWidget::visibilityChanged, this, [this](bool) {
+        const QSignalBlocker still(vorschauAktion);
+        vorschauAktion->setChecked(!vorschauDock->isHidden());
+    });
+    connect(bilanDock, &QDockWidget::visibilityChanged, this, [this](bool) {
+        const QSignalBlocker still(bilanAktion);
+        bilanAktion->setChecked(!bilanDock->isHidden());
+    });
+    connect(markenAktion, &QAction::toggled, this, [this](bool) { paintBox.update(); });
+    connect(horizontWahl, &QComboBox::currentIndexChanged, this, [this](int) {
+        vorschauDock->setWindowTitle(QString::fromUtf8(horizontName(gewaehlterHorizont())));
+        gerechnet.reset();
+        neuBerechnen();
+    });
+    connect(systemWahl, &QComboBox::currentIndexChanged, this, [this](int) {
+        if (stand) {
+            stand->regel = &gewaehltesSystem();
+            stand->pruef = schnittPruefen(stand->schnitt, gewaehltesSystem());
+        }
+        berichtZeigen();
+        paintBox.update();
+    });
+    connect(abbrechenKnopf, &QPushButton::clicked, this, [this] {
+        if (beschaeftigt()) {
+            abgebrochen = true;
+            abbrechen();
+            // A look ahead under way says so when it has ended its step.
+            if (!laeuft)
+                abgebrochenZeigen();
+        } else {
+            abgebrochen = false;
+            gerechnet.reset();
+            neuBerechnen();
+        }
+    });
+}
+
+void bilanAnsicht::abgebrochenZeigen()
+{
+    abbrechenKnopf->setText(QStringLiteral("calculer"));
+    abbrechenKnopf->setEnabled(true);
+    vorschau->zeigen(vorschau->bild(),
+                     QStringLiteral("Calcul annulé : cliquez sur « calculer » pour le reprendre."));
+    berichtZeigen();
+}
+
+void bilanAnsicht::diagrammAnlegen(QWidget* seite)
+{
+    auto* layout = new QVBoxLayout(seite);
+    chart = new QChart;
+    chart->setTitle(QStringLiteral("Les années de la vigne"));
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    diagramm = new QChartView(chart, seite);
+    diagramm->setObjectName(QStringLiteral("diagramm"));
+    diagramm->setRenderHint(QPainter::Antialiasing);
+    diagramm->setMinimumHeight(220);
+    layout->addWidget(diagramm, 1);
+    auto* knoepfe = new QHBoxLayout;
+    auto* png = new QPushButton(QStringLiteral("enregistrer l'image…"), seite);
+    png->setObjectName(QStringLiteral("diagrammPng"));
+    auto* csv = new QPushButton(QStringLiteral("enregistrer les chiffres (CSV)…"), seite);
+    csv->setObjectName(QStringLiteral("diagrammCsv"));
+    knoepfe->addWidget(png);
+    knoepfe->addWidget(csv);
+    knoepfe->addStretch(1);
+    layout->addLayout(knoepfe);
+    const auto speichern = [this](const QString& filter, const QString& endung, auto schreiben) {
+        QFileDialog dialog(&fenster);
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setNameFilter(filter);
+        dialog.setDefaultSuffix(endung);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return;
+        const QString fehler = (this->*schreiben)(dialog.selectedFiles().first());
+        if (!fehler.isEmpty())
+            QMessageBox::warning(&fenster, QStringLiteral("Démonstration de taille"), fehler);
+    };
+    connect(png, &QPushButton::clicked, this, [=] {
+        speichern(QStringLiteral("Images PNG (*.png)"), QStringLiteral("png"),
+                  &bilanAnsicht::diagrammAlsPng);
+    });
+    connect(csv, &QPushButton::clicked, this, [=] {
+        speichern(QStringLiteral("Fichiers CSV (*.csv)"), QStringLiteral("csv"),
+                  &bilanAnsicht::verlaufAlsCsv);
+    });
+    diagrammZeigen();
+}
+
+void bilanAnsicht::dockUmschalten(QDockWidget* dock, bool sichtbar)
+{
+    if (dock->isHidden() != sichtbar)
+        return;
+    const QSize vorher = fenster.centralWidget()->size();
+    dock->setVisible(sichtbar);
+    if (!dock->isFloating()) {
+        // The dock takes its room from the paint box; the window grows by as much instead.
+        // The layout settles in steps, so this is done until the paint box has its old size.
+        for (int k = 0; k < 4; ++k) {
+            QApplication::sendPostedEvents();
+            fenster.layout()->activate();
+            const QSize nachher = fenster.centralWidget()->size();
+            if (nachher == vorher)
+                break;
+            fenster.resize(fenster.width() + vorher.width() - nachher.width(),
+                           fenster.height() + vorher.height() - nachher.height());
+        }
+    }
+    if (sichtbar) {
+        gerechnet.reset();
+        neuBerechnen();
+    }
+}
+
+bilanAnsicht::signatur bilanAnsicht::jetzigeSignatur() const
+{
+    signatur s;
+    s.monat = kern.rebe.monat;
+    s.gezogen = kern.rebe.zufallsFolge.gezogen;
+    s.stock = kern.rebe.stock.get();
+    s.aktiv = kern.rebe.aktiv;
+    if (kern.rebe.aktiv) {
+        s.kruemmung = kern.rebe.aktiv->kruemmung;
+        s.daempfung = kern.rebe.aktiv->daempfung;
+    }
+    s.draht = kern.draht;
+    s.versatzX = kern.ansicht.versatzX;
+    s.versatzY = kern.ansicht.versatzY;
+    s.mitteX = kern.ansicht.mitteX;
+    s.mitteY = kern.ansicht.mitteY;
+    s.massstab = kern.ansicht.massstab;
+    s.breite = kern.paintBoxBreite();
+    s.hoehe = kern.paintBoxHoehe();
+    return s;
+}
+
+void bilanAnsicht::zustandGeaendert()
+{
+    // While the window grows or opens the vine on a thread of its own, the vine is not to be read.
+    if (fenster.istBeschaeftigt())
+        return;
+    const signatur jetzt = jetzigeSignatur();
+    if (stand && gerechnet && jetzt == *gerechnet)
+        return;
+    neuBerechnen();
+}
+
+void bilanAnsicht::neuBerechnen()
+{
+    // The figures of the vine as it stands at once; the look ahead after a pause.
+    const bool vorschauSichtbar = !vorschauDock->isHidden();
+    const bool bilanSichtbar = !bilanDock->isHidden();
+    stand = bilanzZiehen(kern, gewaehltesSystem());
+    gerechnet = jetzigeSignatur();
+    abbrechen();
+    if ((vorschauSichtbar || bilanSichtbar) && !abgebrochen) {
+        verzoegerung.start();
+        abbrechenKnopf->setText(QStringLiteral("annuler"));
+        abbrechenKnopf->setEnabled(true);
+    }
+    berichtZeigen();
+    paintBox.update();
+}
+
+void bilanAnsicht::abbrechen()
+{
+    verzoegerung.stop();
+    if (laeuft)
+        beobachter.cancel();
+}
+
+void bilanAnsicht::auftragStarten()
+{
+    // One copy at a time: a look ahead that was called off ends its step first. Nor is the vine
+    // copied while the window changes it on a thread of its own.
+    if (laeuft || fenster.istBeschaeftigt()) {
+        verzoegerung.start();
+        return;
+    }
+    const bool vorschauSichtbar = !vorschauDock->isHidden();
+    const int monat = kern.rebe.monat;
+    bildSchritte = vorschauSichtbar ? horizontSchritte(gewaehlterHorizont(), monat) : 0;
+    const int schritte = std::max(bildSchritte, bilanzSchritte(monat));
+    std::unique_ptr<fensterZustand> kopie = vorschauKopie(kern);
+    if (!kopie) {
+        vorschauErgebnis leer;
+        leer.meldung = vorschauOhneSpeicher();
+        stand->vorschauMeldung = leer.meldung;
+        vorschau->zeigen({}, u8(leer.meldung));
+        berichtZeigen();
+        return;
+    }
+    // Branches are made and freed on two threads from now until the look ahead has ended.
+    geteilt = std::make_unique<zweigSpeicherGeteilt>();
+    laeuft = true;
+    fortschritt->setRange(0, schritte);
+    fortschritt->setValue(0);
+    abbrechenKnopf->setText(QStringLiteral("annuler"));
+    abbrechenKnopf->setEnabled(true);
+    vorschau->zeigen(vorschau->bild(), QStringLiteral("calcul en cours…"));
+    laufend = std::make_unique<vorschauLauf>(std::move(kopie));
+    beobachter.setFuture(QtConcurrent::run(vorausRechnen, laufend.get(), schritte, bildSchritte));
+    berichtZeigen();
+}
+
+void bilanAnsicht::auftragFertig()
+{
+    // The copy is dropped, and branches made on one thread again, only once the window's own
+    // work on another thread is done.
+    if (fenster.istBeschaeftigt()) {
+        QTimer::singleShot(wartezeitMs, this, &bilanAnsicht::auftragFertig);
+        return;
+    }
+    const QFuture<vorschauErgebnis> fertig = beobachter.future();
+    laeuft = false;
+    laufend.reset();
+    geteilt.reset();
+    if (fertig.isCanceled() || fertig.resultCount() == 0) {
+        if (abgebrochen)
+            abgebrochenZeigen();
+        return;
+    }
+    abbrechenKnopf->setEnabled(false);
+    const vorschauErgebnis ergebnis = fertig.result();
+    // A look ahead that could not be made to its end gives nothing of what it met on the way.
+    if (stand) {
+        stand->vorschauMeldung = ergebnis.meldung;
+        if (ergebnis.meldung.empty()) {
+            stand->austrieb = ergebnis.austrieb;
+            stand->ernte = ergebnis.ernte;
+        }
+    }
+    if (!ergebnis.meldung.empty())
+        vorschau->zeigen({}, QStringLiteral("La suite ne peut pas être calculée : ") +
+                                 u8(ergebnis.meldung));
+    else if (bildSchritte > 0)
+        vorschau->zeigen(ergebnis.bild, {});
+    berichtZeigen();
+}
+
+bool bilanAnsicht::beschaeftigt() const
+{
+    return laeuft || verzoegerung.isActive();
+}
+
+void bilanAnsicht::abwarten()
+{
+    while (beschaeftigt()) {
+        if (verzoegerung.isActive()) {
+            verzoegerung.stop();
+            auftragStarten();
+        }
+        beobachter.waitForFinished();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    }
+}
+
+horizont bilanAnsicht::gewaehlterHorizont() const
+{
+    const int i = horizontWahl->currentIndex();
+    return i >= 0 && i < static_cast<int>(std::size(horizonte)) ? horizonte[i] : horizont::einJahr;
+}
+
+const erziehungsRegel& bilanAnsicht::gewaehltesSystem() const
+{
+    const int i = systemWahl->currentIndex();
+    const auto& regeln = erziehungsRegeln();
+    return i >= 0 && i < static_cast<int>(regeln.size()) ? regeln[static_cast<std::size_t>(i)]
+                                                         : regeln.front();
+}
+
+void bilanAnsicht::berichtZeigen()
+{
+    if (!stand || bilanDock->isHidden())
+        return;
+    const bilanz& b = *stand;
+    // Two columns: the vine and what comes next; the pruning and its check.
+    QString h = QStringLiteral("<table width=\"100%\" cellpadding=\"4\"><tr><td width=\"42%\" "
+                               "valign=\"top\">");
+    h += QStringLiteral("<h3>Année %1, mois %2 (%3)</h3>")
+             .arg(b.annee)
+             .arg(b.monat)
+             .arg(QString::fromUtf8(monatName(b.monat)));
+    h += QStringLiteral("<p>%1 ; l'image montre %2 et %3.</p>")
+             .arg(anzahl(b.bild.zweige, "rameau", "rameaux"),
+                  anzahl(b.bild.blaetter, "feuille", "feuilles"),
+                  anzahl(b.bild.trauben, "grappe", "grappes"));
+    const bool rechnend = laeuft || verzoegerung.isActive();
+    h += QStringLiteral("<h4>Au prochain débourrement</h4>");
+    if (b.austrieb) {
+        h += QStringLiteral("<p>%1 en pousses.")
+                 .arg(anzahl(b.austrieb->triebe, "œil débourrera", "yeux débourreront"));
+        if (b.austrieb->ersteRute)
+            h += QStringLiteral(" Le cep, sans bois vivant, repartira d'un rameau de secours.");
+        h += QStringLiteral("</p>");
+    }
+    h += QStringLiteral("<h4>À la prochaine vendange</h4>");
+    if (b.ernte)
+        h += QStringLiteral("<p>%1 ; taille totale des baies : %2.</p>")
+                 .arg(anzahl(b.ernte->trauben, "grappe", "grappes"),
+                      kommaZahl(b.ernte->traubenGroesse));
+    if (!b.vorschauMeldung.empty())
+        h += QStringLiteral("<p><i>La suite ne peut pas être calculée : %1</i></p>")
+                 .arg(u8(b.vorschauMeldung).toHtmlEscaped());
+    else if (rechnend)
+        h += QStringLiteral("<p><i>calcul en cours…</i></p>");
+    else if (!b.austrieb && !b.ernte)
+        h += QStringLiteral("<p><i>calcul annulé</i></p>");
+
+    h += QStringLiteral("</td><td valign=\"top\"><h4>La taille</h4>");
+    if (!b.schnitt.winter) {
+        h += QStringLiteral("<p>La taille se lit en hiver, de janvier à avril (mois 1 à 4), "
+                            "avant le débourrement.</p>");
+    } else {
+        h += QStringLiteral("<p>Charge : %1 sur le bois d'un an — %2, %3.</p><ul>")
+                 .arg(anzahl(b.schnitt.charge, "œil", "yeux"),
+                      anzahl(b.schnitt.baguettes, "baguette", "baguettes"),
+                      anzahl(b.schnitt.coursons, "courson", "coursons"));
+        for (std::size_t k = 0; k < b.schnitt.stuecke.size() && k < stueckeGezeigt; ++k)
+            h += QStringLiteral("<li>%1</li>")
+                     .arg(u8(stueckBeschreibung(b.schnitt.stuecke[k])).toHtmlEscaped());
+        if (b.schnitt.stuecke.size() > stueckeGezeigt)
+            h += QStringLiteral("<li>… et %1 autres</li>")
+                     .arg(zahl(static_cast<long long>(b.schnitt.stuecke.size() - stueckeGezeigt)));
+        h += QStringLiteral("</ul>");
+        h += QStringLiteral("<h4>Contrôle : %1</h4>")
+                 .arg(QString::fromUtf8(gewaehltesSystem().name));
+        h += b.pruef.passt() ? QStringLiteral("<p><b>La taille convient.</b></p>")
+                             : QStringLiteral("<p><b>La taille s'écarte du système.</b></p>");
+        for (const pruefPunkt& p : b.pruef.punkte)
+            h += QStringLiteral("<div style=\"color:%1\">%2 %3</div>")
+                     .arg((p.passt ? farbePasst : farbeWeicht).name(),
+                          p.passt ? QStringLiteral("✓") : QStringLiteral("✗"),
+                          u8(p.text).toHtmlEscaped());
+    }
+    h += QStringLiteral("</td></tr></table>");
+    const int lage = bericht->verticalScrollBar() ? bericht->verticalScrollBar()->value() : 0;
+    bericht->setHtml(h);
+    bericht->verticalScrollBar()->setValue(lage);
+}
+
+void bilanAnsicht::markenZeichnen(QPainter& maler) const
+{
+    if (!stand || !markenAktion->isChecked() || !stand->schnitt.winter || fenster.istBeschaeftigt())
+        return;
+    const schnittBild& bild = stand->schnitt;
+    const std::vector<int> urteil = stand->pruef.stueckUrteil(bild.stuecke.size());
+    maler.setRenderHint(QPainter::Antialiasing);
+    QFont schrift = maler.font();
+    schrift.setPixelSize(11);
+    schrift.setBold(true);
+    maler.setFont(schrift);
+    for (std::size_t k = 0; k < bild.stuecke.size(); ++k) {
+        const holzStueck& s = bild.stuecke[k];
+        const QColor farbe = urteil[k] < 0   ? farbeWeicht
+                             : urteil[k] > 0 ? farbePasst
+                                             : farbeNeutral;
+        QColor hinten = farbe;
+        hinten.setAlpha(90);
+        QPainterPath weg;
+        for (std::size_t j = 0; j < s.weg.size(); ++j) {
+            const QPointF p(kern.bildschirmX(s.weg[j].x), kern.bildschirmY(s.weg[j].y));
+            if (j == 0)
+                weg.moveTo(p);
+            else
+                weg.lineTo(p);
+        }
+        maler.setPen(QPen(hinten, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        maler.setBrush(Qt::NoBrush);
+        maler.drawPath(weg);
+        const QString marke = (s.stock                      ? QStringLiteral("T")
+                               : s.art == holzArt::baguette ? QStringLiteral("B")
+                                                            : QStringLiteral("C")) +
+                              QString::number(s.augen);
+        const QPointF spitze = weg.currentPosition();
+        const QRectF feld(spitze + QPointF(4, -16), QSizeF(28, 14));
+        maler.setPen(Qt::NoPen);
+        maler.setBrush(QColor(255, 255, 255, 200));
+        maler.drawRoundedRect(feld, 3, 3);
+        maler.setPen(farbe);
+        maler.drawText(feld, Qt::AlignCenter, marke);
+    }
+}
+
+void bilanAnsicht::vorSchritt()
+{
+    verlauf.vorSchritt(kern);
+}
+
+void bilanAnsicht::nachSchritt()
+{
+    verlauf.nachSchritt(kern);
+    diagrammZeigen();
+}
+
+void bilanAnsicht::neueRebe()
+{
+    verlauf.leeren();
+    diagrammZeigen();
+}
+
+void bilanAnsicht::diagrammZeigen()
+{
+    chart->removeAllSeries();
+    // The chart gives a removed axis back to its caller.
+    for (QAbstractAxis* achse : chart->axes()) {
+        chart->removeAxis(achse);
+        delete achse;
+    }
+    struct reihe {
+        QString name;
+        std::optional<long long> jahresWerte::*wert;
+    };
+    const reihe reihen[] = {{QStringLiteral("grappes à la vendange"), &jahresWerte::trauben},
+                            {QStringLiteral("pousses au débourrement"), &jahresWerte::triebe},
+                            {QStringLiteral("yeux gardés à la taille"), &jahresWerte::augen}};
+    auto* jahrAchse = new QValueAxis;
+    jahrAchse->setTitleText(QStringLiteral("année"));
+    jahrAchse->setLabelFormat(QStringLiteral("%d"));
+    auto* wertAchse = new QValueAxis;
+    wertAchse->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(jahrAchse, Qt::AlignBottom);
+    chart->addAxis(wertAchse, Qt::AlignLeft);
+    int ersteJahr = 1, letzteJahr = 2;
+    long long groesste = 1;
+    if (!verlauf.jahre().empty()) {
+        ersteJahr = verlauf.jahre().begin()->first;
+        letzteJahr = std::max(ersteJahr + 1, verlauf.jahre().rbegin()->first);
+    }
+    for (const reihe& r : reihen) {
+        auto* linie = new QLineSeries;
+        linie->setName(r.name);
+        linie->setPointsVisible(true);
+
+        for (const auto& [jahr, werte] : verlauf.jahre()) {
+            if (const std::optional<long long>& w = werte.*(r.wert)) {
+                linie->append(jahr, static_cast<double>(*w));
+                groesste = std::max(groesste, *w);
+            }
+        }
+        chart->addSeries(linie);
+        // Unpruned, every bud kept breaks: the shoots' line is drawn wide to show under the buds'.
+        // The chart's theme gives the colour when the series is added.
+        if (r.wert == &jahresWerte::triebe) {
+            QPen stift = linie->pen();
+            stift.setWidth(6);
+            linie->setPen(stift);
+        }
+        linie->attachAxis(jahrAchse);
+        linie->attachAxis(wertAchse);
+    }
+    jahrAchse->setRange(ersteJahr, letzteJahr);
+    jahrAchse->setTickCount(std::min(letzteJahr - ersteJahr, 10) + 1);
+    wertAchse->setRange(0, static_cast<double>(groesste) * 1.1);
+    wertAchse->applyNiceNumbers();
+}
+
+QString bilanAnsicht::diagrammAlsPng(const QString& pfad)
+{
+    diagrammZeigen();
+    QImage bild(diagramm->size().expandedTo(QSize(640, 400)), QImage::Format_ARGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter maler(&bild);
+        maler.setRenderHint(QPainter::Antialiasing);
+        chart->scene()->render(&maler, QRectF(bild.rect()), chart->sceneBoundingRect());
+    }
+    if (!bild.save(pfad, "PNG"))
+        return QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(pfad);
+    return {};
+}
+
+QString bilanAnsicht::verlaufAlsCsv(const QString& pfad)
+{
+    QFile datei(pfad);
+    const std::string text = verlauf.csv();
+    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        datei.write(text.data(), static_cast<qint64>(text.size())) !=
+            static_cast<qint64>(text.size()) ||
+        !datei.flush())
+        return QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(pfad);
+    return {};
+}
+
+} // namespace taille

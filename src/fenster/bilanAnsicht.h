@@ -1,0 +1,147 @@
+#pragma once
+
+#include <QFutureWatcher>
+#include <QImage>
+#include <QObject>
+#include <QTimer>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "bilan/bilanz.h"
+#include "model/zweigSpeicher.h"
+
+class QAction;
+class QChart;
+class QChartView;
+class QComboBox;
+class QDockWidget;
+class QLabel;
+class QMainWindow;
+class QMenu;
+class QPainter;
+class QProgressBar;
+class QPushButton;
+class QTextBrowser;
+
+namespace taille {
+
+class TForm1;
+class TPaintBox;
+
+// The picture of the look ahead, fitted into its box; a text while there is none.
+class vorschauFlaeche : public QWidget {
+    Q_OBJECT
+public:
+    explicit vorschauFlaeche(QWidget* parent);
+    void zeigen(const QImage& bild, const QString& text);
+    const QImage& bild() const { return gezeigt; }
+    const QString& text() const { return hinweis; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QImage gezeigt;
+    QString hinweis;
+};
+
+// What a look ahead gives back from its thread.
+struct vorschauErgebnis {
+    QImage bild; // null unless asked for
+    std::optional<austriebZahl> austrieb;
+    std::optional<bildZaehlung> ernte;
+    std::string meldung;
+};
+
+// The look ahead "l'an prochain", the report "bilan" with its chart, and the marks of the check
+// on the paint box. The window tells it of every change and of every season step.
+class bilanAnsicht : public QObject {
+    Q_OBJECT
+public:
+    bilanAnsicht(TForm1& fenster, fensterZustand& kern, TPaintBox& paintBox, QMenu& menue);
+    ~bilanAnsicht() override;
+
+    // After every command: follows the vine, the wires and the view.
+    void zustandGeaendert();
+    // Around every season step the user makes, for the chart.
+    void vorSchritt();
+    void nachSchritt();
+    // New and open start the chart afresh.
+    void neueRebe();
+    // The marks of the check, over the picture; never on the canvas.
+    void markenZeichnen(QPainter& maler) const;
+
+    // Empty text on success, else what went wrong.
+    QString diagrammAlsPng(const QString& pfad);
+    QString verlaufAlsCsv(const QString& pfad);
+
+    // For tests: is a look ahead running or waiting to start; wait for it to end.
+    bool beschaeftigt() const;
+    void abwarten();
+
+    QDockWidget* vorschauDock = nullptr;
+    QDockWidget* bilanDock = nullptr;
+    QAction* vorschauAktion = nullptr;
+    QAction* bilanAktion = nullptr;
+    QAction* markenAktion = nullptr;
+    QComboBox* horizontWahl = nullptr;
+    QComboBox* systemWahl = nullptr;
+    vorschauFlaeche* vorschau = nullptr;
+    QProgressBar* fortschritt = nullptr;
+    QPushButton* abbrechenKnopf = nullptr;
+    QTextBrowser* bericht = nullptr;
+    QChartView* diagramm = nullptr;
+
+    const std::optional<bilanz>& aktuelleBilanz() const { return stand; }
+    const chronik& jahre() const { return verlauf; }
+
+private:
+    // What the look ahead and the report depend on.
+    struct signatur {
+        int monat = 0;
+        std::uint64_t gezogen = 0;
+        const void* stock = nullptr;
+        const void* aktiv = nullptr;
+        double kruemmung = 0.0, daempfung = 0.0;
+        std::array<double, 3> draht{};
+        double versatzX = 0.0, versatzY = 0.0, mitteX = 0.0, mitteY = 0.0, massstab = 0.0;
+        int breite = 0, hoehe = 0;
+        bool operator==(const signatur&) const = default;
+    };
+    signatur jetzigeSignatur() const;
+
+    void docksAnlegen(QMenu& menue);
+    void diagrammAnlegen(QWidget* seite);
+    // Shows or hides a dock, growing or shrinking the window so that the paint box keeps its size.
+    void dockUmschalten(QDockWidget* dock, bool sichtbar);
+    void neuBerechnen();
+    void auftragStarten();
+    void auftragFertig();
+    void abbrechen();
+    void abgebrochenZeigen();
+    void berichtZeigen();
+    void diagrammZeigen();
+    horizont gewaehlterHorizont() const;
+    const erziehungsRegel& gewaehltesSystem() const;
+
+    TForm1& fenster;
+    fensterZustand& kern;
+    TPaintBox& paintBox;
+    std::optional<bilanz> stand;
+    std::optional<signatur> gerechnet; // what the last look ahead started from
+    chronik verlauf;
+    QTimer verzoegerung;
+    QFutureWatcher<vorschauErgebnis> beobachter;
+    std::unique_ptr<zweigSpeicherGeteilt> geteilt;
+    std::unique_ptr<vorschauLauf> laufend; // the copy the look ahead grows
+    bool laeuft = false;
+    bool abgebrochen = false; // by the user: waits for "calculer"
+    int bildSchritte = 0;
+    QChart* chart = nullptr;
+};
+
+} // namespace taille

@@ -1,0 +1,615 @@
+// What a class expects of a desktop program, beside the old window: the question before a
+// changed vine is lost, the status bar, keys and mouse, feedback while busy, pictures for
+// handouts, the mark of the next cut and friendly messages.
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFutureWatcher>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include "app/bedienung.h"
+#include "fenster/bilanAnsicht.h"
+#include "fenster/qtText.h"
+#include "fenster/tform1.h"
+#include "qt/bildDatei.h"
+
+namespace taille {
+
+namespace {
+
+// Larger pictures would need gigabytes and no printer could use them.
+constexpr long long bildPixelGrenze = 200'000'000;
+
+QAction* aktion(QWidget* besitzer, const QString& text, const QList<QKeySequence>& tasten)
+{
+    auto* a = new QAction(text, besitzer);
+    a->setShortcuts(tasten);
+    // The window's keys work wherever the focus is in it, also on a button.
+    a->setShortcutContext(Qt::WindowShortcut);
+    return a;
+}
+
+struct exportFilter {
+    const char* text;
+    const char* endung;
+    TForm1::bildFormat format;
+};
+
+const exportFilter exportFilterTafel[] = {
+    {"Image PNG, taille de l'écran (*.png)", "png", TForm1::bildFormat::png1},
+    {"Image PNG, deux fois plus grande (*.png)", "png", TForm1::bildFormat::png2},
+    {"Image PNG, quatre fois plus grande (*.png)", "png", TForm1::bildFormat::png4},
+    {"Dessin SVG (*.svg)", "svg", TForm1::bildFormat::svg},
+    {"Document PDF (*.pdf)", "pdf", TForm1::bildFormat::pdf},
+};
+
+} // namespace
+
+void TForm1::desktopAnlegen()
+{
+    statusLeiste = statusBar();
+    statusLeiste->setObjectName(QStringLiteral("statusLeiste"));
+    statusLinks = new QLabel(statusLeiste);
+    statusLinks->setObjectName(QStringLiteral("statusLinks"));
+    statusRechts = new QLabel(statusLeiste);
+    statusRechts->setObjectName(QStringLiteral("statusRechts"));
+    statusLeiste->addWidget(statusLinks, 1);
+    statusLeiste->addPermanentWidget(statusRechts);
+
+    // The mnemonics underline a letter; the captions read as before.
+    Datei1->setTitle(QStringLiteral("&fich."));
+    Hilfe1->setTitle(QStringLiteral("&aide "));
+    laden1->setText(QStringLiteral("&ouvr."));
+    speichern1->setText(QStringLiteral("&enreg.   "));
+    ende1->setText(QStringLiteral("&fin "));
+    Anleitung1->setText(QStringLiteral("&manual   "));
+    laden1->setShortcut(QKeySequence::Open);
+    // "enreg.   " always asks for a name, as "save as" does elsewhere.
+    speichern1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    ende1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    Anleitung1->setShortcut(QKeySequence(Qt::Key_F1));
+
+    enregistrer1 =
+        aktion(this, QStringLiteral("e&nregistrer"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
+    enregistrer1->setObjectName(QStringLiteral("enregistrer1"));
+    connect(enregistrer1, &QAction::triggered, this, [this] {
+        zuegeNachholen();
+        vigneEnregistrer(false);
+    });
+    Datei1->insertAction(speichern1, enregistrer1);
+    Datei1->insertSeparator(ende1);
+    exporter1 = aktion(this, QStringLiteral("e&xporter l'image…"), {});
+    exporter1->setObjectName(QStringLiteral("exporter1"));
+    connect(exporter1, &QAction::triggered, this, &TForm1::exportierenClick);
+    Datei1->insertAction(ende1, exporter1);
+    imprimer1 = aktion(this, QStringLiteral("&imprimer…"), {QKeySequence(Qt::CTRL | Qt::Key_P)});
+    imprimer1->setObjectName(QStringLiteral("imprimer1"));
+    connect(imprimer1, &QAction::triggered, this, &TForm1::druckenClick);
+    Datei1->insertAction(ende1, imprimer1);
+    Datei1->insertSeparator(ende1);
+
+    nouvelle1 =
+        aktion(this, QStringLiteral("nouvelle vigne"), {QKeySequence(Qt::CTRL | Qt::Key_N)});
+    nouvelle1->setObjectName(QStringLiteral("nouvelle1"));
+    connect(nouvelle1, &QAction::triggered, this, &TForm1::NeuClick);
+    addAction(nouvelle1);
+    Neu->setToolTip(QStringLiteral("nouvelle vigne (Ctrl+N)"));
+
+    Ansicht1 = new QMenu(QStringLiteral("&vue"), this);
+    Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
+    MainMenu1->insertMenu(Hilfe1->menuAction(), Ansicht1);
+    ajuster1 = aktion(this, QStringLiteral("a&juster"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
+    ajuster1->setObjectName(QStringLiteral("ajuster1"));
+    connect(ajuster1, &QAction::triggered, this, &TForm1::einpassenClick);
+    Ansicht1->addAction(ajuster1);
+    Ansicht1->addSeparator();
+    struct befehl {
+        const char* name;
+        const char* text;
+        QList<QKeySequence> tasten;
+        void (TForm1::*handler)();
+    };
+    const befehl befehle[] = {
+        {"agrandir1",
+         "a&grandir",
+         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
+          QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
+         &TForm1::grossClick},
+        {"reduire1",
+         "&réduire",
+         {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
+          QKeySequence(Qt::CTRL | Qt::Key_Minus)},
+         &TForm1::kleinClick},
+        {nullptr, nullptr, {}, nullptr},
+        {"haut1",
+         "vers le &haut",
+         {QKeySequence(Qt::Key_Up), QKeySequence(Qt::KeypadModifier | Qt::Key_Up)},
+         &TForm1::hochClick},
+        {"bas1",
+         "vers le &bas",
+         {QKeySequence(Qt::Key_Down), QKeySequence(Qt::KeypadModifier | Qt::Key_Down)},
+         &TForm1::runterClick},
+        {"gauche1",
+         "vers la g&auche",
+         {QKeySequence(Qt::Key_Left), QKeySequence(Qt::KeypadModifier | Qt::Key_Left)},
+         &TForm1::linksClick},
+        {"droite1",
+         "vers la &droite",
+         {QKeySequence(Qt::Key_Right), QKeySequence(Qt::KeypadModifier | Qt::Key_Right)},
+         &TForm1::rechtsClick},
+    };
+    for (const befehl& b : befehle) {
+        if (!b.name) {
+            Ansicht1->addSeparator();
+            continue;
+        }
+        QAction* a = aktion(this, QString::fromUtf8(b.text), b.tasten);
+        a->setObjectName(QLatin1String(b.name));
+        connect(a, &QAction::triggered, this, b.handler);
+        Ansicht1->addAction(a);
+    }
+
+    // Screen readers name the buttons that carry no text.
+    const std::pair<QToolButton*, const char*> namen[] = {
+        {hoch, "vers le haut"},     {runter, "vers le bas"}, {links, "vers la gauche"},
+        {rechts, "vers la droite"}, {gross, "agrandir"},     {klein, "réduire"},
+    };
+    for (const auto& [knopf, name] : namen)
+        knopf->setAccessibleName(QString::fromUtf8(name));
+    PaintBox1->setAccessibleName(QStringLiteral("image de la vigne"));
+
+    connect(PaintBox1, &TPaintBox::OnSchiebenStart, this, &TForm1::schiebenStart);
+    connect(PaintBox1, &TPaintBox::OnSchieben, this, &TForm1::schieben);
+    connect(PaintBox1, &TPaintBox::OnRad, this, &TForm1::rad);
+    connect(PaintBox1, &TPaintBox::OnVerlassen, this, [this] { zeigerImBild = false; });
+
+    // Every control of the strip stays in sight, with a paint box beside it.
+    centralWidget()->setMinimumSize(320, 441);
+}
+
+// The question and the ways out.
+
+TForm1::antwort TForm1::aenderungenFrage()
+{
+    QMessageBox frage(QMessageBox::Question, meldungTitel(),
+                      QStringLiteral("Enregistrer les modifications de la vigne ?"),
+                      QMessageBox::NoButton, this);
+    frage.setObjectName(QStringLiteral("aenderungenFrage"));
+    frage.setInformativeText(QStringLiteral(
+        "La vigne a changé depuis qu'elle a été enregistrée ou ouverte pour la dernière fois."));
+    QPushButton* sichern = frage.addButton(QStringLiteral("Enregistrer"), QMessageBox::AcceptRole);
+    QPushButton* verwerfen =
+        frage.addButton(QStringLiteral("Ne pas enregistrer"), QMessageBox::DestructiveRole);
+    QPushButton* abbrechen = frage.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
+    frage.setDefaultButton(sichern);
+    frage.setEscapeButton(abbrechen);
+    frage.exec();
+    if (frage.clickedButton() == sichern)
+        return antwort::enregistrer;
+    if (frage.clickedButton() == verwerfen)
+        return antwort::nePasEnregistrer;
+    return antwort::annuler;
+}
+
+bool TForm1::hatAenderungen()
+{
+    zuegeNachholen();
+    return rebenStand(kern) != gesicherterStand;
+}
+
+bool TForm1::aenderungenSichern()
+{
+    if (beschaeftigt)
+        return false;
+    if (!hatAenderungen())
+        return true;
+    switch (aenderungenFrage()) {
+    case antwort::enregistrer:
+        return vigneEnregistrer(false);
+    case antwort::nePasEnregistrer:
+        return true;
+    case antwort::annuler:
+        break;
+    }
+    return false;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (beschaeftigt || !aenderungenSichern()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void TForm1::gesichertMerken(const QString& datei)
+{
+    gesicherterStand = rebenStand(kern);
+    aktuelleDatei = datei;
+    statusZeigen();
+}
+
+bool TForm1::vigneEnregistrer(bool neu)
+{
+    const QString pfad = !neu && !aktuelleDatei.isEmpty() ? aktuelleDatei : dateiZumSpeichern();
+    if (pfad.isEmpty())
+        return false;
+    const std::string text = kern.speichern(alsPfad(pfad));
+    if (!text.empty()) {
+        dateiMeldung(pfad, text, false);
+        return false;
+    }
+    gesichertMerken(pfad);
+    return true;
+}
+
+void TForm1::dateiOeffnen(const QString& pfad)
+{
+    zuegeNachholen();
+    ordnerMerken(pfad);
+    const std::string datei = alsPfad(pfad);
+    const std::string text = imHintergrund([this, datei] { return kern.laden(datei); });
+    if (text.empty())
+        lehre()->neueRebe();
+    zeigeZustand();
+    if (!text.empty()) {
+        dateiMeldung(pfad, text, true);
+        return;
+    }
+    gesichertMerken(pfad);
+}
+
+void TForm1::dateiMeldung(const QString& pfad, const std::string& text, bool laden)
+{
+    const QFileInfo info(pfad);
+    const QString name = QStringLiteral("« %1 »").arg(info.fileName());
+    const QString detail = alsText(text);
+    QString erste;
+    if (!laden)
+        erste = QStringLiteral("%1 n'a pas pu être enregistré.").arg(name);
+    else if (!info.exists())
+        erste = QStringLiteral("%1 est introuvable.").arg(name);
+    else if (!info.isFile() || !info.isReadable())
+        erste = QStringLiteral("%1 n'a pas pu être lu.").arg(name);
+    else if (detail.contains(QStringLiteral("mémoire")))
+        erste = QStringLiteral("%1 est trop grand pour la mémoire de cet ordinateur.").arg(name);
+    else
+        erste = QStringLiteral("%1 n'est pas un fichier de vigne de ce programme.").arg(name);
+    letzteMeldung = erste;
+    statusZeigen();
+    QMessageBox box(QMessageBox::Warning, meldungTitel(), erste, QMessageBox::Ok, this);
+    box.setInformativeText(detail);
+    box.exec();
+}
+
+// The status bar.
+
+QString TForm1::statusText() const
+{
+    const long long zweige = zweigZahl(kern);
+    const QString anzahl =
+        zweige == 1 ? QStringLiteral("1 branche") : QStringLiteral("%1 branches").arg(zweige);
+    const QString datei = aktuelleDatei.isEmpty() ? QStringLiteral("nouvelle vigne")
+                                                  : QFileInfo(aktuelleDatei).fileName();
+    return QStringLiteral("%1 · %2 · %3").arg(monatUndJahr(kern), anzahl, datei);
+}
+
+void TForm1::statusZeigen()
+{
+    if (!statusLinks || beschaeftigt)
+        return;
+    statusLinks->setText(statusText());
+    statusRechts->setText(letzteMeldung);
+}
+
+// Folders of the file dialogs: the documents first, then the last one used in this run.
+
+QString TForm1::dialogOrdner() const
+{
+    if (!letzterOrdner.isEmpty())
+        return letzterOrdner;
+    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!dokumente.isEmpty() && QFileInfo(dokumente).isDir())
+        return dokumente;
+    return QDir::homePath();
+}
+
+void TForm1::ordnerMerken(const QString& datei)
+{
+    letzterOrdner = QFileInfo(datei).absolutePath();
+}
+
+// Busy.
+
+bool TForm1::eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const
+{
+    switch (event->type()) {
+    case QEvent::Shortcut:
+        return true;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ContextMenu: {
+        const auto* w = qobject_cast<const QWidget*>(objekt);
+        return w && w->window() == this;
+    }
+    default:
+        return false;
+    }
+}
+
+std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit)
+{
+    if (beschaeftigt)
+        return {};
+    beschaeftigt = true;
+    // The work draws the next picture into the canvas; until then the screen keeps the last.
+    PaintBox1->standbildZeigen(leinwand.bild());
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    qApp->installEventFilter(this);
+
+    QEventLoop schleife;
+    QFutureWatcher<std::string> waechter;
+    connect(&waechter, &QFutureWatcherBase::finished, &schleife, &QEventLoop::quit);
+    QProgressDialog* fortschritt = nullptr;
+    QTimer spaeter;
+    spaeter.setSingleShot(true);
+    connect(&spaeter, &QTimer::timeout, this, [this, &fortschritt] {
+        fortschritt =
+            new QProgressDialog(QStringLiteral("La vigne pousse…"), QString(), 0, 0, this);
+        fortschritt->setObjectName(QStringLiteral("fortschritt"));
+        fortschritt->setWindowTitle(meldungTitel());
+        fortschritt->setCancelButton(nullptr);
+        fortschritt->setWindowModality(Qt::WindowModal);
+        fortschritt->setMinimumDuration(0);
+        fortschritt->show();
+    });
+    waechter.setFuture(QtConcurrent::run(arbeit));
+    spaeter.start(500);
+    if (!waechter.isFinished())
+        schleife.exec();
+    waechter.waitForFinished();
+    spaeter.stop();
+    delete fortschritt;
+
+    qApp->removeEventFilter(this);
+    QApplication::restoreOverrideCursor();
+    beschaeftigt = false;
+    PaintBox1->standbildAus();
+    if (groesseNachholen) {
+        groesseNachholen = false;
+        FormResize();
+    }
+    return waechter.result();
+}
+
+// Keys and mouse.
+
+void TForm1::einpassenClick()
+{
+    zuegeNachholen();
+    ansichtEinpassen(kern);
+    zeigeZustand();
+}
+
+void TForm1::rad(int achtelGrad)
+{
+    // One notch of the wheel is 120 eighths of a degree; fine wheels send less at a time.
+    radRest += achtelGrad;
+    while (radRest >= 120) {
+        radRest -= 120;
+        grossClick();
+    }
+    while (radRest <= -120) {
+        radRest += 120;
+        kleinClick();
+    }
+}
+
+void TForm1::schiebenStart(int x, int y)
+{
+    schiebePunkt = QPoint(x, y);
+}
+
+void TForm1::schieben(int x, int y)
+{
+    // The view follows the pointer in the navigation buttons' steps of 10 pixels, so that a
+    // saved file holds a view the buttons could have made.
+    while (x - schiebePunkt.x() >= 10) {
+        schiebePunkt.rx() += 10;
+        linksClick();
+    }
+    while (schiebePunkt.x() - x >= 10) {
+        schiebePunkt.rx() -= 10;
+        rechtsClick();
+    }
+    while (y - schiebePunkt.y() >= 10) {
+        schiebePunkt.ry() += 10;
+        hochClick();
+    }
+    while (schiebePunkt.y() - y >= 10) {
+        schiebePunkt.ry() -= 10;
+        runterClick();
+    }
+}
+
+void TForm1::schnittMarkeZeigen(int x, int y)
+{
+    const schnittVorschau vorschau = schnittVorschauBerechnen(kern, x, y);
+    std::vector<QPolygon> linien;
+    linien.reserve(vorschau.linien.size());
+    for (const std::vector<punkt>& linie : vorschau.linien) {
+        QPolygon zug;
+        zug.reserve(static_cast<qsizetype>(linie.size()));
+        for (const punkt& p : linie)
+            zug << QPoint(p.x, p.y);
+        linien.push_back(std::move(zug));
+    }
+    PaintBox1->schnittMarkeSetzen(linien, QPoint(vorschau.knoten.x, vorschau.knoten.y),
+                                  vorschau.vorhanden);
+}
+
+void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, const QPoint& knoten)
+{
+    maler.save();
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.translate(0.5, 0.5);
+    maler.setBrush(Qt::NoBrush);
+    maler.setPen(QPen(QColor(230, 40, 40, 150), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    for (const QPolygon& linie : linien)
+        maler.drawPolyline(linie);
+    maler.setPen(QPen(QColor(200, 0, 0), 2));
+    maler.setBrush(QColor(255, 255, 255, 160));
+    maler.drawEllipse(QPointF(knoten), 5.0, 5.0);
+    maler.restore();
+}
+
+// Pictures for handouts.
+
+QString TForm1::exportZiel(bildFormat& format)
+{
+    QFileDialog dialog(this, QStringLiteral("Exporter l'image"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(QLocale(QLocale::French, QLocale::France));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    QStringList filter;
+    for (const exportFilter& f : exportFilterTafel)
+        filter << QString::fromUtf8(f.text);
+    dialog.setNameFilters(filter);
+    dialog.selectNameFilter(filter.first());
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog, filter](const QString& f) {
+        const auto i = filter.indexOf(f);
+        if (i >= 0)
+            dialog.setDefaultSuffix(QLatin1String(exportFilterTafel[i].endung));
+    });
+    dialog.setDirectory(dialogOrdner());
+    const QString basis = aktuelleDatei.isEmpty() ? QStringLiteral("vigne")
+                                                  : QFileInfo(aktuelleDatei).completeBaseName();
+    dialog.selectFile(basis + QStringLiteral(".png"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString pfad = dialog.selectedFiles().first();
+    const auto gewaehlt = filter.indexOf(dialog.selectedNameFilter());
+    format = gewaehlt >= 0 ? exportFilterTafel[gewaehlt].format : bildFormat::png1;
+    // A name typed with another known ending says what the user wants.
+    const QString endung = QFileInfo(pfad).suffix().toLower();
+    if (endung == QLatin1String("svg"))
+        format = bildFormat::svg;
+    else if (endung == QLatin1String("pdf"))
+        format = bildFormat::pdf;
+    else if (endung == QLatin1String("png") &&
+             (format == bildFormat::svg || format == bildFormat::pdf))
+        format = bildFormat::png1;
+    ordnerMerken(pfad);
+    return pfad;
+}
+
+std::string TForm1::bildExportieren(const QString& pfad, bildFormat format)
+{
+    zuegeNachholen();
+    int faktor = 1;
+    switch (format) {
+    case bildFormat::svg:
+        return svgSchreiben(kern, monatUndJahr(kern), pfad);
+    case bildFormat::pdf:
+        return pdfSchreiben(kern, monatUndJahr(kern), pfad);
+    case bildFormat::png4:
+        faktor = 4;
+        break;
+    case bildFormat::png2:
+        faktor = 2;
+        break;
+    case bildFormat::png1:
+        break;
+    }
+    const long long breite = static_cast<long long>(kern.paintBoxBreite()) * faktor;
+    const long long hoehe = static_cast<long long>(kern.paintBoxHoehe()) * faktor;
+    if (breite * hoehe > bildPixelGrenze)
+        return ("Impossible d'enregistrer « " + pfad +
+                " » : l'image serait trop grande ; choisissez une taille plus petite.")
+            .toStdString();
+    auto gross = vergroessert(kern, faktor);
+    // The picture starts from the pen and brush the paint box's canvas holds, as in the batch.
+    taille::leinwand& stift = gross->aktuelleLeinwand();
+    stift.stiftFarbe = leinwand.stiftFarbe;
+    stift.stiftBreite = leinwand.stiftBreite;
+    stift.pinselFarbe = leinwand.pinselFarbe;
+    stift.pinselKlar = leinwand.pinselKlar;
+    return pngSchreiben(*gross, alsPfad(pfad));
+}
+
+void TForm1::exportierenClick()
+{
+    zuegeNachholen();
+    bildFormat format = bildFormat::png1;
+    const QString pfad = exportZiel(format);
+    if (pfad.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string text = bildExportieren(pfad, format);
+    QApplication::restoreOverrideCursor();
+    if (!text.empty()) {
+        dateiMeldung(pfad, text, false);
+        return;
+    }
+    letzteMeldung = QStringLiteral("Image enregistrée : « %1 ».").arg(QFileInfo(pfad).fileName());
+    statusZeigen();
+}
+
+bool TForm1::druckDialog(QPrinter& drucker)
+{
+    QPrintDialog dialog(&drucker, this);
+    dialog.setWindowTitle(QStringLiteral("Imprimer la vigne"));
+    return dialog.exec() == QDialog::Accepted;
+}
+
+bool TForm1::seiteDrucken(QPrinter& drucker)
+{
+    zuegeNachholen();
+    QPainter maler;
+    if (!maler.begin(&drucker))
+        return false;
+    seiteMalen(maler, QRectF(0, 0, drucker.width(), drucker.height()), kern, monatUndJahr(kern));
+    return maler.end();
+}
+
+void TForm1::druckenClick()
+{
+    zuegeNachholen();
+    QPrinter drucker(QPrinter::HighResolution);
+    drucker.setPageOrientation(QPageLayout::Landscape);
+    drucker.setDocName(QStringLiteral("Vigne, ") + monatUndJahr(kern));
+    if (!druckDialog(drucker))
+        return;
+    if (!seiteDrucken(drucker))
+        QMessageBox::warning(this, meldungTitel(),
+                             QStringLiteral("L'impression n'a pas pu commencer."));
+}
+
+} // namespace taille

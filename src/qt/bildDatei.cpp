@@ -1,0 +1,176 @@
+#include "qt/bildDatei.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
+#include <QSvgGenerator>
+#include <array>
+
+#include "app/bedienung.h"
+#include "qt/malerLeinwand.h"
+#include "qt/qtLeinwand.h"
+
+namespace taille {
+
+namespace {
+
+const QString programmName = QStringLiteral("Démonstration de taille");
+
+void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
+{
+    ziel.stiftFarbe = quelle.stiftFarbe;
+    ziel.stiftBreite = quelle.stiftBreite;
+    ziel.pinselFarbe = quelle.pinselFarbe;
+    ziel.pinselKlar = quelle.pinselKlar;
+}
+
+std::string nichtGeschrieben(const QString& pfad)
+{
+    return ("Impossible d'enregistrer « " + pfad + " » : l'image n'a pas pu être écrite.")
+        .toStdString();
+}
+
+// Draws the picture of a copy, so that nothing of the state itself is touched.
+void bildAlsFormen(QPainter& maler, const fensterZustand& zustand)
+{
+    auto kopie = zustand.klonen();
+    malerLeinwand formen(maler);
+    kopie->setzeLeinwand(&formen);
+    kopie->bildZeichnen();
+    kopie->setzeLeinwand(nullptr);
+}
+
+QFont unterschriftSchrift(double pixel)
+{
+    QFont schrift(QStringLiteral("Comic Sans MS"));
+    schrift.setStyleHint(QFont::SansSerif);
+    schrift.setPixelSize(std::max(1, static_cast<int>(pixel)));
+    return schrift;
+}
+
+} // namespace
+
+std::string pngSchreiben(fensterZustand& zustand, const std::string& pfad)
+{
+    // A state without a canvas of its own answers with a stand-in that keeps the pen and brush;
+    // it must get no canvas back afterwards, so that it goes on only laying the vine out.
+    leinwand* vorher = &zustand.aktuelleLeinwand();
+    zustand.setzeLeinwand(nullptr);
+    if (vorher == &zustand.aktuelleLeinwand())
+        vorher = nullptr;
+    leinwand& stift = vorher ? *vorher : zustand.aktuelleLeinwand();
+    qtLeinwand bild;
+    stiftUndPinsel(bild, stift);
+    zustand.setzeLeinwand(&bild);
+    zustand.bildZeichnen();
+    zustand.setzeLeinwand(vorher);
+    stiftUndPinsel(stift, bild);
+    return bild.alsPngSpeichern(pfad);
+}
+
+std::unique_ptr<fensterZustand> vergroessert(const fensterZustand& zustand, int faktor)
+{
+    auto gross = zustand.klonen();
+    gross->formResize(zustand.paintBoxBreite() * faktor + gross->ansicht.randLinks,
+                      zustand.paintBoxHoehe() * faktor + gross->ansicht.randOben);
+    // The resize keeps the centre where the paint box has it; a file may have put it elsewhere.
+    gross->ansicht.massstab = zustand.ansicht.massstab * faktor;
+    gross->ansicht.mitteX = zustand.ansicht.mitteX * faktor;
+    gross->ansicht.mitteY = zustand.ansicht.mitteY * faktor;
+    return gross;
+}
+
+QString monatsName(int monat)
+{
+    static const std::array<const char*, 12> namen{"janvier",   "février", "mars",     "avril",
+                                                   "mai",       "juin",    "juillet",  "août",
+                                                   "septembre", "octobre", "novembre", "décembre"};
+    if (monat < 1 || monat > 12)
+        return {};
+    return QString::fromUtf8(namen[monat - 1]);
+}
+
+QString monatUndJahr(const fensterZustand& zustand)
+{
+    return QStringLiteral("%1, année %2")
+        .arg(monatsName(zustand.rebe.monat))
+        .arg(rebenJahr(zustand));
+}
+
+void seiteMalen(QPainter& maler, const QRectF& flaeche, const fensterZustand& zustand,
+                const QString& unterschrift)
+{
+    const double breite = zustand.paintBoxBreite();
+    const double hoehe = zustand.paintBoxHoehe();
+    if (breite <= 0 || hoehe <= 0 || flaeche.isEmpty())
+        return;
+    // The caption takes a line of a twentieth of the picture's height, at least 14 pixels.
+    const double zeile = std::max(14.0, hoehe / 20.0);
+    const double mass =
+        std::min(flaeche.width() / breite, flaeche.height() / (hoehe + 2.0 * zeile));
+    const QPointF ecke(flaeche.left() + (flaeche.width() - breite * mass) / 2.0, flaeche.top());
+
+    maler.save();
+    maler.setRenderHint(QPainter::Antialiasing);
+    maler.translate(ecke);
+    maler.scale(mass, mass);
+    maler.setClipRect(QRectF(0, 0, breite, hoehe));
+    bildAlsFormen(maler, zustand);
+    maler.setClipping(false);
+    maler.setPen(Qt::black);
+    maler.setFont(unterschriftSchrift(zeile * 0.8));
+    maler.drawText(QRectF(0, hoehe + zeile * 0.4, breite, zeile * 1.4), Qt::AlignCenter,
+                   unterschrift);
+    maler.restore();
+}
+
+std::string svgSchreiben(const fensterZustand& zustand, const QString& unterschrift,
+                         const QString& pfad)
+{
+    const int breite = std::max(1, zustand.paintBoxBreite());
+    const int hoehe = std::max(1, zustand.paintBoxHoehe());
+    const int zeile = std::max(14, hoehe / 20);
+    const QSize groesse(breite, hoehe + 2 * zeile);
+    QSvgGenerator zeichnung;
+    zeichnung.setFileName(pfad);
+    zeichnung.setSize(groesse);
+    zeichnung.setViewBox(QRect(QPoint(0, 0), groesse));
+    zeichnung.setTitle(programmName);
+    zeichnung.setDescription(unterschrift);
+    QPainter maler;
+    if (!maler.begin(&zeichnung))
+        return nichtGeschrieben(pfad);
+    maler.fillRect(QRect(QPoint(0, 0), groesse), Qt::white);
+    seiteMalen(maler, QRectF(QPointF(0, 0), QSizeF(groesse)), zustand, unterschrift);
+    if (!maler.end())
+        return nichtGeschrieben(pfad);
+    return {};
+}
+
+std::string pdfSchreiben(const fensterZustand& zustand, const QString& unterschrift,
+                         const QString& pfad)
+{
+    // QPdfWriter says nothing when it cannot create the file; ask first.
+    {
+        QFile probe(pfad);
+        if (!probe.open(QIODevice::WriteOnly))
+            return nichtGeschrieben(pfad);
+    }
+    QPdfWriter seite(pfad);
+    seite.setTitle(programmName + QStringLiteral(" — ") + unterschrift);
+    seite.setCreator(programmName);
+    seite.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
+                                    QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter));
+    QPainter maler;
+    if (!maler.begin(&seite))
+        return nichtGeschrieben(pfad);
+    seiteMalen(maler, QRectF(0, 0, seite.width(), seite.height()), zustand, unterschrift);
+    if (!maler.end())
+        return nichtGeschrieben(pfad);
+    return {};
+}
+
+} // namespace taille

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <string>
+
+#include "app/fensterZustand.h"
+
+namespace taille {
+
+// The picture of the paint box as a PNG file, drawn onto an image of its own. It starts from the
+// pen and brush of the state's canvas and leaves its own there, as a picture on the screen would.
+// Empty text on success, else a French message naming the file.
+std::string pngSchreiben(fensterZustand& zustand, const std::string& pfad);
+
+// A copy of the state whose paint box is faktor times as wide and high and shows the same
+// part of the world, every length faktor times longer: the picture drawn at that scale.
+std::unique_ptr<fensterZustand> vergroessert(const fensterZustand& zustand, int faktor);
+
+// "mai, année 1": the month by name and the year of the vine, for the status bar and handouts.
+QString monatsName(int monat);
+QString monatUndJahr(const fensterZustand& zustand);
+
+// The picture as shapes with the caption below it, fitted into the area of the painter.
+void seiteMalen(QPainter& maler, const QRectF& flaeche, const fensterZustand& zustand,
+                const QString& unterschrift);
+
+// The picture with its caption as an SVG drawing or a one-page PDF (A4 landscape).
+std::string svgSchreiben(const fensterZustand& zustand, const QString& unterschrift,
+                         const QString& pfad);
+std::string pdfSchreiben(const fensterZustand& zustand, const QString& unterschrift,
+                         const QString& pfad);
+
+} // namespace taille

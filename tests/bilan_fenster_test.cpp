@@ -1,0 +1,219 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QDockWidget>
+#include <QFile>
+#include <QImage>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+
+#include "fenster/bilanAnsicht.h"
+#include "fenster/tform1.h"
+#include "qt/qtLeinwand.h"
+
+using namespace taille;
+
+namespace {
+
+// The picture of the vine n presses of "pousser" later, grown on a copy outside the window.
+QImage spaeter(const fensterZustand& jetzt, int n)
+{
+    std::unique_ptr<fensterZustand> kopie = jetzt.klonen();
+    for (int k = 0; k < n; ++k)
+        EXPECT_EQ(kopie->wachsenClick(), "");
+    qtLeinwand leinwand;
+    kopie->setzeLeinwand(&leinwand);
+    kopie->bildZeichnen();
+    kopie->setzeLeinwand(nullptr);
+    return leinwand.bild().copy();
+}
+
+QByteArray vigneOctets(fensterZustand& zustand, const QTemporaryDir& ordner, const char* name)
+{
+    const QString pfad = ordner.filePath(QLatin1String(name));
+    EXPECT_EQ(zustand.speichern(pfad.toStdString()), "");
+    QFile datei(pfad);
+    EXPECT_TRUE(datei.open(QIODevice::ReadOnly));
+    return datei.readAll();
+}
+
+// The window that lets a changed vine go without asking.
+class lehrFenster : public TForm1 {
+protected:
+    antwort aenderungenFrage() override { return antwort::nePasEnregistrer; }
+};
+
+struct bilanFenster : ::testing::Test {
+    void SetUp() override
+    {
+        QDir::setCurrent(QStringLiteral(TAILLE_DATEN_ORDNER));
+        fenster = std::make_unique<lehrFenster>();
+        fenster->show();
+    }
+    void TearDown() override { fenster.reset(); }
+
+    void pousser(int n)
+    {
+        for (int k = 0; k < n; ++k)
+            fenster->wachsenClick();
+    }
+    // The n-th shoot of the stock, from its base.
+    const zweig& trieb(int n) const
+    {
+        for (const auto& t : fenster->zustand().rebe.stock->triebe)
+            if (t && n-- == 0)
+                return *t;
+        ADD_FAILURE() << "no such shoot";
+        return *fenster->zustand().rebe.stock;
+    }
+    // Cuts the n-th shoot of the stock at its node j, as a press of the cut tool does.
+    void couper(int n, int j)
+    {
+        const zweig& t = trieb(n);
+        fensterZustand& k = fenster->zustand();
+        fenster->schneidenClick();
+        fenster->PaintBox1MouseDown(k.bildschirmX(t.knotenX[j]), k.bildschirmY(t.knotenY[j]));
+        fenster->PaintBox1MouseUp(k.bildschirmX(t.knotenX[j]), k.bildschirmY(t.knotenY[j]));
+    }
+
+    TPaintBox* paintBox() const
+    {
+        return fenster->findChild<TPaintBox*>(QStringLiteral("PaintBox1"));
+    }
+
+    std::unique_ptr<TForm1> fenster;
+};
+
+} // namespace
+
+TEST_F(bilanFenster, lookAheadShowsTheVineTwelvePressesLaterAndFollowsACut)
+{
+    pousser(14);
+    QTemporaryDir ordner;
+    // Saving carries the record buffer on, so the vine as it was is saved from a copy.
+    std::unique_ptr<fensterZustand> zuvor = fenster->zustand().klonen();
+    const QByteArray vorher = vigneOctets(*zuvor, ordner, "vorher.kav");
+    const std::uint64_t gezogen = fenster->zustand().rebe.zufallsFolge.gezogen;
+    bilanAnsicht& lehre = *fenster->lehre();
+    const QSize groesse = paintBox()->size();
+    lehre.vorschauAktion->setChecked(true);
+    EXPECT_FALSE(lehre.vorschauDock->isHidden());
+    // The paint box keeps its size beside the dock.
+    EXPECT_EQ(paintBox()->size(), groesse);
+    lehre.abwarten();
+    EXPECT_TRUE(lehre.vorschau->bild() == spaeter(fenster->zustand(), 12));
+    EXPECT_EQ(lehre.vorschau->text(), QString());
+    EXPECT_EQ(lehre.fortschritt->value(), 12);
+    // The vine itself is as it was.
+    EXPECT_EQ(fenster->zustand().rebe.zufallsFolge.gezogen, gezogen);
+    EXPECT_EQ(vigneOctets(fenster->zustand(), ordner, "nachher.kav"), vorher);
+
+    couper(0, 3);
+    EXPECT_TRUE(lehre.beschaeftigt());
+    lehre.abwarten();
+    EXPECT_TRUE(lehre.vorschau->bild() == spaeter(fenster->zustand(), 12));
+
+    // Another horizon: right after the next bud break, the step done in April, from July.
+    ASSERT_EQ(fenster->zustand().rebe.monat, 7);
+    lehre.horizontWahl->setCurrentIndex(1);
+    lehre.abwarten();
+    EXPECT_TRUE(lehre.vorschau->bild() == spaeter(fenster->zustand(), 10));
+}
+
+TEST_F(bilanFenster, lookAheadCanBeCalledOffAndStartedAgain)
+{
+    pousser(4);
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.vorschauAktion->setChecked(true);
+    ASSERT_TRUE(lehre.beschaeftigt());
+    lehre.abbrechenKnopf->click();
+    lehre.abwarten();
+    EXPECT_EQ(lehre.abbrechenKnopf->text(), QStringLiteral("calculer"));
+    EXPECT_TRUE(lehre.abbrechenKnopf->isEnabled());
+    EXPECT_TRUE(lehre.vorschau->text().startsWith(QStringLiteral("Calcul annulé")));
+    // Called off, it stays so through a change until the user asks again.
+    fenster->hochClick();
+    EXPECT_FALSE(lehre.beschaeftigt());
+    lehre.abbrechenKnopf->click();
+    lehre.abwarten();
+    EXPECT_TRUE(lehre.vorschau->bild() == spaeter(fenster->zustand(), 12));
+    EXPECT_FALSE(lehre.abbrechenKnopf->isEnabled());
+}
+
+TEST_F(bilanFenster, lookAheadThatWouldNotFitSaysSoAndChangesNothing)
+{
+    pousser(36);
+    fensterZustand& k = fenster->zustand();
+    const long long zweige = k.rebe.stock->zweigAnzahl();
+    k.speicherGrenze = static_cast<std::uint64_t>(2 * zweige + 10) * (sizeof(zweig) + 64);
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.vorschauAktion->setChecked(true);
+    lehre.bilanAktion->setChecked(true);
+    lehre.abwarten();
+    EXPECT_TRUE(lehre.vorschau->text().startsWith(QStringLiteral("La suite ne peut pas")))
+        << lehre.vorschau->text().toStdString();
+    EXPECT_TRUE(lehre.bericht->toPlainText().contains(QStringLiteral("trop grande")));
+    EXPECT_EQ(k.rebe.stock->zweigAnzahl(), zweige);
+    EXPECT_EQ(k.rebe.monat, 5);
+}
+
+TEST_F(bilanFenster, reportAndMarksOfAWinterPruningStayOffTheCanvas)
+{
+    pousser(21);
+    couper(0, trieb(0).augenKnoten[8]);
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.bilanAktion->setChecked(true);
+    lehre.abwarten();
+    ASSERT_TRUE(lehre.aktuelleBilanz());
+    const bilanz& b = *lehre.aktuelleBilanz();
+    EXPECT_TRUE(b.schnitt.winter);
+    EXPECT_EQ(b.schnitt.baguettes, 3);
+    EXPECT_EQ(b.schnitt.charge, 8 + 16 + 16);
+    ASSERT_TRUE(b.austrieb);
+    EXPECT_TRUE(lehre.bericht->toPlainText().contains(
+        QStringLiteral("charge de 40 yeux : trop forte (12 au plus)")));
+    lehre.systemWahl->setCurrentIndex(1);
+    EXPECT_TRUE(lehre.bericht->toPlainText().contains(QStringLiteral("Contrôle : Guyot double")));
+
+    // The marks lie over the picture on the screen; the picture itself is the canvas's alone.
+    fenster->biegenClick(); // no cut mark in the way
+    fensterZustand& k = fenster->zustand();
+    qtLeinwand frisch;
+    std::unique_ptr<fensterZustand> kopie = k.klonen();
+    kopie->setzeLeinwand(&frisch);
+    kopie->bildZeichnen();
+    kopie->setzeLeinwand(nullptr);
+    const QImage mitMarken = paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    lehre.markenAktion->setChecked(false);
+    const QImage ohneMarken = paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_FALSE(mitMarken == ohneMarken);
+    EXPECT_TRUE(ohneMarken == frisch.bild().convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)
+{
+    bilanAnsicht& lehre = *fenster->lehre();
+    pousser(24);
+    QTemporaryDir ordner;
+    const QString csv = ordner.filePath(QStringLiteral("annees.csv"));
+    const QString png = ordner.filePath(QStringLiteral("annees.png"));
+    EXPECT_EQ(lehre.verlaufAlsCsv(csv), QString());
+    EXPECT_EQ(lehre.diagrammAlsPng(png), QString());
+    QFile datei(csv);
+    ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
+    // A year from May to April: the first harvest has no clusters; the stock's three upper buds
+    // give three shoots, whose six clusters are the second harvest; then 48 shoots.
+    EXPECT_EQ(datei.readAll(), QByteArray("annee,grappes,pousses,yeux\n1,0,3,3\n2,6,48,48\n"));
+    QImage bild;
+    ASSERT_TRUE(bild.load(png));
+    EXPECT_GE(bild.width(), 640);
+    EXPECT_FALSE(lehre.diagrammAlsPng(ordner.filePath(QStringLiteral("fehlt/x.png"))).isEmpty());
+    // A new vine starts a new story.
+    fenster->NeuClick();
+    EXPECT_TRUE(lehre.jahre().jahre().empty());
+}

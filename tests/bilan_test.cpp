@@ -1,0 +1,416 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <thread>
+
+#include "batch/skript.h"
+#include "bilan/bilanz.h"
+#include "model/zweigSpeicher.h"
+#include "testHilfen.h"
+
+using namespace taille;
+namespace fs = std::filesystem;
+
+namespace {
+
+using testHilfen::dateiLesen;
+
+// A vine as the window starts it, then n presses of "pousser".
+void gewachsen(fensterZustand& f, int n)
+{
+    f.formCreate(697, 466);
+    f.bildZeichnen();
+    for (int k = 0; k < n; ++k)
+        ASSERT_EQ(f.wachsenClick(), "");
+}
+
+// A scratch folder of the test's own, removed with it.
+struct testOrdner {
+    fs::path pfad = testHilfen::neuerOrdner("bilan");
+    testOrdner() { EXPECT_FALSE(pfad.empty()); }
+    ~testOrdner()
+    {
+        std::error_code fehler;
+        fs::remove_all(pfad, fehler);
+    }
+    testOrdner(const testOrdner&) = delete;
+    testOrdner& operator=(const testOrdner&) = delete;
+};
+
+// Runs the script with its files in the folder; the messages of refused lines come back.
+std::string laufen(skriptLauf& lauf, const fs::path& ordner, const std::string& skript)
+{
+    const fs::path alt = fs::current_path();
+    fs::current_path(ordner);
+    std::istringstream ein(skript);
+    std::ostringstream meldungen;
+    const int status = skriptAbarbeiten(ein, lauf, meldungen);
+    fs::current_path(alt);
+    EXPECT_NE(status, 2) << meldungen.str();
+    return meldungen.str();
+}
+
+std::map<std::string, std::vector<std::string>> berichtLesen(const std::string& text)
+{
+    std::map<std::string, std::vector<std::string>> felder;
+    std::istringstream ein(text);
+    std::string zeile;
+    while (std::getline(ein, zeile)) {
+        const auto trenner = zeile.find(": ");
+        if (trenner != std::string::npos)
+            felder[zeile.substr(0, trenner)].push_back(zeile.substr(trenner + 2));
+    }
+    return felder;
+}
+
+long long feldZahl(const std::map<std::string, std::vector<std::string>>& felder,
+                   const std::string& name)
+{
+    const auto gefunden = felder.find(name);
+    if (gefunden == felder.end() || gefunden->second.empty()) {
+        ADD_FAILURE() << "no field " << name;
+        return -1;
+    }
+    return std::stoll(gefunden->second.front());
+}
+
+// What a trace shows, counted from its lines alone: a leaf is the only polygon of the
+// picture, a cluster nine ellipses in a cluster colour.
+struct protokollZaehlung {
+    long long blaetter = 0;
+    long long beeren = 0;
+    double beerenBreite = 0.0; // the first berry of every cluster, in pixels
+};
+
+protokollZaehlung protokollZaehlen(const std::string& protokoll)
+{
+    protokollZaehlung z;
+    std::istringstream ein(protokoll);
+    std::string zeile;
+    long long beere = 0;
+    while (std::getline(ein, zeile)) {
+        if (zeile.rfind("polygon ", 0) == 0)
+            ++z.blaetter;
+        if (zeile.rfind("ellipse ", 0) == 0 && (zeile.find("brush=1362000") != std::string::npos ||
+                                                zeile.find("brush=9840680") != std::string::npos)) {
+            if (beere++ % 9 == 0) {
+                std::istringstream w(zeile.substr(8));
+                long long links = 0, oben = 0, rechts = 0;
+                w >> links >> oben >> rechts;
+                z.beerenBreite += static_cast<double>(rechts - links);
+            }
+            ++z.beeren;
+        }
+    }
+    return z;
+}
+
+// The branches of a vine file: a header, then one record of 264 bytes per branch.
+long long zweigeInDatei(const std::string& kav)
+{
+    return static_cast<long long>(kav.size() / 264) - 1;
+}
+
+// Branches aged 0 in a vine file: the shoots of the bud break just done.
+long long neueInDatei(const std::string& kav)
+{
+    long long anzahl = 0;
+    for (std::size_t satz = 264; satz + 264 <= kav.size(); satz += 264) {
+        std::uint32_t alter = 0;
+        for (int k = 0; k < 4; ++k)
+            alter |= static_cast<std::uint32_t>(static_cast<unsigned char>(kav[satz + 88 + k]))
+                     << (8 * k);
+        if (alter == 0)
+            ++anzahl;
+    }
+    return anzahl;
+}
+
+struct vigne {
+    const char* name;
+    const char* skript;
+    bool gross; // its look ahead is done once only
+};
+
+// Young, pruned, bent, with a moved wire and view, and never pruned for four years.
+const vigne vignes[] = {
+    {"youngStock", "", false},
+    {"fourSteps", "grow 4\n", false},
+    {"thirdShootCut", "grow 12\ncut-tool\npress 296 318\n", false},
+    {"prunedInWinter", "grow 21\ncut-tool\npress 296 318\npress 290 300\n", false},
+    {"bentShoot", "grow 14\nbend-tool\npress 296 318\nmove 250 300\nrelease 250 300\n", false},
+    {"wireAndView",
+     "bend-tool\npress 10 4\nmove 10 100\nrelease 10 100\ngrow 16\nzoom out\npan left\n", false},
+    {"unprunedFiveYears", "grow 48\n", true},
+};
+
+struct vorschauFixture : ::testing::TestWithParam<vigne> {};
+
+} // namespace
+
+// Three runs of the same lesson: with the look ahead and its report along the way, with 12
+// presses of "pousser" in its place, and without either.
+TEST_P(vorschauFixture, lookAheadIsTheVineTwelvePressesLaterAndLeavesTheVineAsItWas)
+{
+    const vigne& v = GetParam();
+    const testOrdner scratch;
+    const fs::path& ordner = scratch.pfad;
+    const std::string weiter = "save f1.kav\ngrow 3\ncut-tool\npress 300 300\ngrow 2\nsave f2.kav\n"
+                               "trace rest.trace\n";
+
+    skriptLauf mit(startClientBreite, startClientHoehe);
+    laufen(mit, ordner,
+           std::string(v.skript) + "preview-trace vorschau.trace\n" +
+               (v.gross ? "" : "report bilan.txt\npreview-png vorschau.png\n"));
+    const std::uint64_t gezogen = mit.zustand.rebe.zufallsFolge.gezogen;
+    fs::create_directories(ordner / "mit");
+    laufen(mit, ordner / "mit", weiter);
+
+    skriptLauf gewachsen(startClientBreite, startClientHoehe);
+    laufen(gewachsen, ordner, std::string(v.skript) + "grow 12\ntrace gewachsen.trace\n");
+    const std::string vorschau = dateiLesen(ordner / "vorschau.trace");
+    ASSERT_FALSE(vorschau.empty());
+    EXPECT_TRUE(vorschau == dateiLesen(ordner / "gewachsen.trace"));
+
+    skriptLauf ohne(startClientBreite, startClientHoehe);
+    laufen(ohne, ordner, v.skript);
+    EXPECT_EQ(gezogen, ohne.zustand.rebe.zufallsFolge.gezogen);
+    fs::create_directories(ordner / "ohne");
+    laufen(ohne, ordner / "ohne", weiter);
+    for (const char* datei : {"f1.kav", "f2.kav", "rest.trace"}) {
+        const std::string a = dateiLesen(ordner / "mit" / datei);
+        EXPECT_FALSE(a.empty()) << datei;
+        EXPECT_TRUE(a == dateiLesen(ordner / "ohne" / datei)) << datei;
+    }
+    if (!v.gross) {
+        EXPECT_TRUE(fs::file_size(ordner / "vorschau.png") > 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(vignes, vorschauFixture, ::testing::ValuesIn(vignes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct zaehlFall {
+    const char* name;
+    const char* skript;
+};
+
+// Summer with green clusters, the harvest, autumn, winter, a cut vine, a zoomed view.
+const zaehlFall zaehlFaelle[] = {
+    {"startUp", ""},
+    {"firstSummer", "grow 3\n"},
+    {"secondSummer", "grow 16\n"},
+    {"secondHarvest", "grow 17\n"},
+    {"secondAutumn", "grow 19\n"},
+    {"secondWinter", "grow 21\n"},
+    {"thirdSummerCut", "grow 29\ncut-tool\npress 296 318\npress 330 250\n"},
+    {"thirdHarvestZoomed", "grow 29\nzoom in\nzoom in\npan up\n"},
+};
+
+struct zaehlFixture : ::testing::TestWithParam<zaehlFall> {};
+
+} // namespace
+
+TEST_P(zaehlFixture, reportCountsWhatTheTraceAndTheFileShow)
+{
+    const testOrdner scratch;
+    const fs::path& ordner = scratch.pfad;
+    skriptLauf lauf(startClientBreite, startClientHoehe);
+    laufen(lauf, ordner,
+           std::string(GetParam().skript) + "trace a.trace\nsave a.kav\nreport a.txt\n");
+    const auto felder = berichtLesen(dateiLesen(ordner / "a.txt"));
+    const protokollZaehlung jetzt = protokollZaehlen(dateiLesen(ordner / "a.trace"));
+    EXPECT_EQ(feldZahl(felder, "blaetter"), jetzt.blaetter);
+    EXPECT_EQ(feldZahl(felder, "trauben") * 9, jetzt.beeren);
+    EXPECT_EQ(feldZahl(felder, "zweige"), zweigeInDatei(dateiLesen(ordner / "a.kav")));
+    EXPECT_EQ(feldZahl(felder, "monat"), lauf.zustand.rebe.monat);
+
+    // The next bud break and the next harvest, grown in runs of their own.
+    const int monat = lauf.zustand.rebe.monat;
+    const int bisAustrieb = (4 - monat + 12) % 12 + 1;
+    const int bisErnte = (9 - monat + 12) % 12 + 1;
+    skriptLauf austrieb(startClientBreite, startClientHoehe);
+    laufen(austrieb, ordner,
+           std::string(GetParam().skript) + "grow " + std::to_string(bisAustrieb) +
+               "\nsave b.kav\n");
+    EXPECT_EQ(austrieb.zustand.rebe.monat, 5);
+    EXPECT_EQ(feldZahl(felder, "austrieb"), neueInDatei(dateiLesen(ordner / "b.kav")));
+
+    // Zoomed far in, a berry's width in pixels tells its size to a thousandth.
+    skriptLauf ernte(startClientBreite, startClientHoehe);
+    std::string zoom;
+    for (int k = 0; k < 37; ++k)
+        zoom += "zoom in\n";
+    laufen(ernte, ordner,
+           std::string(GetParam().skript) + "grow " + std::to_string(bisErnte) +
+               "\ntrace c.trace\n" + zoom + "trace d.trace\n");
+    EXPECT_EQ(ernte.zustand.rebe.monat, 10);
+    const protokollZaehlung reif = protokollZaehlen(dateiLesen(ordner / "c.trace"));
+    EXPECT_EQ(feldZahl(felder, "ernte_trauben") * 9, reif.beeren);
+    const protokollZaehlung nah = protokollZaehlen(dateiLesen(ordner / "d.trace"));
+    ASSERT_EQ(nah.beeren, reif.beeren);
+    const double groesse = std::stod(felder.at("ernte_groesse").front());
+    const double trauben = static_cast<double>(reif.beeren / 9);
+    EXPECT_NEAR(groesse, nah.beerenBreite / ernte.zustand.ansicht.massstab,
+                0.005 + trauben / ernte.zustand.ansicht.massstab);
+}
+
+INSTANTIATE_TEST_SUITE_P(faelle, zaehlFixture, ::testing::ValuesIn(zaehlFaelle),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(bilanz, firstYearsOfTheWorkedExample)
+{
+    // Figures of the worked example of the season step: 3 shoots a year on, 48 the year after.
+    fensterZustand f;
+    gewachsen(f, 0);
+    bilanz b = bilanzZiehen(f, regelFuer(erziehung::guyotSimple));
+    EXPECT_EQ(b.annee, 1);
+    EXPECT_EQ(b.monat, 5);
+    EXPECT_EQ(b.bild.zweige, 1);
+    EXPECT_EQ(b.bild.blaetter, 1);
+    EXPECT_FALSE(b.schnitt.winter);
+
+    chronik c;
+    std::vector<std::optional<austriebZahl>> austriebe;
+    for (int k = 0; k < 24; ++k) {
+        const schrittBeobachter beobachter(f);
+        c.vorSchritt(f);
+        ASSERT_EQ(f.wachsenClick(), "");
+        c.nachSchritt(f);
+        austriebe.push_back(beobachter.austrieb(f));
+        if (k == 10) {
+            EXPECT_EQ(f.rebe.monat, 4);
+            EXPECT_EQ(bilanzZiehen(f, regelFuer(erziehung::guyotSimple)).annee, 1);
+        }
+        if (k == 11) {
+            EXPECT_EQ(bilanzZiehen(f, regelFuer(erziehung::guyotSimple)).annee, 2);
+        }
+    }
+    for (int k = 0; k < 24; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(austriebe[k].has_value(), k == 11 || k == 23);
+    }
+    EXPECT_EQ(austriebe[11]->triebe, 3);
+    EXPECT_FALSE(austriebe[11]->ersteRute);
+    EXPECT_EQ(austriebe[23]->triebe, 48);
+    // A year from May to April: its harvest, then the pruning and the bud break that end it. The
+    // first harvest has nothing; the stock's three upper buds kept give three shoots, whose six
+    // clusters are the second harvest.
+    EXPECT_EQ(c.csv(), "annee,grappes,pousses,yeux\n1,0,3,3\n2,6,48,48\n");
+}
+
+TEST(bilanz, horizonsCountTheStepsFromEveryMonth)
+{
+    for (int monat = 1; monat <= 12; ++monat) {
+        SCOPED_TRACE(monat);
+        const int fruehling = horizontSchritte(horizont::fruehling, monat);
+        const int ernte = horizontSchritte(horizont::ernte, monat);
+        EXPECT_GE(fruehling, 1);
+        EXPECT_LE(fruehling, 12);
+        EXPECT_EQ((monat - 1 + fruehling - 1) % 12 + 1, 4); // the last step is done with monat 4
+        EXPECT_GE(ernte, 1);
+        EXPECT_LE(ernte, 12);
+        EXPECT_EQ((monat - 1 + ernte) % 12 + 1, 10);
+        EXPECT_EQ(horizontSchritte(horizont::einJahr, monat), 12);
+        EXPECT_EQ(horizontSchritte(horizont::zweiJahre, monat), 24);
+    }
+    EXPECT_EQ(horizontSchritte(horizont::fruehling, 4), 1);
+    EXPECT_EQ(horizontSchritte(horizont::ernte, 10), 12);
+}
+
+TEST(bilanz, firstCaneIsCountedApart)
+{
+    // Every shoot of the stock cut back to its first node after the first bud break: the stock
+    // is found dead and gets a first cane at the next one.
+    fensterZustand f;
+    gewachsen(f, 12);
+    f.schneidenClick();
+    for (int i = 0; i < augenFelderMax; ++i) {
+        if (!f.rebe.stock->triebe[i])
+            continue;
+        const zweig& t = *f.rebe.stock->triebe[i];
+        f.paintBox1MouseDown(f.bildschirmX(t.knotenX[1]), f.bildschirmY(t.knotenY[1]));
+        f.paintBox1MouseUp(f.bildschirmX(t.knotenX[1]), f.bildschirmY(t.knotenY[1]));
+    }
+    for (int i = 0; i < augenFelderMax; ++i) {
+        if (f.rebe.stock->triebe[i]) {
+            EXPECT_EQ(f.rebe.stock->triebe[i]->laenge, 1);
+        }
+    }
+    vorschauLauf lauf(f.klonen());
+    for (int k = 0; k < 12; ++k)
+        ASSERT_EQ(lauf.schritt(), "");
+    ASSERT_TRUE(lauf.austrieb);
+    EXPECT_TRUE(lauf.austrieb->ersteRute);
+    EXPECT_EQ(lauf.austrieb->triebe, 0);
+    const zweig* rute = lauf.zustand().rebe.stock->triebe[0].get();
+    ASSERT_NE(rute, nullptr);
+    EXPECT_EQ(rute->generation, 0);
+}
+
+TEST(bilanz, lookAheadGrowsBesideAVineThatChanges)
+{
+    // The copy grows on a thread of its own while the vine is grown and cut, as in the window.
+    fensterZustand f;
+    gewachsen(f, 36);
+    fensterZustand allein;
+    gewachsen(allein, 36);
+
+    std::unique_ptr<fensterZustand> kopie = f.klonen();
+    std::string meldung;
+    long long austrieb = -1;
+    {
+        const zweigSpeicherGeteilt geteilt;
+        std::thread neben([&] {
+            vorschauLauf lauf(std::move(kopie));
+            for (int k = 0; k < 12 && meldung.empty(); ++k)
+                meldung = lauf.schritt();
+            austrieb = lauf.austrieb ? lauf.austrieb->triebe : -1;
+        });
+        for (int k = 0; k < 14; ++k) {
+            ASSERT_EQ(f.wachsenClick(), "");
+            f.schneidenClick();
+            f.paintBox1MouseDown(300, 200 + k);
+            f.paintBox1MouseUp(300, 200 + k);
+            f.rueckClick();
+        }
+        neben.join();
+    }
+    EXPECT_EQ(meldung, "");
+    vorschauLauf einzeln(allein.klonen());
+    for (int k = 0; k < 12; ++k)
+        ASSERT_EQ(einzeln.schritt(), "");
+    ASSERT_TRUE(einzeln.austrieb);
+    EXPECT_EQ(austrieb, einzeln.austrieb->triebe);
+}
+
+TEST(bilanz, lookAheadThatWouldNotFitIsRefused)
+{
+    const testOrdner scratch;
+    const fs::path& ordner = scratch.pfad;
+    skriptLauf lauf(startClientBreite, startClientHoehe);
+    laufen(lauf, ordner, "grow 36\n");
+    const std::uint64_t gezogen = lauf.zustand.rebe.zufallsFolge.gezogen;
+    const long long zweige = lauf.zustand.rebe.stock->zweigAnzahl();
+    // Room for the vine and its copy, not for the copy's bud break.
+    lauf.zustand.speicherGrenze =
+        static_cast<std::uint64_t>(2 * zweige + 10) * (sizeof(zweig) + 64);
+    const std::string meldungen = laufen(lauf, ordner, "preview-trace v.trace\nreport r.txt\n");
+    EXPECT_NE(meldungen.find("La suite ne peut pas"), std::string::npos) << meldungen;
+    EXPECT_NE(meldungen.find("trop grande"), std::string::npos) << meldungen;
+    EXPECT_FALSE(fs::exists(ordner / "v.trace"));
+    const auto felder = berichtLesen(dateiLesen(ordner / "r.txt"));
+    EXPECT_EQ(felder.count("austrieb"), 0u);
+    EXPECT_EQ(felder.count("ernte_trauben"), 0u);
+    ASSERT_EQ(felder.count("vorschau"), 1u);
+    EXPECT_EQ(feldZahl(felder, "zweige"), zweige);
+    EXPECT_EQ(lauf.zustand.rebe.zufallsFolge.gezogen, gezogen);
+    EXPECT_EQ(lauf.zustand.rebe.stock->zweigAnzahl(), zweige);
+}

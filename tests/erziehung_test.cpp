@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "app/fensterZustand.h"
+#include "bilan/erziehung.h"
+
+using namespace taille;
+
+namespace {
+
+enum class richtung { aufrecht, rechts, links };
+
+// One piece of one-year wood, pruned by hand: the bud of its carrier, the buds kept, its bend.
+struct stueckPlan {
+    int knospe;
+    int augen;
+    richtung lage;
+};
+
+// The stock's fourth winter: an old trunk of 16 nodes, the kept pieces on its upper buds, the
+// first wire where the pieces start.
+void handVigne(fensterZustand& f, const std::vector<stueckPlan>& plan, zweig** trager = nullptr)
+{
+    f.formCreate(697, 466);
+    zweig& stock = *f.rebe.stock;
+    stock.laenge = 16;
+    stock.alter = 40;
+    stock.gliedLaenge = 5.0;
+    stock.formen();
+    f.rebe.monat = 2;
+    zweig* traeger = &stock;
+    if (trager) {
+        // A cordon: an old arm on the stock's top bud, lying along the wire to the right.
+        auto arm = zweig::Create(f.rebe.zufallsFolge, 30, 1.5 * pi, 8.0, 0.0, 17, 2.0, false);
+        arm->alter = 30;
+        arm->generation = 1;
+        arm->laenge = 24;
+        arm->formen();
+        traeger = arm.get();
+        stock.triebe[8] = std::move(arm);
+        *trager = traeger;
+    }
+    std::vector<zweig*> stuecke;
+    for (const stueckPlan& p : plan) {
+        auto t = zweig::Create(f.rebe.zufallsFolge, 30, 1.5 * pi, 6.0, 0.05, 17, 1.0, false);
+        t->alter = 10;
+        t->generation = 2;
+        t->geschnitten = true;
+        t->laenge = t->augenKnoten[p.augen];
+        t->augen = p.augen;
+        t->formen();
+        stuecke.push_back(t.get());
+        traeger->triebe[p.knospe] = std::move(t);
+    }
+    f.bildZeichnen();
+    // Straighten every piece, flat along the wire or upright, now that the base directions are
+    // known.
+    const auto flach = [](zweig& z, double ziel) {
+        z.winkel = ziel - z.basisRichtung;
+        z.kruemmung = 0.0;
+        z.formen();
+    };
+    if (trager)
+        flach(*traeger, pi / 2);
+    const auto ziel = [](richtung r) {
+        return r == richtung::aufrecht ? pi : r == richtung::rechts ? pi / 2 : -pi / 2;
+    };
+    for (std::size_t k = 0; k < plan.size(); ++k)
+        flach(*stuecke[k], ziel(plan[k].lage));
+    f.bildZeichnen();
+    const double drahtY = trager ? (*trager)->knotenY[0] : stock.knotenY[14];
+    f.draht = {drahtY - 80, drahtY - 40, drahtY};
+}
+
+struct pruefFall {
+    const char* name;
+    erziehung system;
+    std::vector<stueckPlan> plan;
+    bool cordon;
+    bool passt;
+    std::vector<std::string> abweichungen; // findings that depart, word for word
+    std::vector<std::string> treffer;      // findings that match
+};
+
+const pruefFall pruefFaelle[] = {
+    {"cleanGuyotSimple",
+     erziehung::guyotSimple,
+     {{8, 8, richtung::rechts}, {7, 2, richtung::aufrecht}},
+     false,
+     true,
+     {},
+     {"1 baguette pour un Guyot simple", "baguette de 8 yeux : bonne longueur (6 \xC3\xA0 10)",
+      "baguette pli\xC3\xA9"
+      "e le long du 1er fil",
+      "courson de rappel sous la baguette", "charge de 10 yeux : convenable (12 au plus)"}},
+    {"caneTooLong",
+     erziehung::guyotSimple,
+     {{8, 14, richtung::rechts}, {7, 2, richtung::aufrecht}},
+     false,
+     false,
+     {"baguette de 14 yeux : trop longue pour un Guyot simple (6 \xC3\xA0 10)",
+      "charge de 16 yeux : trop forte (12 au plus)"},
+     {"courson de rappel sous la baguette"}},
+    {"noSpur",
+     erziehung::guyotSimple,
+     {{8, 8, richtung::rechts}},
+     false,
+     false,
+     {"pas de courson : un Guyot simple en garde 1",
+      "pas de courson de rappel sous la baguette de 8 yeux"},
+     {"charge de 8 yeux : convenable (12 au plus)"}},
+    {"spurAboveTheCane",
+     erziehung::guyotSimple,
+     {{7, 8, richtung::rechts}, {8, 2, richtung::aufrecht}},
+     false,
+     false,
+     {"pas de courson de rappel sous la baguette de 8 yeux"},
+     {}},
+    {"overloaded",
+     erziehung::guyotSimple,
+     {{8, 10, richtung::rechts}, {6, 2, richtung::aufrecht}, {7, 10, richtung::links}},
+     false,
+     false,
+     {"2 baguettes : un Guyot simple en garde 1", "charge de 22 yeux : trop forte (12 au plus)"},
+     {}},
+    {"caneLeftStanding",
+     erziehung::guyotSimple,
+     {{8, 8, richtung::aufrecht}, {7, 2, richtung::aufrecht}},
+     false,
+     false,
+     {},
+     {"courson de rappel sous la baguette"}},
+    {"cleanGuyotDouble",
+     erziehung::guyotDouble,
+     {{8, 8, richtung::rechts},
+      {7, 8, richtung::links},
+      {6, 2, richtung::aufrecht},
+      {5, 2, richtung::aufrecht}},
+     false,
+     true,
+     {},
+     {"2 baguettes pour un Guyot double", "charge de 20 yeux : convenable (24 au plus)"}},
+    {"guyotSimpleAsDouble",
+     erziehung::guyotDouble,
+     {{8, 8, richtung::rechts}, {7, 2, richtung::aufrecht}},
+     false,
+     false,
+     {"1 baguette : un Guyot double en garde 2", "1 courson : un Guyot double en garde 2"},
+     {}},
+    {"cleanCordon",
+     erziehung::royat,
+     {{3, 2, richtung::aufrecht},
+      {5, 2, richtung::aufrecht},
+      {7, 1, richtung::aufrecht},
+      {9, 2, richtung::aufrecht}},
+     true,
+     true,
+     {},
+     {"aucune baguette : un cordon de Royat ne garde que des coursons",
+      "coursons sur un bras couch\xC3\xA9 le long du 1er fil"}},
+    {"cordonWithACane",
+     erziehung::royat,
+     {{3, 2, richtung::aufrecht}, {5, 8, richtung::aufrecht}},
+     true,
+     false,
+     {"baguette de 8 yeux : un cordon de Royat ne garde que des coursons, taillez-la \xC3\xA0 "
+      "1 \xC3\xA0 2 yeux"},
+     {}},
+    {"cleanGobelet",
+     erziehung::gobelet,
+     {{5, 2, richtung::aufrecht},
+      {6, 2, richtung::aufrecht},
+      {7, 2, richtung::aufrecht},
+      {8, 2, richtung::aufrecht}},
+     false,
+     true,
+     {},
+     {"4 coursons pour un gobelet", "charge de 8 yeux : convenable (12 au plus)"}},
+    {"gobeletOnAWire",
+     erziehung::gobelet,
+     {{5, 2, richtung::aufrecht},
+      {6, 2, richtung::aufrecht},
+      {7, 2, richtung::aufrecht},
+      {8, 8, richtung::rechts}},
+     false,
+     false,
+     {"bois couch\xC3\xA9 sur un fil : un gobelet se conduit sans fil",
+      "baguette de 8 yeux : un gobelet ne garde que des coursons, taillez-la \xC3\xA0 2 yeux"},
+     {}},
+};
+
+struct pruefFixture : ::testing::TestWithParam<pruefFall> {};
+
+bool enthaelt(const pruefung& p, const std::string& text, bool passt)
+{
+    return std::any_of(p.punkte.begin(), p.punkte.end(),
+                       [&](const pruefPunkt& q) { return q.text == text && q.passt == passt; });
+}
+
+std::string auflisten(const pruefung& p)
+{
+    std::string t;
+    for (const pruefPunkt& q : p.punkte)
+        t += (q.passt ? "  + " : "  - ") + q.text + "\n";
+    return t;
+}
+
+} // namespace
+
+TEST_P(pruefFixture, handPrunedVine)
+{
+    const pruefFall& fall = GetParam();
+    zweig* arm = nullptr;
+    fensterZustand f;
+    handVigne(f, fall.plan, fall.cordon ? &arm : nullptr);
+    const schnittBild bild = schnittLesen(f);
+    ASSERT_TRUE(bild.winter);
+    ASSERT_EQ(bild.stuecke.size(), fall.plan.size());
+    int charge = 0;
+    for (const stueckPlan& p : fall.plan)
+        charge += p.augen;
+    EXPECT_EQ(bild.charge, charge);
+    for (const holzStueck& s : bild.stuecke) {
+        EXPECT_EQ(s.art, s.augen <= 3 ? holzArt::courson : holzArt::baguette);
+        const auto plan = std::find_if(fall.plan.begin(), fall.plan.end(),
+                                       [&](const stueckPlan& p) { return p.augen == s.augen; });
+        ASSERT_NE(plan, fall.plan.end());
+        if (plan->lage != richtung::aufrecht && !fall.cordon) {
+            EXPECT_EQ(s.lage.draht, 1);
+            EXPECT_EQ(s.lage.text, "couch\xC3\xA9"
+                                   "e le long du 1er fil");
+        } else {
+            EXPECT_EQ(s.lage.draht, 0) << s.lage.text;
+        }
+    }
+
+    const pruefung p = schnittPruefen(bild, regelFuer(fall.system));
+    EXPECT_EQ(p.passt(), fall.passt) << auflisten(p);
+    for (const std::string& text : fall.abweichungen)
+        EXPECT_TRUE(enthaelt(p, text, false)) << text << "\n" << auflisten(p);
+    for (const std::string& text : fall.treffer)
+        EXPECT_TRUE(enthaelt(p, text, true)) << text << "\n" << auflisten(p);
+    // Every departing piece is marked in the picture as departing.
+    const std::vector<int> urteil = p.stueckUrteil(bild.stuecke.size());
+    for (const pruefPunkt& q : p.punkte) {
+        for (int k : q.stuecke) {
+            if (!q.passt) {
+                EXPECT_EQ(urteil[static_cast<std::size_t>(k)], -1) << q.text;
+            }
+        }
+    }
+    if (fall.passt) {
+        for (int u : urteil) {
+            EXPECT_EQ(u, 1);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(faelle, pruefFixture, ::testing::ValuesIn(pruefFaelle),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(erziehung, nothingToCheckOutsideWinterAndAYoungStockIsToBeFormed)
+{
+    fensterZustand f;
+    f.formCreate(697, 466);
+    f.bildZeichnen();
+    EXPECT_FALSE(schnittPruefen(schnittLesen(f), regelFuer(erziehung::guyotSimple)).winter);
+    for (int k = 0; k < 9; ++k)
+        ASSERT_EQ(f.wachsenClick(), "");
+    ASSERT_EQ(f.rebe.monat, 2);
+    const schnittBild bild = schnittLesen(f);
+    ASSERT_EQ(bild.stuecke.size(), 1u);
+    EXPECT_TRUE(bild.stuecke[0].stock);
+    EXPECT_EQ(bild.stuecke[0].augen, 3);
+    EXPECT_EQ(stueckName(bild.stuecke[0]), "cep de 3 yeux");
+    const pruefung p = schnittPruefen(bild, regelFuer(erziehung::guyotSimple));
+    EXPECT_FALSE(p.passt());
+    EXPECT_EQ(p.stueckUrteil(1), std::vector<int>{-1});
+}
+
+TEST(erziehung, systemsAreFoundByTheirNames)
+{
+    for (const erziehungsRegel& r : erziehungsRegeln()) {
+        EXPECT_EQ(regelMitKennung(r.kennung), &r);
+        EXPECT_EQ(&regelFuer(r.art), &r);
+    }
+    EXPECT_EQ(regelMitKennung("guyot"), nullptr);
+}
