@@ -16,12 +16,14 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #include "app/fensterZustand.h"
 #include "fenster/tform1.h"
+#include "model/zweigSpeicher.h"
 #include "qt/qtLeinwand.h"
 
 using namespace taille;
@@ -100,6 +102,82 @@ double speicherJeZweig(int jahr)
     if (kind > 0)
         waitpid(kind, nullptr, 0);
     return wert;
+}
+
+// How the system hands out memory the process never had. A machine of its own keeps its free
+// memory at hand; a virtual machine that reports freed memory to its host (as the one these
+// figures were taken on does) has it fetched anew after a pause, huge pages slowly.
+enum class speicherLage { bereit, nachPause };
+
+// The memory of a year-6 bud break with room to spare, faulted in as huge pages and freed, so
+// that the next blocks find free huge pages the kernel need only clear.
+void speicherBereitlegen()
+{
+    constexpr std::size_t n = std::size_t{640} << 20;
+    void* p = mmap(nullptr, n, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        return;
+    madvise(p, n, MADV_HUGEPAGE);
+    madvise(p, n, MADV_POPULATE_WRITE);
+    munmap(p, n);
+}
+
+// The first bud break of a vine of this year in a fresh child of the still untouched process,
+// with branch blocks of the given origin: every new branch lands in memory the process never
+// had. Gives the step's time in ms, or 0.
+double ersterAustrieb(int jahr, blockHerkunft herkunft, speicherLage lage)
+{
+    // Freed memory is reported to the host after about two seconds.
+    if (lage == speicherLage::nachPause)
+        sleep(3);
+    int rohr[2];
+    if (pipe(rohr) != 0)
+        return 0;
+    const pid_t kind = fork();
+    if (kind == 0) {
+        double wert = 0;
+        if (blockHerkunftWaehlen(herkunft)) {
+            if (lage == speicherLage::bereit)
+                speicherBereitlegen();
+            const auto f = wachsenLassen(12 * jahr - 1);
+            const auto beginn = uhr::now();
+            f->wachsenSchritt();
+            wert = std::chrono::duration<double, std::milli>(uhr::now() - beginn).count();
+        }
+        const ssize_t geschrieben = write(rohr[1], &wert, sizeof wert);
+        _exit(geschrieben == sizeof wert ? 0 : 1);
+    }
+    close(rohr[1]);
+    double wert = 0;
+    if (kind < 0 || read(rohr[0], &wert, sizeof wert) != sizeof wert)
+        wert = 0;
+    close(rohr[0]);
+    if (kind > 0)
+        waitpid(kind, nullptr, 0);
+    return wert;
+}
+
+struct zeitReihe {
+    std::vector<double> ms;
+
+    double median() const { return ms.empty() ? 0.0 : ms[ms.size() / 2]; }
+};
+
+struct austriebZeiten {
+    zeitReihe allgemein, seiten;
+};
+
+// Both origins in turn, so that other work on the machine falls on both alike.
+austriebZeiten ersterAustriebBeide(int jahr, speicherLage lage, int runden)
+{
+    austriebZeiten z;
+    for (int k = 0; k < runden; ++k) {
+        z.allgemein.ms.push_back(ersterAustrieb(jahr, blockHerkunft::allgemein, lage));
+        z.seiten.ms.push_back(ersterAustrieb(jahr, blockHerkunft::seiten, lage));
+    }
+    std::sort(z.allgemein.ms.begin(), z.allgemein.ms.end());
+    std::sort(z.seiten.ms.begin(), z.seiten.ms.end());
+    return z;
 }
 
 // A copy of a grown vine in a state of its own, laid out as the original.
@@ -444,9 +522,21 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     benchmark::Initialize(&argc, argv);
+    // TAILLE_BLOECKE=allgemein measures everything with the blocks the branches had before.
+    if (qEnvironmentVariable("TAILLE_BLOECKE") == QStringLiteral("allgemein"))
+        blockHerkunftWaehlen(blockHerkunft::allgemein);
     double speicher[7] = {};
     for (int jahr = 3; jahr <= 6; ++jahr)
         speicher[jahr] = speicherJeZweig(jahr);
+    // Before any vine of the benchmarks exists, so that the children start without blocks.
+    const int austriebRunden = qEnvironmentVariableIntValue("TAILLE_AUSTRIEB_RUNDEN") > 0
+                                   ? qEnvironmentVariableIntValue("TAILLE_AUSTRIEB_RUNDEN")
+                                   : 5;
+    austriebZeiten austrieb[7][2];
+    for (int jahr = 5; jahr <= 6; ++jahr)
+        for (const speicherLage lage : {speicherLage::bereit, speicherLage::nachPause})
+            austrieb[jahr][static_cast<int>(lage)] =
+                ersterAustriebBeide(jahr, lage, austriebRunden);
     QApplication anwendung(argc, argv);
     tafelReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -487,6 +577,25 @@ int main(int argc, char** argv)
     std::printf("memory per further branch, year 5 to 6: %.0f B\n",
                 q(speicher[6] * vigne(6).zweige - speicher[5] * vigne(5).zweige,
                   vigne(6).zweige - vigne(5).zweige));
+    std::printf("first bud break in memory the process never had, median (fastest to slowest) of "
+                "%d runs in ms:\n1 MiB blocks of the general allocator / blocks of whole pages\n",
+                austriebRunden);
+    const auto reihe = [](const zeitReihe& r) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f (%.1f to %.1f)", r.median(),
+                      r.ms.empty() ? 0.0 : r.ms.front(), r.ms.empty() ? 0.0 : r.ms.back());
+        return std::string(text);
+    };
+    for (int jahr = 5; jahr <= 6; ++jahr) {
+        for (const speicherLage lage : {speicherLage::bereit, speicherLage::nachPause}) {
+            const austriebZeiten& z = austrieb[jahr][static_cast<int>(lage)];
+            std::printf("  year %d, %-22s %s / %s = %.2f x\n", jahr,
+                        lage == speicherLage::bereit ? "free memory at hand:"
+                                                     : "after a 3 s pause:",
+                        reihe(z.allgemein).c_str(), reihe(z.seiten).c_str(),
+                        q(z.allgemein.median(), z.seiten.median()));
+        }
+    }
     std::printf("memory guard counting the tree near the limit (ms):");
     for (int jahr = 3; jahr <= 6; ++jahr)
         std::printf("  year %d %.3f", jahr, t("austriebAbgelehnt", jahr));

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <set>
 #include <sstream>
 #include <sys/wait.h>
 
@@ -259,7 +261,8 @@ TEST(skriptLauf, startsAsTheWindowDoesAndPaintsOnce)
     skriptLauf lauf(697, 466);
     EXPECT_EQ(lauf.zustand.paintBoxBreite(), 602);
     EXPECT_EQ(lauf.zustand.paintBoxHoehe(), 450);
-    EXPECT_EQ(&lauf.zustand.aktuelleLeinwand(), &lauf.paintBoxLeinwand);
+    // Nobody sees the picture: it is only laid out.
+    EXPECT_NE(dynamic_cast<leerLeinwand*>(&lauf.zustand.aktuelleLeinwand()), nullptr);
     // The paint laid the stock out from its base and left the frame's pen and clear brush.
     EXPECT_EQ(lauf.zustand.rebe.stock->knotenX[0], 295.0);
     EXPECT_EQ(lauf.zustand.rebe.stock->knotenY[0], 440.0);
@@ -336,7 +339,7 @@ TEST(skriptLauf, pngLeavesItsPenAndBrushOnThePaintBoxCanvas)
     EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
     EXPECT_EQ(lauf.paintBoxLeinwand.stiftBreite, 1);
     EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
-    EXPECT_EQ(&lauf.zustand.aktuelleLeinwand(), &lauf.paintBoxLeinwand);
+    EXPECT_NE(dynamic_cast<leerLeinwand*>(&lauf.zustand.aktuelleLeinwand()), nullptr);
 }
 
 TEST(skriptLauf, pngAndPaintDrawThePictureOfThePixelRules)
@@ -354,7 +357,7 @@ TEST(skriptLauf, pngAndPaintDrawThePictureOfThePixelRules)
     // Like png, paint leaves the picture's pen and brush on the paint box's canvas.
     EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
     EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
-    EXPECT_EQ(&lauf.zustand.aktuelleLeinwand(), &lauf.paintBoxLeinwand);
+    EXPECT_NE(dynamic_cast<leerLeinwand*>(&lauf.zustand.aktuelleLeinwand()), nullptr);
 
     ASSERT_EQ(skriptLaufen(lauf, "png " + (ordner / "a.png").string() + "\n").status, 0);
     const QImage gelesen(QString::fromStdString((ordner / "a.png").string()));
@@ -378,6 +381,114 @@ TEST(skriptLauf, traceRecordsOnlyItsOwnPicture)
     EXPECT_NE(a, b);
     EXPECT_FALSE(lauf.paintBoxLeinwand.aufzeichnen);
     EXPECT_EQ(lauf.paintBoxLeinwand.text, "");
+}
+
+// Pictures nobody sees are only laid out, yet the paint box's canvas must hold the pen and brush
+// the last picture would have left, as when every picture was drawn: the next trace or png
+// starts from them. The window's state drawing every picture onto a canvas of its own is the
+// measure; the scene makes the last picture end on a bud dot, on the leaves of each season and
+// on the background alone.
+class stiftVergleich : public ::testing::Test {
+protected:
+    stiftVergleich()
+    {
+        fenster.setzeLeinwand(&paintBox);
+        fenster.formCreate(697, 466);
+        fenster.paintBox1Paint();
+    }
+
+    void schritt(const std::string& zeile,
+                 const std::function<void(fensterZustand&)>& wieDasFenster)
+    {
+        const skriptZeile gelesen = zeileLesen(zeile);
+        ASSERT_TRUE(gelesen.aktion) << zeile;
+        std::ostringstream meldungen;
+        EXPECT_TRUE(lauf.ausfuehren(*gelesen.aktion, meldungen))
+            << zeile << ": " << meldungen.str();
+        wieDasFenster(fenster);
+        const leinwand& l = lauf.paintBoxLeinwand;
+        EXPECT_EQ(l.stiftFarbe, paintBox.stiftFarbe) << "after " << zeile;
+        EXPECT_EQ(l.stiftBreite, paintBox.stiftBreite) << "after " << zeile;
+        EXPECT_EQ(l.pinselFarbe, paintBox.pinselFarbe) << "after " << zeile;
+        EXPECT_EQ(l.pinselKlar, paintBox.pinselKlar) << "after " << zeile;
+        pinsel.insert(paintBox.pinselFarbe);
+    }
+
+    // A press, move or release at the screen place of a node of a branch.
+    std::string amKnoten(const std::string& befehl, const zweig& z, int knoten, int dx = 0)
+    {
+        return befehl + " " + std::to_string(fenster.bildschirmX(z.knotenX[knoten]) + dx) + " " +
+               std::to_string(fenster.bildschirmY(z.knotenY[knoten]));
+    }
+
+    // A cut: press and release at the node.
+    void schneiden(const zweig& z, int knoten)
+    {
+        const std::string druck = amKnoten("press", z, knoten);
+        const befehl b = *zeileLesen(druck).aktion;
+        schritt(druck, [&](fensterZustand& f) { f.paintBox1MouseDown(b.a, b.b); });
+        schritt(amKnoten("release", z, knoten),
+                [&](fensterZustand& f) { f.paintBox1MouseUp(b.a, b.b); });
+    }
+
+    skriptLauf lauf{697, 466};
+    fensterZustand fenster;
+    leerLeinwand paintBox;
+    std::set<int> pinsel;
+};
+
+TEST_F(stiftVergleich, theCanvasHoldsThePenAndBrushOfTheLastPictureAfterEveryCommand)
+{
+    const fs::path ordner = testOrdner();
+    const std::string datei = (ordner / "vigne.kav").string();
+    for (int k = 0; k < 26; ++k)
+        schritt("grow", [](fensterZustand& f) { f.wachsenClick(); });
+    schritt("zoom in", [](fensterZustand& f) { f.grossClick(); });
+    schritt("pan left", [](fensterZustand& f) { f.linksClick(); });
+    schritt("resize 800 600", [](fensterZustand& f) {
+        f.formResize(800, 600);
+        f.paintBox1Paint();
+    });
+    schritt("trace " + (ordner / "a.trace").string(), [](fensterZustand& f) { f.bildZeichnen(); });
+    schritt("png " + (ordner / "a.png").string(), [](fensterZustand& f) { f.bildZeichnen(); });
+    schritt("paint 2", [](fensterZustand& f) {
+        f.bildZeichnen();
+        f.bildZeichnen();
+    });
+    schritt("save " + datei, [&](fensterZustand& f) { f.speichern((ordner / "b.kav").string()); });
+
+    schritt("bend-tool", [](fensterZustand& f) { f.biegenClick(); });
+    const befehl druck = *zeileLesen(amKnoten("press", *fenster.rebe.stock, 12)).aktion;
+    schritt(amKnoten("press", *fenster.rebe.stock, 12),
+            [&](fensterZustand& f) { f.paintBox1MouseDown(druck.a, druck.b); });
+    const befehl zug = *zeileLesen(amKnoten("move", *fenster.rebe.stock, 12, 30)).aktion;
+    schritt(amKnoten("move", *fenster.rebe.stock, 12, 30),
+            [&](fensterZustand& f) { f.paintBox1MouseMove(zug.a, zug.b); });
+    schritt(amKnoten("release", *fenster.rebe.stock, 12, 30),
+            [&](fensterZustand& f) { f.paintBox1MouseUp(zug.a, zug.b); });
+
+    // The stock's last bud leads to a shoot; cut back to its base it draws no bud, and the
+    // picture ends in the shoot of the bud before.
+    schritt("cut-tool", [](fensterZustand& f) { f.schneidenClick(); });
+    ASSERT_TRUE(fenster.rebe.stock->triebe[8]);
+    schneiden(*fenster.rebe.stock->triebe[8], 1);
+    EXPECT_EQ(fenster.rebe.stock->triebe[8]->laenge, 1) << "the cut missed the shoot's first node";
+    schritt("undo", [](fensterZustand& f) { f.rueckClick(); });
+    // Cut before node 1 of the stock: no bud is left to draw, the background's brush stays.
+    schneiden(*fenster.rebe.stock, 1);
+    EXPECT_EQ(fenster.rebe.stock->laenge, 1) << "the cut missed the stock's first node";
+    schritt("new", [](fensterZustand& f) { f.neuClick(); });
+    // Only bud 0 is left, which never shows a leaf.
+    schritt("cut-tool", [](fensterZustand& f) { f.schneidenClick(); });
+    schneiden(*fenster.rebe.stock, 2);
+    EXPECT_EQ(fenster.rebe.stock->laenge, 2) << "the cut missed the stock's second node";
+    schritt("open " + datei, [&](fensterZustand& f) { f.laden((ordner / "b.kav").string()); });
+    for (int k = 0; k < 3; ++k)
+        schritt("grow", [](fensterZustand& f) { f.wachsenClick(); });
+
+    // The scene reached every brush a picture can end with.
+    for (const int farbe : {5267320, 693770, 3973300, 15134970})
+        EXPECT_EQ(pinsel.count(farbe), 1u) << "no picture ended with the brush " << farbe;
 }
 
 // ---- The command line ----

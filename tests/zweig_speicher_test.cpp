@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
 #include <memory>
+#include <new>
+#include <string>
 #include <vector>
 
 #include "model/zweig.h"
@@ -27,7 +34,70 @@ std::vector<std::unique_ptr<zweig>> zweige(zufall& z, std::size_t anzahl)
     return liste;
 }
 
+// The address space the process has mapped, from the kernel's own count.
+std::uint64_t adressraumBytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string wort;
+    while (status >> wort) {
+        if (wort == "VmSize:") {
+            std::uint64_t kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+    }
+    return 0;
+}
+
 } // namespace
+
+// Under a limit on the address space (ulimit -v, RLIMIT_AS) the branches must fit as long as
+// the memory they take fits: a block may not reserve more address space than it holds. The
+// general allocator's aligned blocks reserved twice their size and ran out at half the need.
+TEST(zweigSpeicher, branchesFitAnAddressSpaceLimitAsLargeAsTheirBlocks)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer maps memory of its own and ends the process under the limit";
+#endif
+    struct fall {
+        blockHerkunft herkunft;
+        bool passt;
+    };
+    for (const fall f :
+         {fall{blockHerkunft::seiten, true}, fall{blockHerkunft::allgemein, false}}) {
+        const pid_t kind = ::fork();
+        ASSERT_GE(kind, 0);
+        if (kind == 0) {
+            if (!blockHerkunftWaehlen(f.herkunft))
+                ::_exit(4);
+            const auto stand = zweigSpeicherStand::jetzt();
+            constexpr std::uint64_t mib = std::uint64_t{1} << 20;
+            const std::uint64_t bloecke = 48 * mib / stand.blockGroesse;
+            const std::size_t anzahl = bloecke * stand.plaetzeJeBlock;
+            std::vector<std::unique_ptr<zweig>> liste;
+            liste.reserve(anzahl);
+            // Room for the blocks, one more for finding an aligned place, 16 MiB for the rest.
+            const rlimit grenze{adressraumBytes() + (bloecke + 1) * stand.blockGroesse + 16 * mib,
+                                RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_AS, &grenze) != 0)
+                ::_exit(3);
+            try {
+                zufall z;
+                for (std::size_t k = 0; k < anzahl; ++k)
+                    liste.push_back(neuerZweig(z));
+            } catch (const std::bad_alloc&) {
+                ::_exit(1);
+            }
+            ::_exit(0);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(kind, &status, 0), kind);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), f.passt ? 0 : 1)
+            << (f.herkunft == blockHerkunft::seiten ? "pages" : "general allocator")
+            << " (1: out of memory, 3: no limit, 4: blocks of another origin exist)";
+    }
+}
 
 TEST(zweigSpeicher, branchesOfMoreThanABlockGetSlotsOfTheirOwn)
 {

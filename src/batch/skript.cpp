@@ -10,6 +10,7 @@
 #include <span>
 
 #include "batch/zeilen.h"
+#include "draw/bildStift.h"
 #include "qt/bildDatei.h"
 #include "system/sicherSchreiben.h"
 
@@ -281,12 +282,29 @@ skriptZeile zeileLesen(std::string_view text)
 skriptLauf::skriptLauf(int clientBreite, int clientHoehe)
 {
     paintBoxLeinwand.aufzeichnen = false;
-    zustand.setzeLeinwand(&paintBoxLeinwand);
     zustand.formCreate(clientBreite, clientHoehe);
     zustand.paintBox1Paint();
+    stiftNachziehen();
 }
 
 bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
+{
+    const bool gut = befehlAusfuehren(b, meldungen);
+    stiftNachziehen();
+    return gut;
+}
+
+// Every command that changes what the picture shows ends with the picture, so the vine now is
+// the one its last picture would have drawn.
+void skriptLauf::stiftNachziehen()
+{
+    if (zustand.bilder == bilderMitStift)
+        return;
+    stiftNachBild(paintBoxLeinwand, zustand.rebe.stock.get(), zustand.rebe.monat);
+    bilderMitStift = zustand.bilder;
+}
+
+bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
 {
     std::string meldung;
     switch (b.art) {
@@ -392,22 +410,31 @@ void skriptLauf::bildMalen()
     paintBoxBild.stiftUndPinselVon(paintBoxLeinwand);
     zustand.setzeLeinwand(&paintBoxBild);
     zustand.bildZeichnen();
-    zustand.setzeLeinwand(&paintBoxLeinwand);
+    zustand.setzeLeinwand(nullptr);
     paintBoxLeinwand.stiftUndPinselVon(paintBoxBild);
+    bilderMitStift = zustand.bilder;
 }
 
 std::string skriptLauf::pngSchreiben(const std::string& pfad)
 {
-    // The window's export writes its PNG through the same function.
-    return taille::pngSchreiben(zustand, pfad);
+    // The window's export writes its PNG through the same function; it starts from the pen and
+    // brush of the canvas the state draws onto, and leaves its own there.
+    zustand.setzeLeinwand(&paintBoxLeinwand);
+    std::string meldung = taille::pngSchreiben(zustand, pfad);
+    zustand.setzeLeinwand(nullptr);
+    bilderMitStift = zustand.bilder;
+    return meldung;
 }
 
 std::string skriptLauf::protokollSchreiben(const std::string& pfad)
 {
     paintBoxLeinwand.text.clear();
     paintBoxLeinwand.aufzeichnen = true;
+    zustand.setzeLeinwand(&paintBoxLeinwand);
     zustand.bildZeichnen();
+    zustand.setzeLeinwand(nullptr);
     paintBoxLeinwand.aufzeichnen = false;
+    bilderMitStift = zustand.bilder;
     const std::string text = std::move(paintBoxLeinwand.text);
     paintBoxLeinwand.text.clear();
     return textSchreiben(pfad, text, "la trace");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -51,8 +52,8 @@ enum class befehlArt {
 // One user action of a script.
 struct befehl {
     befehlArt art = befehlArt::wachsen;
-    int a = 0; // grow, paint: how many times; mouse: x; resize: width
-    int b = 0; // mouse: y; resize: height
+    int a = 0;         // grow, paint: how many times; mouse: x; resize: width
+    int b = 0;         // mouse: y; resize: height
     std::string datei; // also the word of system and horizon
 };
 
@@ -76,7 +77,8 @@ public:
     bool ausfuehren(const befehl& b, std::ostream& meldungen);
 
     // The paint box's canvas: it keeps pen and brush from picture to picture and records
-    // only while a trace is taken.
+    // only while a trace is taken. Only trace and png draw onto it; every other picture is
+    // only laid out, and the canvas is given the pen and brush that picture would leave.
     protokollLeinwand paintBoxLeinwand;
     fensterZustand zustand;
     // What report checks the pruning against, and how far the preview looks.
@@ -87,6 +89,7 @@ public:
     qtLeinwand paintBoxBild;
 
 private:
+    bool befehlAusfuehren(const befehl& b, std::ostream& meldungen);
     // Draws the picture into the paint box's image, from the pen and brush of the paint box's
     // canvas, and leaves the picture's own pen and brush there, as a picture on the screen would.
     void bildMalen();
@@ -96,6 +99,9 @@ private:
     std::string vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte);
     std::string vorschauSchreiben(const std::string& pfad, bool alsPng);
     std::string berichtSchreiben(const std::string& pfad);
+    void stiftNachziehen();
+
+    std::uint64_t bilderMitStift = 0; // pictures whose pen and brush the canvas holds
 };
 
 // Performs the script line by line. Returns the exit status: 0, 1 when a file operation

@@ -16,6 +16,15 @@ struct zweigSpeicherStand {
     static zweigSpeicherStand jetzt();
 };
 
+// Where the blocks come from: whole pages of the system, huge pages where it allows them (the
+// default), or the 1 MiB blocks of the general allocator that branches once took, which cost
+// twice their size in address space and fault in page by page; kept to be measured against.
+enum class blockHerkunft { seiten, allgemein };
+
+// Chooses the blocks' origin while no block exists yet (in a fresh process); false when blocks
+// of another origin exist already.
+bool blockHerkunftWaehlen(blockHerkunft herkunft);
+
 // While one of these lives, branches are made and freed on more than one thread (a look ahead
 // grows its copy of the vine beside the window), and every thread takes a lock to do it. Make
 // and drop it on the thread that owns the vine, with no other thread making branches then:
