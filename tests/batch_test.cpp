@@ -164,32 +164,50 @@ TEST_P(gelesen, lineGivesItsCommandWithItsArguments)
 
 INSTANTIATE_TEST_SUITE_P(
     reader, gelesen,
-    ::testing::Values(gelesenFall{"grow", befehlArt::wachsen, 1, 0, ""},
-                      gelesenFall{"grow 24", befehlArt::wachsen, 24, 0, ""},
-                      gelesenFall{"grow 007", befehlArt::wachsen, 7, 0, ""},
-                      gelesenFall{"cut-tool", befehlArt::schneiden, 0, 0, ""},
-                      gelesenFall{"bend-tool", befehlArt::biegen, 0, 0, ""},
-                      gelesenFall{"press -12 -2147483648", befehlArt::druecken, -12, -2147483648,
-                                  ""},
-                      gelesenFall{"\t move  2147483647\t3 ", befehlArt::bewegen, 2147483647, 3, ""},
-                      gelesenFall{"release 0 -0", befehlArt::loslassen, 0, 0, ""},
-                      gelesenFall{"undo", befehlArt::rueck, 0, 0, ""},
-                      gelesenFall{"new", befehlArt::neu, 0, 0, ""},
-                      gelesenFall{"pan up", befehlArt::hoch, 0, 0, ""},
-                      gelesenFall{"pan down", befehlArt::runter, 0, 0, ""},
-                      gelesenFall{"pan left", befehlArt::links, 0, 0, ""},
-                      gelesenFall{"pan right", befehlArt::rechts, 0, 0, ""},
-                      gelesenFall{"zoom in", befehlArt::gross, 0, 0, ""},
-                      gelesenFall{"zoom out", befehlArt::klein, 0, 0, ""},
-                      gelesenFall{"resize 800 600", befehlArt::groesse, 800, 600, ""},
-                      gelesenFall{"resize 0 32767", befehlArt::groesse, 0, 32767, ""},
-                      gelesenFall{"save vigne.kav", befehlArt::speichern, 0, 0, "vigne.kav"},
-                      gelesenFall{"open ../a/b#c.kav", befehlArt::laden, 0, 0, "../a/b#c.kav"},
-                      gelesenFall{"png bild.png", befehlArt::png, 0, 0, "bild.png"},
-                      gelesenFall{"trace bild.trace", befehlArt::protokoll, 0, 0, "bild.trace"},
-                      gelesenFall{"paint", befehlArt::malen, 1, 0, ""},
-                      gelesenFall{"paint 250", befehlArt::malen, 250, 0, ""}),
+    ::testing::Values(
+        gelesenFall{"grow", befehlArt::wachsen, 1, 0, ""},
+        gelesenFall{"grow 24", befehlArt::wachsen, 24, 0, ""},
+        gelesenFall{"grow 007", befehlArt::wachsen, 7, 0, ""},
+        gelesenFall{"cut-tool", befehlArt::schneiden, 0, 0, ""},
+        gelesenFall{"bend-tool", befehlArt::biegen, 0, 0, ""},
+        gelesenFall{"press -12 -2147483648", befehlArt::druecken, -12, -2147483648, ""},
+        gelesenFall{"\t move  2147483647\t3 ", befehlArt::bewegen, 2147483647, 3, ""},
+        gelesenFall{"release 0 -0", befehlArt::loslassen, 0, 0, ""},
+        gelesenFall{"undo", befehlArt::rueck, 0, 0, ""},
+        gelesenFall{"new", befehlArt::neu, 0, 0, ""},
+        gelesenFall{"pan up", befehlArt::hoch, 0, 0, ""},
+        gelesenFall{"pan down", befehlArt::runter, 0, 0, ""},
+        gelesenFall{"pan left", befehlArt::links, 0, 0, ""},
+        gelesenFall{"pan right", befehlArt::rechts, 0, 0, ""},
+        gelesenFall{"zoom in", befehlArt::gross, 0, 0, ""},
+        gelesenFall{"zoom out", befehlArt::klein, 0, 0, ""},
+        gelesenFall{"resize 800 600", befehlArt::groesse, 800, 600, ""},
+        gelesenFall{"resize 0 32767", befehlArt::groesse, 0, 32767, ""},
+        gelesenFall{"save vigne.kav", befehlArt::speichern, 0, 0, "vigne.kav"},
+        gelesenFall{"open ../a/b#c.kav", befehlArt::laden, 0, 0, "../a/b#c.kav"},
+        gelesenFall{"png bild.png", befehlArt::png, 0, 0, "bild.png"},
+        gelesenFall{"trace bild.trace", befehlArt::protokoll, 0, 0, "bild.trace"},
+        gelesenFall{"paint", befehlArt::malen, 1, 0, ""},
+        gelesenFall{"paint 250", befehlArt::malen, 250, 0, ""},
+        gelesenFall{"history-back", befehlArt::verlaufZurueck, 1, 0, ""},
+        gelesenFall{"history-back 12", befehlArt::verlaufZurueck, 12, 0, ""},
+        gelesenFall{"history-forward", befehlArt::verlaufVor, 1, 0, ""},
+        gelesenFall{"history-forward 3", befehlArt::verlaufVor, 3, 0, ""},
+        gelesenFall{"history-go 0", befehlArt::verlaufGehen, 0, 0, ""},
+        gelesenFall{"lesson-save l.lecon", befehlArt::lektionSpeichern, 0, 0, "l.lecon"},
+        gelesenFall{"start 697 466", befehlArt::start, 697, 466, ""},
+        gelesenFall{"resize-only 10 0", befehlArt::groesseOhneMalen, 10, 0, ""},
+        gelesenFall{"save-nofile", befehlArt::speichernOhneDatei, 0, 0, ""},
+        gelesenFall{"open-bytes AAEC/w== ma vigne.kav ", befehlArt::ladenAusText, 0, 0,
+                    "ma vigne.kav"}),
     [](const auto& info) { return fallName(info.index, info.param.zeile); });
+
+TEST(reader, openBytesCarriesTheFileItself)
+{
+    const skriptZeile zeile = zeileLesen("open-bytes AAEC/w== x.kav");
+    ASSERT_TRUE(zeile.aktion && zeile.aktion->daten);
+    EXPECT_EQ(*zeile.aktion->daten, std::string("\x00\x01\x02\xff", 4));
+}
 
 TEST(reader, blankAndCommentLinesAreSkipped)
 {
@@ -251,7 +269,15 @@ INSTANTIATE_TEST_SUITE_P(
         abgelehntFall{"resize 697 32768", "resize needs W and H from 0 to 32767"},
         abgelehntFall{"save", "missing argument: save FILE"},
         abgelehntFall{"open a b", "extra argument \"b\": open FILE"},
-        abgelehntFall{"trace", "missing argument: trace FILE"}),
+        abgelehntFall{"trace", "missing argument: trace FILE"},
+        abgelehntFall{"history-back 0", "history-back needs N of at least 1: \"0\""},
+        abgelehntFall{"history-go -1", "history-go needs N of at least 0: \"-1\""},
+        abgelehntFall{"history-go", "missing argument: history-go N"},
+        abgelehntFall{"start 697", "missing argument: start W H"},
+        abgelehntFall{"start 697 40000", "start needs W and H from 0 to 32767"},
+        abgelehntFall{"open-bytes AAEC", "missing argument: open-bytes BASE64 NAME"},
+        abgelehntFall{"open-bytes AA!C x.kav", "not base64 data: \"AA!C\""},
+        abgelehntFall{"lesson-save", "missing argument: lesson-save FILE"}),
     [](const auto& info) { return fallName(info.index, info.param.zeile); });
 
 // ---- Running a script ----
@@ -270,6 +296,35 @@ TEST(skriptLauf, startsAsTheWindowDoesAndPaintsOnce)
     EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
     EXPECT_FALSE(lauf.paintBoxLeinwand.aufzeichnen);
     EXPECT_EQ(lauf.paintBoxLeinwand.text, "");
+}
+
+TEST(skriptLauf, historyBackGivesTheFileAndTraceOfTheShorterRunAndForwardThoseOfTheWholeOne)
+{
+    const fs::path ordner = testOrdner();
+    struct lauf {
+        const char* skript;
+        const char* name;
+    };
+    // Views and tools between the actions stay out of the comparison: they stay as they are.
+    const lauf laeufe[] = {
+        {"grow 14\ncut-tool\npress 300 330\ngrow 2\nhistory-back 3\n", "zurueck"},
+        {"grow 14\ncut-tool\n", "kurz"},
+        {"grow 14\ncut-tool\npress 300 330\ngrow 2\nhistory-back 3\nhistory-forward 3\n", "vor"},
+        {"grow 14\ncut-tool\npress 300 330\ngrow 2\n", "ganz"},
+    };
+    for (const lauf& l : laeufe) {
+        const std::string skript = std::string(l.skript) + "save " + l.name + ".kav\ntrace " +
+                                   l.name + ".trace\nundo\nsave " + l.name + "-rueck.kav\n";
+        EXPECT_EQ(batchStarten(ordner, skript).status, 0) << l.name;
+    }
+    for (const char* endung : {".kav", ".trace", "-rueck.kav"}) {
+        EXPECT_TRUE(dateiLesen(ordner / (std::string("zurueck") + endung)) ==
+                    dateiLesen(ordner / (std::string("kurz") + endung)))
+            << endung;
+        EXPECT_TRUE(dateiLesen(ordner / (std::string("vor") + endung)) ==
+                    dateiLesen(ordner / (std::string("ganz") + endung)))
+            << endung;
+    }
 }
 
 TEST(skriptLauf, badLineStopsTheRunWithItsNumberCountingSkippedLines)

@@ -10,6 +10,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTextBrowser>
 
 #include "fenster/bilanAnsicht.h"
@@ -216,4 +217,39 @@ TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)
     // A new vine starts a new story.
     fenster->NeuClick();
     EXPECT_TRUE(lehre.jahre().jahre().empty());
+}
+
+TEST_F(bilanFenster, reportWaitsForTheEndOfABendDragAndIsReadOnlyWhenLookedAt)
+{
+    bilanAnsicht& lehre = *fenster->lehre();
+    pousser(16);
+    // Nobody looks and it is not winter: the vine is not read at all.
+    EXPECT_FALSE(lehre.aktuelleBilanz());
+    lehre.bilanAktion->setChecked(true);
+    lehre.abwarten();
+    ASSERT_TRUE(lehre.aktuelleBilanz());
+    const zweig& t = trieb(0);
+    fensterZustand& k = fenster->zustand();
+    const int x = k.bildschirmX(t.knotenX[6]);
+    const int y = k.bildschirmY(t.knotenY[6]);
+    fenster->biegenClick();
+    fenster->PaintBox1MouseDown(x, y);
+    fenster->PaintBox1MouseMove(x - 60, y);
+    QApplication::processEvents();
+    // The drag goes on: the report waits, however long.
+    QTest::qWait(400);
+    EXPECT_TRUE(lehre.beschaeftigt());
+    fenster->PaintBox1MouseUp(x - 60, y);
+    lehre.abwarten();
+    ASSERT_TRUE(lehre.aktuelleBilanz());
+    const bilanz frisch = bilanzZiehen(k, regelFuer(erziehung::guyotSimple));
+    EXPECT_EQ(lehre.aktuelleBilanz()->bild.blaetter, frisch.bild.blaetter);
+    ASSERT_TRUE(lehre.aktuelleBilanz()->ernte);
+    std::unique_ptr<fensterZustand> kopie = k.klonen();
+    vorschauLauf lauf(std::move(kopie));
+    for (int n = 0; n < 12; ++n)
+        ASSERT_EQ(lauf.schritt(), "");
+    ASSERT_TRUE(lauf.ernte);
+    EXPECT_EQ(lehre.aktuelleBilanz()->ernte->trauben, lauf.ernte->trauben);
+    EXPECT_EQ(lehre.aktuelleBilanz()->ernte->traubenGroesse, lauf.ernte->traubenGroesse);
 }

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -20,12 +21,14 @@
 #include <QTimer>
 #include <QToolButton>
 #include <functional>
+#include <iostream>
+#include <memory>
 
 #include "referenzBild.h"
-#include <memory>
 
 #include "fenster/hilfform.h"
 #include "fenster/tform1.h"
+#include "fenster/verlaufFenster.h"
 #include "qt/cursorDatei.h"
 
 using namespace taille;
@@ -276,7 +279,7 @@ TEST_F(Hauptfenster, explainsTheBlankNavigationAndZoomButtonsInFrench)
     }
 }
 
-TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptions)
+TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptionsAndTheEditMenuBetween)
 {
     TForm1 fenster;
     auto texte = [](const QList<QAction*>& aktionen) {
@@ -287,13 +290,19 @@ TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptions)
         return t;
     };
     // The old items keep their captions and order; the new ones stand beside them.
-    EXPECT_EQ(texte(fenster.menuBar()->actions()),
-              QStringList({QStringLiteral("fich."), QStringLiteral("vue"), QStringLiteral("bilan"),
-                           QStringLiteral("aide ")}));
-    EXPECT_EQ(texte(teil<QMenu>(fenster, "Datei1")->actions()),
-              QStringList({QStringLiteral("ouvr."), QStringLiteral("enregistrer"),
-                           QStringLiteral("enreg.   "), QStringLiteral("exporter l'image…"),
-                           QStringLiteral("imprimer…"), QStringLiteral("fin ")}));
+    EXPECT_EQ(
+        texte(fenster.menuBar()->actions()),
+        QStringList({QStringLiteral("fich."), QStringLiteral("édition"), QStringLiteral("vue"),
+                     QStringLiteral("bilan"), QStringLiteral("aide ")}));
+    EXPECT_EQ(
+        texte(teil<QMenu>(fenster, "Datei1")->actions()),
+        QStringList({QStringLiteral("ouvr."), QStringLiteral("enregistrer"),
+                     QStringLiteral("enreg.   "), QStringLiteral("ouvrir une leçon…"),
+                     QStringLiteral("enregistrer la leçon…"), QStringLiteral("exporter l'image…"),
+                     QStringLiteral("imprimer…"), QStringLiteral("fin ")}));
+    EXPECT_EQ(texte(teil<QMenu>(fenster, "Edition1")->actions()),
+              QStringList({QStringLiteral("annuler"), QStringLiteral("rétablir"),
+                           QStringLiteral("historique…")}));
     EXPECT_EQ(texte(teil<QMenu>(fenster, "Hilfe1")->actions()),
               QStringList({QStringLiteral("manual   ")}));
 }
@@ -834,6 +843,224 @@ TEST_F(Hilfefenster, okHidesTheWindowAndKeepsTheText)
     hilfe.Button1->click();
     EXPECT_FALSE(hilfe.isVisible());
     EXPECT_EQ(hilfe.Textfeld->toPlainText(), QStringLiteral("Bonjour"));
+}
+
+// The window with the lesson dialogs replaced by names chosen by the test.
+class lektionsFenster : public TForm1 {
+public:
+    QString lektion;
+    int fragen = 0;
+    antwort gegeben = antwort::nePasEnregistrer;
+
+protected:
+    antwort aenderungenFrage() override
+    {
+        ++fragen;
+        return gegeben;
+    }
+    QString lektionZumSpeichern() override { return lektion; }
+    QString lektionZumOeffnen() override { return lektion; }
+};
+
+// A shortcut typed into the window, which must be the active one for it to work.
+void kuerzel(TForm1& fenster, Qt::Key taste, Qt::KeyboardModifiers mit)
+{
+    QApplication::setActiveWindow(&fenster);
+    QTest::keyClick(&fenster, taste, mit);
+}
+
+QImage paintBoxBild(TForm1& fenster)
+{
+    leerlauf();
+    return teil<QWidget>(fenster, "PaintBox1")
+        ->grab()
+        .toImage()
+        .convertToFormat(QImage::Format_RGB888);
+}
+
+TEST_F(Hauptfenster, undoAndRedoTakeActionsBackAndForthWithTheirShortcuts)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    QAction* annuler = teil<QAction>(fenster, "annuler1");
+    QAction* retablir = teil<QAction>(fenster, "retablir1");
+    EXPECT_FALSE(annuler->isEnabled());
+    EXPECT_FALSE(retablir->isEnabled());
+    for (int k = 0; k < 3; ++k)
+        teil<QPushButton>(fenster, "wachsen")->click();
+    kuerzel(fenster, Qt::Key_Z, Qt::ControlModifier);
+    kuerzel(fenster, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(fenster.zustand().rebe.monat, 6);
+    EXPECT_TRUE(retablir->isEnabled());
+    // The picture of one season step, drawn by a window that did only that.
+    TForm1 einmal;
+    zeigen(einmal);
+    teil<QPushButton>(einmal, "wachsen")->click();
+    EXPECT_EQ(paintBoxBild(fenster), paintBoxBild(einmal));
+    // The tool stays chosen.
+    EXPECT_EQ(teil<QLabel>(fenster, "BMod")->text(), QStringLiteral("pousser"));
+
+    kuerzel(fenster, Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(fenster.zustand().rebe.monat, 7);
+    kuerzel(fenster, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(fenster.zustand().rebe.monat, 8);
+    EXPECT_FALSE(retablir->isEnabled());
+    EXPECT_TRUE(annuler->isEnabled());
+    EXPECT_EQ(teil<QLabel>(fenster, "Monatl")->text(), QStringLiteral(" été  "));
+}
+
+TEST_F(Hauptfenster, theHistoryListsTheActionsWithTheirSeasonAndGoesToTheOneChosen)
+{
+    TForm1 fenster;
+    zeigen(fenster);
+    for (int k = 0; k < 3; ++k)
+        teil<QPushButton>(fenster, "wachsen")->click();
+    teil<QPushButton>(fenster, "schneiden")->click();
+    QStringList zeilen;
+    beiDialog<QDialog>([&](QDialog* dialog) {
+        auto* liste = dialog->findChild<QListWidget*>(QStringLiteral("schritte"));
+        ASSERT_NE(liste, nullptr);
+        for (int i = 0; i < liste->count(); ++i)
+            zeilen << liste->item(i)->text();
+        liste->setCurrentRow(1);
+        dialog->accept();
+    });
+    teil<QAction>(fenster, "historique1")->trigger();
+    EXPECT_EQ(
+        zeilen,
+        QStringList({QStringLiteral("départ"), QStringLiteral("1. pousse, printemps, année 1"),
+                     QStringLiteral("2. pousse, printemps, année 1"),
+                     QStringLiteral("3. pousse, printemps, année 1   ◀ état actuel")}));
+    EXPECT_EQ(fenster.zustand().rebe.monat, 6);
+    EXPECT_EQ(teil<QLabel>(fenster, "Monatl")->text(), QStringLiteral("print.  "));
+    EXPECT_EQ(teil<QLabel>(fenster, "BMod")->text(), QStringLiteral("couper   "));
+    EXPECT_TRUE(teil<QAction>(fenster, "retablir1")->isEnabled());
+}
+
+TEST_F(Hauptfenster, aLessonSavedInTheWindowPlaysBackStepByStepInAnother)
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("taille.lecon"));
+    std::vector<QImage> bilder;
+    {
+        lektionsFenster lehrer;
+        zeigen(lehrer);
+        bilder.push_back(paintBoxBild(lehrer));
+        for (int k = 0; k < 14; ++k) {
+            teil<QPushButton>(lehrer, "wachsen")->click();
+            bilder.push_back(paintBoxBild(lehrer));
+        }
+        teil<QPushButton>(lehrer, "schneiden")->click();
+        QWidget* paintBox = teil<QWidget>(lehrer, "PaintBox1");
+        bewegen(paintBox, QPoint(300, 330), Qt::NoButton);
+        QTest::mouseClick(paintBox, Qt::LeftButton, Qt::NoModifier, QPoint(300, 330));
+        // The cut mark follows the pointer only while it is over the paint box.
+        QEvent weg(QEvent::Leave);
+        QApplication::sendEvent(paintBox, &weg);
+        bilder.push_back(paintBoxBild(lehrer));
+        teil<QToolButton>(lehrer, "gross")->click();
+        kuerzel(lehrer, Qt::Key_Z, Qt::ControlModifier);
+        bilder.push_back(paintBoxBild(lehrer));
+        lehrer.lektion = pfad;
+        teil<QAction>(lehrer, "leconSpeichern1")->trigger();
+    }
+
+    lektionsFenster schueler;
+    zeigen(schueler);
+    schueler.lektion = pfad;
+    teil<QAction>(schueler, "leconOeffnen1")->trigger();
+    lektionSpieler* spieler = schueler.spieler();
+    ASSERT_NE(spieler, nullptr);
+    ASSERT_EQ(spieler->schrittAnzahl(), static_cast<int>(bilder.size()) - 1);
+    EXPECT_EQ(spieler->position(), 0);
+    EXPECT_EQ(paintBoxBild(schueler), bilder[0]);
+    for (std::size_t p = 1; p < bilder.size(); ++p) {
+        spieler->suivant->click();
+        EXPECT_EQ(paintBoxBild(schueler), bilder[p]) << "step " << p;
+    }
+    EXPECT_FALSE(spieler->suivant->isEnabled());
+    spieler->debut->click();
+    EXPECT_EQ(paintBoxBild(schueler), bilder[0]);
+    spieler->fin->click();
+    spieler->precedent->click();
+    EXPECT_EQ(paintBoxBild(schueler), bilder[15]);
+    spieler->liste->setCurrentRow(14);
+    EXPECT_EQ(paintBoxBild(schueler), bilder[14]);
+
+    // The learner goes on from there: the player steps aside, the history goes on.
+    teil<QPushButton>(schueler, "wachsen")->click();
+    EXPECT_EQ(schueler.spieler(), nullptr);
+    EXPECT_EQ(schueler.verlauf().schritte(), 15);
+    kuerzel(schueler, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(paintBoxBild(schueler), bilder[14]);
+}
+
+TEST_F(Hauptfenster, aLessonThatCannotBeUnderstoodIsRefusedNamingTheLineAndChangesNothing)
+{
+    QTemporaryDir ordner;
+    struct fall {
+        const char* text;
+        QString erwartet;
+    };
+    const fall faelle[] = {
+        {"start 697 466\ngrow 2\nfly away\n",
+         QStringLiteral("ligne 3 : commande inconnue « fly »")},
+        {"# no start\ngrow\n", QStringLiteral("ligne 2 : une leçon commence par")},
+        {"start 697 466\nsave vigne.kav\n",
+         QStringLiteral("ligne 2 : cette commande lit ou écrit un fichier")},
+        {"start 697 466\nopen-bytes %%%% x.kav\n",
+         QStringLiteral("ligne 2 : ce ne sont pas des données en base 64")},
+        {"start 697 466\ngrow 0\n",
+         QStringLiteral("ligne 2 : la commande grow demande N d'au moins 1")},
+    };
+    for (const fall& f : faelle) {
+        const QString pfad = ordner.filePath(QStringLiteral("faux.lecon"));
+        QFile datei(pfad);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(f.text);
+        datei.close();
+        lektionsFenster fenster;
+        zeigen(fenster);
+        teil<QPushButton>(fenster, "wachsen")->click();
+        const QImage vorher = paintBoxBild(fenster);
+        const std::size_t befehle = fenster.verlauf().lektion().size();
+        fenster.lektion = pfad;
+        QString meldung;
+        beiDialog<QMessageBox>([&](QMessageBox* box) {
+            meldung = box->text();
+            box->close();
+        });
+        teil<QAction>(fenster, "leconOeffnen1")->trigger();
+        EXPECT_TRUE(meldung.contains(f.erwartet)) << meldung.toStdString();
+        EXPECT_TRUE(meldung.contains(QStringLiteral("faux.lecon"))) << meldung.toStdString();
+        EXPECT_EQ(fenster.spieler(), nullptr);
+        EXPECT_EQ(fenster.zustand().rebe.monat, 6);
+        EXPECT_EQ(paintBoxBild(fenster), vorher);
+        EXPECT_EQ(fenster.verlauf().lektion().size(), befehle);
+        EXPECT_EQ(fenster.fragen, 1);
+    }
+}
+
+TEST_F(Hauptfenster, openingALessonAsksToSaveTheChangedVineFirst)
+{
+    QTemporaryDir ordner;
+    lektionsFenster fenster;
+    zeigen(fenster);
+    fenster.lektion = ordner.filePath(QStringLiteral("gut.lecon"));
+    QFile datei(fenster.lektion);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("start 697 466\ngrow 3\n");
+    datei.close();
+    // Nothing changed yet: no question.
+    teil<QAction>(fenster, "leconOeffnen1")->trigger();
+    EXPECT_EQ(fenster.fragen, 0);
+    ASSERT_NE(fenster.spieler(), nullptr);
+    teil<QPushButton>(fenster, "wachsen")->click();
+    fenster.gegeben = TForm1::antwort::annuler;
+    teil<QAction>(fenster, "leconOeffnen1")->trigger();
+    EXPECT_EQ(fenster.fragen, 1);
+    EXPECT_EQ(fenster.spieler(), nullptr);
+    EXPECT_EQ(fenster.zustand().rebe.monat, 6);
 }
 
 namespace {

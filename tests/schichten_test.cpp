@@ -41,8 +41,9 @@ const std::map<std::string, schicht> schichten{
     {"app", {{"draw", "season", "tools", "files", "help", "view", "model", "system"}}},
     {"bilan", {kern}},
     {"qt", {kern, true}},
-    {"fenster", {mit(kern, {"qt", "bilan"}), true}},
     {"batch", {mit(kern, {"qt", "bilan"}), true}},
+    // The window writes and reads lessons, which are scripts of the batch driver.
+    {"fenster", {mit(kern, {"qt", "bilan", "batch"}), true}},
 };
 
 // What the folder's file includes against its layer: one line per include it may not have.

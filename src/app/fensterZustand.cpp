@@ -1,6 +1,7 @@
 #include "app/fensterZustand.h"
 
 #include <functional>
+#include <new>
 #include <optional>
 
 #include "draw/bild.h"
@@ -76,8 +77,17 @@ void fensterZustand::formResize(int clientBreite, int clientHoehe)
 
 void fensterZustand::neuClick()
 {
+    // The new stock first: one that finds no memory leaves the old vine and its sequence.
+    const zufall folgeVorher = rebe.zufallsFolge;
+    std::unique_ptr<zweig> neu;
+    try {
+        neu = rebe::neuerStock(rebe.zufallsFolge);
+    } catch (const std::bad_alloc&) {
+        rebe.zufallsFolge = folgeVorher;
+        throw;
+    }
     rebe.stock.reset();
-    rebe.stockSetzen(rebe::neuerStock(rebe.zufallsFolge));
+    rebe.stockSetzen(std::move(neu));
     werkzeug.zug.gedrueckt = 0;
     werkzeug.modus = werkzeugModus::keins;
     ansicht.neu();
@@ -256,6 +266,11 @@ void fensterZustand::rueckClick()
 std::string fensterZustand::speichern(const std::string& pfad)
 {
     return datei.speichern(pfad, rebe, ansicht, draht, werkzeug.zug.zugZiel);
+}
+
+std::string fensterZustand::speichernOhneDatei()
+{
+    return datei.satzFuellen(rebe, ansicht, draht, werkzeug.zug.zugZiel);
 }
 
 std::string fensterZustand::laden(const std::string& pfad)

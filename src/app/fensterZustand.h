@@ -73,6 +73,8 @@ public:
 
     // Vine files: empty text on success, else a French message naming the file.
     std::string speichern(const std::string& pfad);
+    // What a save does to the state, the records assembled in satz, with no file written.
+    std::string speichernOhneDatei();
     std::string laden(const std::string& pfad);
     // The same open from the bytes of a file; name is only for the message.
     std::string ladenAusDaten(const std::string& name, const std::string& bytes);

@@ -18,7 +18,18 @@ namespace taille {
 
 namespace {
 
-enum class argumentForm { keine, anzahl, punkt, groesse, datei, richtung, zoom, wort };
+enum class argumentForm {
+    keine,
+    anzahl,
+    punkt,
+    groesse,
+    datei,
+    richtung,
+    zoom,
+    stelle,
+    daten,
+    wort
+};
 
 struct befehlsForm {
     std::string_view name;
@@ -43,6 +54,14 @@ constexpr befehlsForm befehlsFormen[] = {
     {"open", befehlArt::laden, argumentForm::datei, "open FILE"},
     {"png", befehlArt::png, argumentForm::datei, "png FILE"},
     {"trace", befehlArt::protokoll, argumentForm::datei, "trace FILE"},
+    {"history-back", befehlArt::verlaufZurueck, argumentForm::anzahl, "history-back [N]"},
+    {"history-forward", befehlArt::verlaufVor, argumentForm::anzahl, "history-forward [N]"},
+    {"history-go", befehlArt::verlaufGehen, argumentForm::stelle, "history-go N"},
+    {"lesson-save", befehlArt::lektionSpeichern, argumentForm::datei, "lesson-save FILE"},
+    {"start", befehlArt::start, argumentForm::groesse, "start W H"},
+    {"resize-only", befehlArt::groesseOhneMalen, argumentForm::groesse, "resize-only W H"},
+    {"save-nofile", befehlArt::speichernOhneDatei, argumentForm::keine, "save-nofile"},
+    {"open-bytes", befehlArt::ladenAusText, argumentForm::daten, "open-bytes BASE64 NAME"},
     {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
     {"preview-png", befehlArt::vorschauPng, argumentForm::datei, "preview-png FILE"},
     {"preview-trace", befehlArt::vorschauProtokoll, argumentForm::datei, "preview-trace FILE"},
@@ -136,6 +155,30 @@ std::string wortSuchen(std::span<const wortBedeutung> tafel, std::string_view wo
     return fehler;
 }
 
+std::string_view befehlsName(befehlArt art)
+{
+    switch (art) {
+    case befehlArt::hoch:
+        return "pan up";
+    case befehlArt::runter:
+        return "pan down";
+    case befehlArt::links:
+        return "pan left";
+    case befehlArt::rechts:
+        return "pan right";
+    case befehlArt::gross:
+        return "zoom in";
+    case befehlArt::klein:
+        return "zoom out";
+    default:
+        break;
+    }
+    for (const befehlsForm& f : befehlsFormen)
+        if (f.art == art)
+            return f.name;
+    return {};
+}
+
 void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
 {
     ziel.stiftFarbe = quelle.stiftFarbe;
@@ -208,8 +251,14 @@ skriptZeile zeileLesen(std::string_view text)
     case argumentForm::datei:
     case argumentForm::richtung:
     case argumentForm::zoom:
+    case argumentForm::stelle:
     case argumentForm::wort:
         mindestens = hoechstens = 2;
+        break;
+    case argumentForm::daten:
+        // The name is the rest of the line and may hold blanks.
+        mindestens = 3;
+        hoechstens = w.size();
         break;
     }
     if (w.size() < mindestens) {
@@ -237,6 +286,26 @@ skriptZeile zeileLesen(std::string_view text)
                     std::string(form->name) + " needs N of at least 1: " + inAnfuehrung(w[1]);
         }
         break;
+    case argumentForm::stelle:
+        zeile.fehler = ganzzahlLesen(w[1], b.a);
+        if (zeile.fehler.empty() && b.a < 0)
+            zeile.fehler = "history-go needs N of at least 0: " + inAnfuehrung(w[1]);
+        break;
+    case argumentForm::daten: {
+        const auto bytes = QByteArray::fromBase64Encoding(
+            QByteArray(w[1].data(), static_cast<qsizetype>(w[1].size())),
+            QByteArray::AbortOnBase64DecodingErrors);
+        if (!bytes) {
+            zeile.fehler = "not base64 data: " + inAnfuehrung(w[1].substr(0, 20));
+            break;
+        }
+        b.daten = std::make_shared<const std::string>(
+            bytes.decoded.constData(), static_cast<std::size_t>(bytes.decoded.size()));
+        const std::size_t anfang = static_cast<std::size_t>(w[2].data() - text.data());
+        const std::size_t ende = text.find_last_not_of(" \t\r");
+        b.datei = std::string(text.substr(anfang, ende + 1 - anfang));
+        break;
+    }
     case argumentForm::punkt:
         zeile.fehler = ganzzahlLesen(w[1], b.a);
         if (zeile.fehler.empty())
@@ -247,7 +316,8 @@ skriptZeile zeileLesen(std::string_view text)
         if (zeile.fehler.empty())
             zeile.fehler = ganzzahlLesen(w[2], b.b);
         if (zeile.fehler.empty() && (b.a < 0 || b.a > clientMax || b.b < 0 || b.b > clientMax))
-            zeile.fehler = "resize needs W and H from 0 to " + std::to_string(clientMax);
+            zeile.fehler =
+                std::string(form->name) + " needs W and H from 0 to " + std::to_string(clientMax);
         break;
     case argumentForm::datei:
         b.datei = w[1];
@@ -282,8 +352,8 @@ skriptZeile zeileLesen(std::string_view text)
 skriptLauf::skriptLauf(int clientBreite, int clientHoehe)
 {
     paintBoxLeinwand.aufzeichnen = false;
-    zustand.formCreate(clientBreite, clientHoehe);
-    zustand.paintBox1Paint();
+    sitz.ausfuehren(befehlMit(befehlArt::start, clientBreite, clientHoehe));
+    sitz.ausfuehren(befehlMit(befehlArt::malen));
     stiftNachziehen();
 }
 
@@ -312,7 +382,7 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
         bool gut = true;
         // A refused step would be refused again at every further press.
         for (int k = 0; k < b.a && gut; ++k) {
-            meldung = zustand.wachsenClick();
+            meldung = sitz.ausfuehren(b);
             if (!meldung.empty()) {
                 melden(meldungen, meldung);
                 gut = false;
@@ -320,62 +390,17 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
         }
         return gut;
     }
-    case befehlArt::schneiden:
-        zustand.schneidenClick();
-        break;
-    case befehlArt::biegen:
-        zustand.biegenClick();
-        break;
-    case befehlArt::druecken:
-        meldung = zustand.paintBox1MouseDown(b.a, b.b);
-        break;
-    case befehlArt::bewegen:
-        zustand.paintBox1MouseMove(b.a, b.b);
-        break;
-    case befehlArt::loslassen:
-        zustand.paintBox1MouseUp(b.a, b.b);
-        break;
-    case befehlArt::rueck:
-        // The button is disabled while there is nothing to take back.
-        if (zustand.rueckAktiv())
-            zustand.rueckClick();
-        break;
-    case befehlArt::neu:
-        zustand.neuClick();
-        break;
-    case befehlArt::hoch:
-        zustand.hochClick();
-        break;
-    case befehlArt::runter:
-        zustand.runterClick();
-        break;
-    case befehlArt::links:
-        zustand.linksClick();
-        break;
-    case befehlArt::rechts:
-        zustand.rechtsClick();
-        break;
-    case befehlArt::gross:
-        zustand.grossClick();
-        break;
-    case befehlArt::klein:
-        zustand.kleinClick();
-        break;
-    case befehlArt::groesse:
-        zustand.formResize(b.a, b.b);
-        zustand.paintBox1Paint();
-        break;
-    case befehlArt::speichern:
-        meldung = zustand.speichern(b.datei);
-        break;
-    case befehlArt::laden:
-        meldung = zustand.laden(b.datei);
-        break;
     case befehlArt::png:
         meldung = pngSchreiben(b.datei);
+        sitz.gemalt();
         break;
     case befehlArt::protokoll:
         meldung = protokollSchreiben(b.datei);
+        sitz.gemalt();
+        break;
+    case befehlArt::lektionSpeichern:
+        meldung = sitz.lektionGanz() ? lektionSchreiben(b.datei, lektionText(sitz.lektion()))
+                                     : lektionLueckeMeldung;
         break;
     case befehlArt::vorschauPng:
         meldung = vorschauSchreiben(b.datei, true);
@@ -395,8 +420,13 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
                 vorschauHorizont = h.h;
         break;
     case befehlArt::malen:
-        for (int k = 0; k < b.a; ++k)
+        for (int k = 0; k < b.a; ++k) {
             bildMalen();
+            sitz.gemalt();
+        }
+        break;
+    default:
+        meldung = sitz.ausfuehren(b);
         break;
     }
     if (meldung.empty())
@@ -438,6 +468,153 @@ std::string skriptLauf::protokollSchreiben(const std::string& pfad)
     const std::string text = std::move(paintBoxLeinwand.text);
     paintBoxLeinwand.text.clear();
     return textSchreiben(pfad, text, "la trace");
+}
+
+const char* const lektionLueckeMeldung =
+    "La le\xC3\xA7on ne peut pas \xC3\xAAtre enregistr\xC3\xA9"
+    "e : la m\xC3\xA9moire a manqu\xC3\xA9 pour la noter en entier.";
+
+std::string lektionSchreiben(const std::string& pfad, const std::string& text)
+{
+    return textSchreiben(pfad, text, "la le\xC3\xA7on");
+}
+
+std::string lektionText(const std::vector<befehl>& befehle)
+{
+    std::string text =
+        "# Le\xC3\xA7on de taille : taille-batch la rejoue jusqu'au m\xC3\xAAme \xC3\xA9tat.\n";
+    const auto zeile = [&text](std::string_view name, std::initializer_list<int> zahlen) {
+        text += name;
+        for (const int z : zahlen)
+            text += ' ' + std::to_string(z);
+        text += '\n';
+    };
+    for (std::size_t k = 0; k < befehle.size(); ++k) {
+        const befehl& b = befehle[k];
+        switch (b.art) {
+        case befehlArt::wachsen:
+        case befehlArt::malen: {
+            int n = 1;
+            while (k + 1 < befehle.size() && befehle[k + 1].art == b.art) {
+                ++n;
+                ++k;
+            }
+            if (n == 1)
+                zeile(befehlsName(b.art), {});
+            else
+                zeile(befehlsName(b.art), {n});
+            break;
+        }
+        case befehlArt::groesseOhneMalen:
+            if (k + 1 < befehle.size() && befehle[k + 1].art == befehlArt::malen) {
+                zeile("resize", {b.a, b.b});
+                ++k;
+            } else {
+                zeile("resize-only", {b.a, b.b});
+            }
+            break;
+        case befehlArt::ladenAusText: {
+            const std::string& daten = b.daten ? *b.daten : std::string();
+            text += "open-bytes ";
+            text += QByteArray(daten.data(), static_cast<qsizetype>(daten.size()))
+                        .toBase64()
+                        .toStdString();
+            text += ' ';
+            // One line each: a name with a line break is written without it.
+            for (const char c : b.datei)
+                text += c == '\n' || c == '\r' ? ' ' : c;
+            text += '\n';
+            break;
+        }
+        case befehlArt::druecken:
+        case befehlArt::bewegen:
+        case befehlArt::loslassen:
+        case befehlArt::start:
+            zeile(befehlsName(b.art), {b.a, b.b});
+            break;
+        case befehlArt::verlaufZurueck:
+        case befehlArt::verlaufVor:
+        case befehlArt::verlaufGehen:
+            zeile(befehlsName(b.art), {b.a});
+            break;
+        case befehlArt::hoch:
+        case befehlArt::runter:
+        case befehlArt::links:
+        case befehlArt::rechts:
+        case befehlArt::gross:
+        case befehlArt::klein:
+            text += befehlsName(b.art);
+            text += '\n';
+            break;
+        case befehlArt::schneiden:
+        case befehlArt::biegen:
+        case befehlArt::rueck:
+        case befehlArt::neu:
+        case befehlArt::speichernOhneDatei:
+            zeile(befehlsName(b.art), {});
+            break;
+        case befehlArt::groesse:
+        case befehlArt::speichern:
+        case befehlArt::laden:
+        case befehlArt::png:
+        case befehlArt::protokoll:
+        case befehlArt::lektionSpeichern:
+        case befehlArt::vorschauPng:
+        case befehlArt::vorschauProtokoll:
+        case befehlArt::bericht:
+        case befehlArt::erziehungWahl:
+        case befehlArt::horizontWahl:
+            // The session keeps them in the forms above; a lesson never writes or reads a file.
+            break;
+        }
+    }
+    return text;
+}
+
+lektionGelesen lektionLesen(std::istream& text)
+{
+    lektionGelesen lektion;
+    std::string zeile;
+    long long nummer = 0;
+    while (std::getline(text, zeile)) {
+        ++nummer;
+        skriptZeile gelesen = zeileLesen(zeile);
+        if (gelesen.fehler.empty() && gelesen.aktion) {
+            const befehlArt art = gelesen.aktion->art;
+            if (art == befehlArt::speichern || art == befehlArt::laden || art == befehlArt::png ||
+                art == befehlArt::protokoll || art == befehlArt::lektionSpeichern ||
+                art == befehlArt::vorschauPng || art == befehlArt::vorschauProtokoll ||
+                art == befehlArt::bericht)
+                gelesen.fehler = "reads or writes a file, which a lesson never does";
+            else if (lektion.befehle.empty() && art != befehlArt::start)
+                gelesen.fehler = "a lesson starts with \"start W H\"";
+        }
+        if (!gelesen.fehler.empty()) {
+            lektion.befehle.clear();
+            lektion.fehlerZeile = nummer;
+            lektion.fehler = std::move(gelesen.fehler);
+            return lektion;
+        }
+        if (gelesen.aktion) {
+            befehl& b = *gelesen.aktion;
+            // One press or picture a command, as the session took them.
+            const bool mehrfach = b.art == befehlArt::wachsen || b.art == befehlArt::malen;
+            const int n = mehrfach ? b.a : 1;
+            if (mehrfach)
+                b.a = 1;
+            for (int k = 0; k < n; ++k)
+                lektion.befehle.push_back(b);
+        }
+    }
+    if (text.bad()) {
+        lektion.befehle.clear();
+        lektion.fehlerZeile = nummer + 1;
+        lektion.fehler = "the file cannot be read";
+    } else if (lektion.befehle.empty()) {
+        lektion.fehlerZeile = 1;
+        lektion.fehler = "a lesson starts with \"start W H\"";
+    }
+    return lektion;
 }
 
 std::string skriptLauf::vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte)
@@ -519,6 +696,69 @@ int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldu
     return status;
 }
 
+namespace {
+
+// "word" as French writes it: « word ».
+std::string franzoesischeAnfuehrung(const std::string& text)
+{
+    std::string aus;
+    bool offen = false;
+    for (const char c : text) {
+        if (c == '"') {
+            aus += offen ? " \xC2\xBB" : "\xC2\xAB ";
+            offen = !offen;
+        } else {
+            aus += c;
+        }
+    }
+    return aus;
+}
+
+std::string uebersetzt(const std::string& fehler);
+
+} // namespace
+
+std::string lektionsFehlerFranzoesisch(const std::string& fehler)
+{
+    return franzoesischeAnfuehrung(uebersetzt(fehler));
+}
+
+namespace {
+
+std::string uebersetzt(const std::string& fehler)
+{
+    // The script's own messages are English; their beginnings name the problem.
+    static const std::pair<std::string_view, std::string_view> tafel[] = {
+        {"unknown command ", "commande inconnue "},
+        {"missing argument: ", "il manque un argument : "},
+        {"extra argument ", "argument en trop "},
+        {"not an integer: ", "ce n'est pas un nombre entier : "},
+        {"integer out of range: ", "nombre entier trop grand : "},
+        {"unknown word ", "mot inconnu "},
+        {"not base64 data: ", "ce ne sont pas des données en base 64 : "},
+        {"reads or writes a file, which a lesson never does",
+         "cette commande lit ou écrit un fichier, ce qu'une leçon ne fait jamais"},
+        {"a lesson starts with ", "une leçon commence par "},
+        {"the file cannot be read", "le fichier ne peut pas être lu"},
+    };
+    for (const auto& [englisch, franzoesisch] : tafel)
+        if (fehler.starts_with(englisch))
+            return std::string(franzoesisch) + fehler.substr(englisch.size());
+    const std::size_t braucht = fehler.find(" needs ");
+    if (braucht != std::string::npos) {
+        std::string rest = fehler.substr(braucht + 7);
+        for (const auto& [englisch, franzoesisch] :
+             {std::pair<std::string_view, std::string_view>{"N of at least ", "N d'au moins "},
+              {"W and H from 0 to ", "L et H de 0 à "}})
+            if (rest.starts_with(englisch))
+                rest = std::string(franzoesisch) + rest.substr(englisch.size());
+        return "la commande " + fehler.substr(0, braucht) + " demande " + rest;
+    }
+    return fehler;
+}
+
+} // namespace
+
 const char* const batchGebrauch =
     R"(Usage: taille-batch [--client WIDTHxHEIGHT] [SCRIPT]
 
@@ -572,6 +812,26 @@ kept on one-year wood), baguettes, coursons and one piece line for each kept pie
 systeme, and in winter controle (conforme or non conforme) with one controle_ok or
 controle_ecart line for each finding. When the look ahead cannot be made, a vorschau line
 gives the reason in place of austrieb to ernte_groesse.
+  history-back [N]  "annuler" N times (default 1): back to the state before each action
+  history-forward [N]
+                    "rétablir" N times (default 1): the state after each action again
+  history-go N      choose action N in "historique…": the state after it (0: the start)
+  lesson-save FILE  write the lesson of everything done so far in the run to FILE
+
+An action is a press of "pousser" or in grow mode, a cut press, "  retour  ", a whole
+bend or wire drag (press to release), new, open. Going back and forth restores the vine,
+the undo copy, the season, the wires, the random sequence, the tools' fields and the
+record buffer; the view, the client size and the tool mode stay as they are.
+
+A lesson is a script of this language that replays a session exactly. Besides the
+commands above it uses these, which a session writes for you:
+  start W H         start again exactly as the program starts, client area W x H
+  resize-only W H   a resize that no repaint followed
+  save-nofile       what a save does to the state (its records stay in the record
+                    buffer), writing no file
+  open-bytes BASE64 NAME
+                    open the vine file whose bytes are BASE64; NAME, the rest of the
+                    line, is only for messages and the history
 
 X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
 32767; a FILE is one word. The paint box is painted once after start-up and after every

@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/befehl.h"
 #include "app/fensterZustand.h"
+#include "app/sitzung.h"
 #include "bilan/bilanz.h"
 #include "draw/protokollLeinwand.h"
 #include "qt/qtLeinwand.h"
@@ -20,42 +22,6 @@ constexpr int startClientHoehe = 466;
 // Window systems keep window sizes to 16-bit coordinates; the bound also keeps the window
 // state's pixel arithmetic far from the int range.
 constexpr int clientMax = 32767;
-
-enum class befehlArt {
-    wachsen,
-    schneiden,
-    biegen,
-    druecken,
-    bewegen,
-    loslassen,
-    rueck,
-    neu,
-    hoch,
-    runter,
-    links,
-    rechts,
-    gross,
-    klein,
-    groesse,
-    speichern,
-    laden,
-    png,
-    protokoll,
-    vorschauPng,
-    vorschauProtokoll,
-    bericht,
-    erziehungWahl,
-    horizontWahl,
-    malen,
-};
-
-// One user action of a script.
-struct befehl {
-    befehlArt art = befehlArt::wachsen;
-    int a = 0;         // grow, paint: how many times; mouse: x; resize: width
-    int b = 0;         // mouse: y; resize: height
-    std::string datei; // also the word of system and horizon
-};
 
 // A script line read: a command, nothing at all (blank or comment), or what is wrong with it.
 struct skriptZeile {
@@ -81,6 +47,9 @@ public:
     // only laid out, and the canvas is given the pen and brush that picture would leave.
     protokollLeinwand paintBoxLeinwand;
     fensterZustand zustand;
+    // Every command goes through it: the history and the lesson of the run.
+    sitzung sitz{zustand};
+
     // What report checks the pruning against, and how far the preview looks.
     const erziehungsRegel* erziehungsSystem = &regelFuer(erziehung::guyotSimple);
     horizont vorschauHorizont = horizont::einJahr;
@@ -108,6 +77,24 @@ private:
 // failed (its message went to meldungen and the run went on), 2 at the first line that
 // cannot be understood (nothing of it, and nothing after it, is performed).
 int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldungen);
+
+// The lesson as a script that taille-batch replays to exactly the state of the session.
+std::string lektionText(const std::vector<befehl>& befehle);
+// Why a lesson with a gap is not written.
+extern const char* const lektionLueckeMeldung;
+// French message when the file cannot be written.
+std::string lektionSchreiben(const std::string& pfad, const std::string& text);
+
+// A lesson read whole: its commands, one press each, or the first line that cannot be
+// understood (numbered from 1) and why. A lesson starts with "start" and touches no file.
+struct lektionGelesen {
+    std::vector<befehl> befehle;
+    long long fehlerZeile = 0;
+    std::string fehler;
+};
+lektionGelesen lektionLesen(std::istream& text);
+// The problem of a line, as lektionLesen and zeileLesen name it, for the French window.
+std::string lektionsFehlerFranzoesisch(const std::string& fehler);
 
 extern const char* const batchGebrauch;
 

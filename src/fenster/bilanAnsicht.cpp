@@ -143,7 +143,7 @@ bilanAnsicht::bilanAnsicht(TForm1& f, fensterZustand& k, TPaintBox& p, QMenu& me
 {
     verzoegerung.setSingleShot(true);
     verzoegerung.setInterval(wartezeitMs);
-    connect(&verzoegerung, &QTimer::timeout, this, &bilanAnsicht::auftragStarten);
+    connect(&verzoegerung, &QTimer::timeout, this, &bilanAnsicht::zeitUm);
     connect(&beobachter, &QFutureWatcher<vorschauErgebnis>::finished, this,
             &bilanAnsicht::auftragFertig);
     connect(&beobachter, &QFutureWatcher<vorschauErgebnis>::progressValueChanged, this,
@@ -244,7 +244,10 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
         const QSignalBlocker still(bilanAktion);
         bilanAktion->setChecked(!bilanDock->isHidden());
     });
-    connect(markenAktion, &QAction::toggled, this, [this](bool) { paintBox.update(); });
+    connect(markenAktion, &QAction::toggled, this, [this](bool) {
+        gerechnet.reset();
+        neuBerechnen();
+    });
     connect(horizontWahl, &QComboBox::currentIndexChanged, this, [this](int) {
         vorschauDock->setWindowTitle(QString::fromUtf8(horizontName(gewaehlterHorizont())));
         gerechnet.reset();
@@ -378,26 +381,68 @@ void bilanAnsicht::zustandGeaendert()
     if (fenster.istBeschaeftigt())
         return;
     const signatur jetzt = jetzigeSignatur();
-    if (stand && gerechnet && jetzt == *gerechnet)
+    if (gerechnet && jetzt == *gerechnet)
         return;
     neuBerechnen();
 }
 
 void bilanAnsicht::neuBerechnen()
 {
-    // The figures of the vine as it stands at once; the look ahead after a pause.
-    const bool vorschauSichtbar = !vorschauDock->isHidden();
-    const bool bilanSichtbar = !bilanDock->isHidden();
-    stand = bilanzZiehen(kern, gewaehltesSystem());
     gerechnet = jetzigeSignatur();
     abbrechen();
-    if ((vorschauSichtbar || bilanSichtbar) && !abgebrochen) {
-        verzoegerung.start();
+    veraltet = true;
+    // While a press of the tools lasts (a bend drag) the vine changes with every move: the
+    // report waits for a pause, as the look ahead does, and the marks are not shown meanwhile.
+    if (!zieht())
+        berichtRechnen();
+    vorschauFaellig = (!vorschauDock->isHidden() || !bilanDock->isHidden()) && !abgebrochen;
+    if (vorschauFaellig) {
         abbrechenKnopf->setText(QStringLiteral("annuler"));
         abbrechenKnopf->setEnabled(true);
     }
+    if (veraltet || vorschauFaellig)
+        verzoegerung.start();
     berichtZeigen();
     paintBox.update();
+}
+
+bool bilanAnsicht::zieht() const
+{
+    // A cut leaves the press standing; only the bend tool's ends with the release.
+    return kern.werkzeug.modus == werkzeugModus::biegen && kern.werkzeug.zug.gedrueckt == 1;
+}
+
+void bilanAnsicht::berichtRechnen()
+{
+    // Nobody looks at the report: only the marks of a winter pruning want the vine read.
+    if (!vorschauDock->isHidden() || !bilanDock->isHidden()) {
+        stand = bilanzZiehen(kern, gewaehltesSystem());
+    } else if (markenAktion->isChecked() && kern.rebe.monat >= 1 && kern.rebe.monat <= 4) {
+        bilanz b;
+        b.monat = kern.rebe.monat;
+        b.schnitt = schnittLesen(kern);
+        b.regel = &gewaehltesSystem();
+        b.pruef = schnittPruefen(b.schnitt, gewaehltesSystem());
+        stand = std::move(b);
+    } else {
+        stand.reset();
+    }
+    veraltet = false;
+}
+
+void bilanAnsicht::zeitUm()
+{
+    if (zieht() || fenster.istBeschaeftigt()) {
+        verzoegerung.start();
+        return;
+    }
+    if (veraltet) {
+        berichtRechnen();
+        berichtZeigen();
+        paintBox.update();
+    }
+    if (vorschauFaellig)
+        auftragStarten();
 }
 
 void bilanAnsicht::abbrechen()
@@ -415,6 +460,7 @@ void bilanAnsicht::auftragStarten()
         verzoegerung.start();
         return;
     }
+    vorschauFaellig = false;
     const bool vorschauSichtbar = !vorschauDock->isHidden();
     const int monat = kern.rebe.monat;
     bildSchritte = vorschauSichtbar ? horizontSchritte(gewaehlterHorizont(), monat) : 0;
@@ -423,7 +469,8 @@ void bilanAnsicht::auftragStarten()
     if (!kopie) {
         vorschauErgebnis leer;
         leer.meldung = vorschauOhneSpeicher();
-        stand->vorschauMeldung = leer.meldung;
+        if (stand)
+            stand->vorschauMeldung = leer.meldung;
         vorschau->zeigen({}, u8(leer.meldung));
         berichtZeigen();
         return;
@@ -486,7 +533,7 @@ void bilanAnsicht::abwarten()
     while (beschaeftigt()) {
         if (verzoegerung.isActive()) {
             verzoegerung.stop();
-            auftragStarten();
+            zeitUm();
         }
         beobachter.waitForFinished();
         QCoreApplication::sendPostedEvents();

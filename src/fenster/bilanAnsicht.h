@@ -119,6 +119,12 @@ private:
     // Shows or hides a dock, growing or shrinking the window so that the paint box keeps its size.
     void dockUmschalten(QDockWidget* dock, bool sichtbar);
     void neuBerechnen();
+    // The report of the vine as it stands, as far as anybody looks at it.
+    void berichtRechnen();
+    // A bend or wire drag is under way.
+    bool zieht() const;
+    // After a pause without changes: the report if it waited, then the look ahead.
+    void zeitUm();
     void auftragStarten();
     void auftragFertig();
     void abbrechen();
@@ -139,7 +145,9 @@ private:
     std::unique_ptr<zweigSpeicherGeteilt> geteilt;
     std::unique_ptr<vorschauLauf> laufend; // the copy the look ahead grows
     bool laeuft = false;
-    bool abgebrochen = false; // by the user: waits for "calculer"
+    bool veraltet = true;         // the report waits for the end of a press
+    bool vorschauFaellig = false; // a look ahead waits for its pause
+    bool abgebrochen = false;     // by the user: waits for "calculer"
     int bildSchritte = 0;
     QChart* chart = nullptr;
 };

@@ -347,6 +347,7 @@ void TForm1::menueAnlegen()
     Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
     Anleitung1 = Hilfe1->addAction(QStringLiteral("manual   "), this, &TForm1::Anleitung1Click);
     Anleitung1->setObjectName(QStringLiteral("Anleitung1"));
+    verlaufMenueAnlegen();
 }
 
 void TForm1::FormCreate()
@@ -356,7 +357,8 @@ void TForm1::FormCreate()
     int menueHoehe = MainMenu1->heightForWidth(width());
     if (menueHoehe < 0)
         menueHoehe = MainMenu1->sizeHint().height();
-    kern.formCreate(width(), height() - menueHoehe - statusLeiste->sizeHint().height());
+    tun(befehlMit(befehlArt::start, width(),
+                  height() - menueHoehe - statusLeiste->sizeHint().height()));
     cursorLaden();
     zeigeZustand();
     centralWidget()->installEventFilter(this);
@@ -403,6 +405,7 @@ void TForm1::zeigeZustand()
     BMod->setText(alsText1252(kern.modusLabel()));
     BMod->resize(BMod->sizeHint().width(), 16);
     rueck->setEnabled(kern.rueckAktiv());
+    verlaufZeigen();
     const QSize groesse(std::max(0, kern.paintBoxBreite()), std::max(0, kern.paintBoxHoehe()));
     if (PaintBox1->size() != groesse)
         PaintBox1->resize(groesse);
@@ -446,7 +449,8 @@ void TForm1::FormResize()
         return;
     }
     zuegeNachholen();
-    kern.formResize(centralWidget()->width(), centralWidget()->height());
+    tun(befehlMit(befehlArt::groesseOhneMalen, centralWidget()->width(),
+                  centralWidget()->height()));
     zeigeZustand();
 }
 
@@ -455,7 +459,7 @@ void TForm1::PaintBox1Paint()
     if (beschaeftigt)
         return;
     zuegeNachholen();
-    kern.paintBox1Paint();
+    tun(befehlMit(befehlArt::malen));
 }
 
 void TForm1::NeuClick()
@@ -463,7 +467,7 @@ void TForm1::NeuClick()
     zuegeNachholen();
     if (!aenderungenSichern())
         return;
-    kern.neuClick();
+    tun(befehlMit(befehlArt::neu));
     lehrAnsicht->neueRebe();
     gesichertMerken({});
     zeigeZustand();
@@ -472,42 +476,42 @@ void TForm1::NeuClick()
 void TForm1::hochClick()
 {
     zuegeNachholen();
-    kern.hochClick();
+    tun(befehlMit(befehlArt::hoch));
     zeigeZustand();
 }
 
 void TForm1::runterClick()
 {
     zuegeNachholen();
-    kern.runterClick();
+    tun(befehlMit(befehlArt::runter));
     zeigeZustand();
 }
 
 void TForm1::linksClick()
 {
     zuegeNachholen();
-    kern.linksClick();
+    tun(befehlMit(befehlArt::links));
     zeigeZustand();
 }
 
 void TForm1::rechtsClick()
 {
     zuegeNachholen();
-    kern.rechtsClick();
+    tun(befehlMit(befehlArt::rechts));
     zeigeZustand();
 }
 
 void TForm1::grossClick()
 {
     zuegeNachholen();
-    kern.grossClick();
+    tun(befehlMit(befehlArt::gross));
     zeigeZustand();
 }
 
 void TForm1::kleinClick()
 {
     zuegeNachholen();
-    kern.kleinClick();
+    tun(befehlMit(befehlArt::klein));
     zeigeZustand();
 }
 
@@ -521,7 +525,7 @@ void TForm1::wachsenClick()
 {
     zuegeNachholen();
     lehrAnsicht->vorSchritt();
-    const std::string text = imHintergrund([this] { return kern.wachsenClick(); });
+    const std::string text = imHintergrundTun(befehlMit(befehlArt::wachsen, 1));
     lehrAnsicht->nachSchritt();
     zeigeZustand();
     meldung(text);
@@ -530,14 +534,14 @@ void TForm1::wachsenClick()
 void TForm1::schneidenClick()
 {
     zuegeNachholen();
-    kern.schneidenClick();
+    tun(befehlMit(befehlArt::schneiden));
     zeigeZustand();
 }
 
 void TForm1::biegenClick()
 {
     zuegeNachholen();
-    kern.biegenClick();
+    tun(befehlMit(befehlArt::biegen));
     zeigeZustand();
 }
 
@@ -550,9 +554,8 @@ void TForm1::PaintBox1MouseDown(int x, int y)
     const bool schritt = kern.werkzeug.modus == werkzeugModus::wachsen;
     if (schritt)
         lehrAnsicht->vorSchritt();
-    const std::string text =
-        schritt ? imHintergrund([this, x, y] { return kern.paintBox1MouseDown(x, y); })
-                : kern.paintBox1MouseDown(x, y);
+    const std::string text = schritt ? imHintergrundTun(befehlMit(befehlArt::druecken, x, y))
+                                     : tun(befehlMit(befehlArt::druecken, x, y));
     if (schritt)
         lehrAnsicht->nachSchritt();
     zeigeZustand();
@@ -567,7 +570,7 @@ void TForm1::PaintBox1MouseMove(int x, int y)
         wartendeZuege.push_back({x, y});
         return;
     }
-    kern.paintBox1MouseMove(x, y);
+    tun(befehlMit(befehlArt::bewegen, x, y));
     zeigeZustand();
     zugTimer.start();
 }
@@ -578,7 +581,7 @@ void TForm1::zuegeNachholen()
         return;
     std::vector<punkt> zuege;
     zuege.swap(wartendeZuege);
-    kern.paintBox1MouseMoves(zuege);
+    sitz.zuegeAusfuehren(zuege);
     zeigeZustand();
     // Busy until the queue is empty again: what comes meanwhile waits for the next round.
     zugTimer.start();
@@ -587,14 +590,14 @@ void TForm1::zuegeNachholen()
 void TForm1::PaintBox1MouseUp(int x, int y)
 {
     zuegeNachholen();
-    kern.paintBox1MouseUp(x, y);
+    tun(befehlMit(befehlArt::loslassen, x, y));
     zeigeZustand();
 }
 
 void TForm1::rueckClick()
 {
     zuegeNachholen();
-    kern.rueckClick();
+    tun(befehlMit(befehlArt::rueck));
     zeigeZustand();
 }
 

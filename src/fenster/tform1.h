@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/fensterZustand.h"
+#include "app/sitzung.h"
 #include "qt/qtLeinwand.h"
 
 class QAction;
@@ -31,6 +32,7 @@ class QToolButton;
 namespace taille {
 
 class THilfform;
+class lektionSpieler;
 class bilanAnsicht;
 
 // The paint box: shows the picture that the last walk left in the canvas. It asks for a
@@ -117,6 +119,23 @@ public:
     void speichern1Click();
     void ende1Click();
 
+    friend class lektionSpieler;
+
+    // The history and the lessons (tform1Verlauf.cpp).
+    sitzung& verlauf() { return sitz; }
+    // Performs one command through the history, as every handler does.
+    std::string tun(const befehl& b);
+    // The same as a season's work in the background, with the window's busy feedback.
+    std::string imHintergrundTun(const befehl& b);
+    void annulerClick();
+    void retablirClick();
+    void historiqueClick();
+    void leconSpeichernClick();
+    void leconOeffnenClick();
+    // Opens the lesson in the player; false, with nothing changed, when it cannot be understood.
+    bool lektionOeffnen(const QString& pfad);
+    lektionSpieler* spieler() const { return lektionsSpieler; }
+
     // Desktop habits beside the old window (tform1Desktop.cpp).
     // Asks whether to save a vine that changed since it was last saved or opened. False when
     // the user chose "Annuler" or saving failed: whatever was about to happen must not.
@@ -152,6 +171,11 @@ protected:
     // Where the user wants the vine saved or opened from; empty when the dialog is cancelled.
     virtual QString dateiZumSpeichern();
     virtual QString dateiZumOeffnen();
+    virtual QString lektionZumSpeichern();
+    virtual QString lektionZumOeffnen();
+    // Asked before a lesson replaces the vine; false keeps everything as it is.
+    virtual bool vorLektionFragen() { return aenderungenSichern(); }
+
     // The unsaved-changes question, the export's file and format, the print dialog.
     virtual antwort aenderungenFrage();
     virtual QString exportZiel(bildFormat& format);
@@ -184,6 +208,13 @@ private:
     QAction* ende1 = nullptr;
     QMenu* Hilfe1 = nullptr;
     QAction* Anleitung1 = nullptr;
+    QMenu* Edition1 = nullptr;
+    QAction* annuler1 = nullptr;
+    QAction* retablir1 = nullptr;
+    QAction* historique1 = nullptr;
+    QAction* leconSpeichern1 = nullptr;
+    QAction* leconOeffnen1 = nullptr;
+
     // Beside them: the status bar, "enregistrer" (Ctrl+S: the file's own name, asked only the
     // first time), export, print, the menu "vue" with "ajuster", and Ctrl+N for "New".
     QStatusBar* statusLeiste = nullptr;
@@ -206,6 +237,10 @@ private:
     // every other command first catches up with them, finding the state every move would leave.
     void zuegeNachholen();
     void meldung(const std::string& text);
+    void verlaufMenueAnlegen();
+    void spielerPruefen(befehlArt art);
+    // The history's menu items as the history stands.
+    void verlaufZeigen();
 
     void desktopAnlegen();
     void statusZeigen();
@@ -239,6 +274,8 @@ private:
     int radRest = 0;
 
     fensterZustand kern;
+    // Every command of the window goes through it: the history and the lesson.
+    sitzung sitz{kern};
     qtLeinwand leinwand;
     std::map<int, QCursor> cursorTafel;
     THilfform* Hilfform = nullptr;
@@ -248,6 +285,8 @@ private:
     bool erstellt = false;
     std::vector<punkt> wartendeZuege;
     QTimer zugTimer;
+    lektionSpieler* lektionsSpieler = nullptr;
+    QString letzteLektion;
     std::unique_ptr<bilanAnsicht> lehrAnsicht;
 };
 

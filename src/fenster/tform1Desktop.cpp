@@ -254,7 +254,9 @@ bool TForm1::vigneEnregistrer(bool neu)
     const QString pfad = !neu && !aktuelleDatei.isEmpty() ? aktuelleDatei : dateiZumSpeichern();
     if (pfad.isEmpty())
         return false;
-    const std::string text = kern.speichern(alsPfad(pfad));
+    befehl sichern = befehlMit(befehlArt::speichern);
+    sichern.datei = alsPfad(pfad);
+    const std::string text = tun(sichern);
     if (!text.empty()) {
         dateiMeldung(pfad, text, false);
         return false;
@@ -268,7 +270,9 @@ void TForm1::dateiOeffnen(const QString& pfad)
     zuegeNachholen();
     ordnerMerken(pfad);
     const std::string datei = alsPfad(pfad);
-    const std::string text = imHintergrund([this, datei] { return kern.laden(datei); });
+    befehl oeffnen = befehlMit(befehlArt::laden);
+    oeffnen.datei = datei;
+    const std::string text = imHintergrundTun(oeffnen);
     if (text.empty())
         lehre()->neueRebe();
     zeigeZustand();

@@ -466,6 +466,34 @@ std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const 
     return problem.empty() ? problem : speicherFehler(pfad, problem);
 }
 
+std::string kavDateiHolen(const std::string& pfad, std::string& bytes, std::uint64_t erlaubt)
+{
+    // Weighed before it is read, as an open weighs it.
+    struct stat info {};
+    if (::stat(pfad.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        const auto groesse = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+        const std::uint64_t saetze = groesse / satzGroesse + (groesse % satzGroesse != 0);
+        if (saetze > 1 && saetze - 1 > erlaubt)
+            return ladeFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour cette vigne (" +
+                                        std::to_string(saetze - 1) + " branches au plus)");
+    }
+    if (const int fehler = ganzeDateiLesen(pfad, bytes); fehler != keinFehler)
+        return ladeFehler(pfad, systemFehler(fehler, false));
+    return {};
+}
+
+std::string rebenDatei::satzFuellen(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                                    int zugZiel)
+{
+    try {
+        saetzeBauen(satz, r, sicht, draht, zugZiel);
+    } catch (const std::bad_alloc&) {
+        // The reserve comes first: satz is as before.
+        return "M\xC3\xA9moire insuffisante pour enregistrer cette vigne.";
+    }
+    return {};
+}
+
 std::string rebenDatei::wiederLesbar(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
                                      int zugZiel) const
 {

@@ -24,6 +24,10 @@ struct rebenDatei {
     std::string speichern(const std::string& pfad, const rebe& r, const ansicht& sicht,
                           const drahtHoehen& draht, int zugZiel);
 
+    // What a save does to satz, with no file written: its records pass through the buffer.
+    std::string satzFuellen(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                            int zugZiel);
+
     // What a sound vine file holds.
     struct inhalt {
         std::unique_ptr<zweig> stock;
@@ -56,6 +60,11 @@ private:
     std::string lesenAus(const std::string& name, satzQuelle& quelle, std::uint64_t groesse,
                          zufall& zufallsFolge, inhalt& aus, std::uint64_t erlaubt);
 };
+
+// Reads a whole file for keeping its bytes; empty text, or a French message naming the file. A
+// file with more records than erlaubt branches is refused before it is read.
+std::string kavDateiHolen(const std::string& pfad, std::string& bytes,
+                          std::uint64_t erlaubt = UINT64_MAX);
 
 // Whether a season step could carry the vine beyond what a file may hold: then the step must be
 // checked against the file's bounds afterwards (for the program's own vines it never is).

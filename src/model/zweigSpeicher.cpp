@@ -102,6 +102,7 @@ struct vorrat {
     std::size_t blockBytes = seitenBlockBytes;
     std::uint32_t platzAnzahl = plaetze(seitenBlockBytes);
     std::uint32_t ohneRiesenSeiten = 0; // blocks still to be taken without huge pages
+    std::uint64_t fehlschlaege = 0;     // branches that found no memory
 };
 
 constinit vorrat speicher;
@@ -197,8 +198,10 @@ block* neuerBlock()
     void* roh = speicher.herkunft == blockHerkunft::seiten
                     ? seitenHolen()
                     : std::aligned_alloc(speicher.blockBytes, speicher.blockBytes);
-    if (!roh)
+    if (!roh) {
+        ++speicher.fehlschlaege;
         throw std::bad_alloc();
+    }
     block* b = new (roh) block;
     TAILLE_SPERREN(platz(b, 0), speicher.platzAnzahl * platzBytes);
     return b;
@@ -229,8 +232,14 @@ zweigSpeicherGeteilt::~zweigSpeicherGeteilt()
 
 void* zweig::operator new(std::size_t)
 {
-    if (vorJedemZweig)
-        vorJedemZweig();
+    if (vorJedemZweig) {
+        try {
+            vorJedemZweig();
+        } catch (...) {
+            ++speicher.fehlschlaege;
+            throw;
+        }
+    }
     const sperreWennGeteilt gesperrt;
     block* b = speicher.offen.erster;
     if (!b) {
@@ -288,6 +297,7 @@ zweigSpeicherStand zweigSpeicherStand::jetzt()
     const sperreWennGeteilt gesperrt;
     zweigSpeicherStand stand;
     stand.zweige = speicher.lebendeZweige;
+    stand.fehlschlaege = speicher.fehlschlaege;
     stand.benutzteBloecke = speicher.benutzt;
     stand.leereBloecke = speicher.leer.anzahl;
     stand.plaetzeJeBlock = speicher.platzAnzahl;

@@ -12,6 +12,7 @@ struct zweigSpeicherStand {
     std::size_t leereBloecke = 0;     // blocks kept empty for the next branches
     std::uint32_t plaetzeJeBlock = 0; // branches a block holds
     std::size_t blockGroesse = 0;     // bytes
+    std::uint64_t fehlschlaege = 0;   // branches that found no memory, since the start
 
     static zweigSpeicherStand jetzt();
 };

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace taille {
+
+// What the user can do to the window, as the batch driver and the lessons write it down.
+enum class befehlArt {
+    wachsen,
+    schneiden,
+    biegen,
+    druecken,
+    bewegen,
+    loslassen,
+    rueck,
+    neu,
+    hoch,
+    runter,
+    links,
+    rechts,
+    gross,
+    klein,
+    groesse,
+    speichern,
+    laden,
+    png,
+    protokoll,
+    vorschauPng,
+    vorschauProtokoll,
+    bericht,
+    erziehungWahl,
+    horizontWahl,
+    // Added for the history and the lessons.
+    start,              // the program starts with client a x b
+    malen,              // the toolkit repaints the paint box
+    groesseOhneMalen,   // a resize that no repaint followed
+    speichernOhneDatei, // what a save does to the state, with no file written
+    ladenAusText,       // opening the file whose bytes the command carries
+    verlaufZurueck,     // "annuler" a times
+    verlaufVor,         // "rétablir" a times
+    verlaufGehen,       // "historique…": to the state after action a (0: the start)
+    lektionSpeichern,   // writes the lesson so far to datei
+};
+
+// One user action of a script.
+struct befehl {
+    befehlArt art = befehlArt::wachsen;
+    int a = 0;         // grow: how many presses; mouse: x; resize: width; history: steps
+    int b = 0;         // mouse: y; resize: height
+    std::string datei; // also the word of system and horizon
+    // The bytes of a file opened from the lesson itself; shared, as history copies commands.
+    std::shared_ptr<const std::string> daten;
+};
+
+inline befehl befehlMit(befehlArt art, int a = 0, int b = 0)
+{
+    befehl c;
+    c.art = art;
+    c.a = a;
+    c.b = b;
+    return c;
+}
+
+} // namespace taille

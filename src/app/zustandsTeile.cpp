@@ -1,0 +1,80 @@
+#include "app/zustandsTeile.h"
+
+#include <utility>
+
+namespace taille {
+
+namespace {
+
+std::size_t baumGroesse(const zweig* z)
+{
+    return z ? static_cast<std::size_t>(z->zweigAnzahl()) * sizeof(zweig) : 0;
+}
+
+void umfangZaehlen(rebeStand& r)
+{
+    r.umfang =
+        sizeof(rebeStand) + baumGroesse(r.rebe.stock.get()) + baumGroesse(r.rebe.sicherung.get());
+}
+
+} // namespace
+
+rebeStand zustandsTeile::rebe(const fensterZustand& z)
+{
+    rebeStand r{z.rebe, z.draht, z.werkzeug.zug, z.datei, 0};
+    umfangZaehlen(r);
+    return r;
+}
+
+rebeStand zustandsTeile::rebeHeraus(fensterZustand& z)
+{
+    rebeStand r{std::move(z.rebe), z.draht, z.werkzeug.zug, z.datei, 0};
+    umfangZaehlen(r);
+    return r;
+}
+
+void zustandsTeile::rebeSetzen(fensterZustand& z, const rebeStand& r)
+{
+    rebeStand kopie{r.rebe, r.draht, r.zug, r.datei, r.umfang};
+    rebeSetzen(z, std::move(kopie));
+}
+
+void zustandsTeile::rebeSetzen(fensterZustand& z, rebeStand&& r)
+{
+    z.rebe = std::move(r.rebe);
+    z.draht = r.draht;
+    // Whether a press lasts belongs to the tool, which stays.
+    const int gedrueckt = z.werkzeug.zug.gedrueckt;
+    z.werkzeug.zug = r.zug;
+    z.werkzeug.zug.gedrueckt = gedrueckt;
+    z.datei = r.datei;
+}
+
+ansichtStand zustandsTeile::ansicht(const fensterZustand& z)
+{
+    return ansichtStand{z.ansicht, z.werkzeug.modus, z.werkzeug.cursorNummer,
+                        z.werkzeug.zug.gedrueckt};
+}
+
+void zustandsTeile::ansichtSetzen(fensterZustand& z, const ansichtStand& a)
+{
+    z.ansicht = a.ansicht;
+    z.werkzeug.modus = a.modus;
+    z.werkzeug.cursorNummer = a.cursorNummer;
+    z.werkzeug.zug.gedrueckt = a.gedrueckt;
+}
+
+void zustandsTeile::neustart(fensterZustand& z, int clientBreite, int clientHoehe)
+{
+    fensterZustand frisch;
+    frisch.formCreate(clientBreite, clientHoehe);
+    z.rebe = std::move(frisch.rebe);
+    z.ansicht = frisch.ansicht;
+    z.draht = frisch.draht;
+    z.werkzeug = frisch.werkzeug;
+    z.datei = frisch.datei;
+    z.monatText = frisch.monatText;
+    z.modusText = frisch.modusText;
+}
+
+} // namespace taille

@@ -1,0 +1,215 @@
+// The main window's history and lessons: the menu "édition", "historique…", and the lessons of
+// the menu "fich." with their player.
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <sstream>
+
+#include "batch/skript.h"
+#include "fenster/tform1.h"
+#include "fenster/verlaufFenster.h"
+
+namespace taille {
+
+namespace {
+
+const QString lektionFilter = QStringLiteral("Leçons (*.lecon)");
+const QString alleFilter = QStringLiteral("Tous les fichiers (*)");
+
+// Commands that the window gives by itself, whatever the learner does.
+bool vomFenster(befehlArt art)
+{
+    return art == befehlArt::malen || art == befehlArt::groesseOhneMalen;
+}
+
+} // namespace
+
+void TForm1::spielerPruefen(befehlArt art)
+{
+    // The learner takes over from the lesson: the player steps aside, the state stays.
+    if (lektionsSpieler && !lektionsSpieler->spielt() && !vomFenster(art)) {
+        lektionsSpieler->close();
+        lektionsSpieler->deleteLater();
+        lektionsSpieler = nullptr;
+    }
+}
+
+std::string TForm1::tun(const befehl& b)
+{
+    spielerPruefen(b.art);
+    return sitz.ausfuehren(b);
+}
+
+std::string TForm1::imHintergrundTun(const befehl& b)
+{
+    spielerPruefen(b.art);
+    return imHintergrund([this, b] { return sitz.ausfuehren(b); });
+}
+
+void TForm1::verlaufMenueAnlegen()
+{
+    Edition1 = new QMenu(QStringLiteral("é&dition"), MainMenu1);
+    Edition1->setObjectName(QStringLiteral("Edition1"));
+    // Between "fich." and what follows it, as desktop programs have it.
+    MainMenu1->insertMenu(Ansicht1 ? Ansicht1->menuAction() : Hilfe1->menuAction(), Edition1);
+    annuler1 = Edition1->addAction(QStringLiteral("&annuler"), this, &TForm1::annulerClick);
+    annuler1->setObjectName(QStringLiteral("annuler1"));
+    annuler1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    retablir1 = Edition1->addAction(QStringLiteral("&rétablir"), this, &TForm1::retablirClick);
+    retablir1->setObjectName(QStringLiteral("retablir1"));
+    retablir1->setShortcuts(
+        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
+    Edition1->addSeparator();
+    historique1 =
+        Edition1->addAction(QStringLiteral("&historique…"), this, &TForm1::historiqueClick);
+    historique1->setObjectName(QStringLiteral("historique1"));
+    // The shortcuts work wherever the focus is in the window, also with the menu closed.
+    addAction(annuler1);
+    addAction(retablir1);
+
+    leconOeffnen1 = new QAction(QStringLiteral("ouvrir une &leçon…"), this);
+    leconOeffnen1->setObjectName(QStringLiteral("leconOeffnen1"));
+    connect(leconOeffnen1, &QAction::triggered, this, &TForm1::leconOeffnenClick);
+    leconSpeichern1 = new QAction(QStringLiteral("enre&gistrer la leçon…"), this);
+    leconSpeichern1->setObjectName(QStringLiteral("leconSpeichern1"));
+    connect(leconSpeichern1, &QAction::triggered, this, &TForm1::leconSpeichernClick);
+    Datei1->insertSeparator(ende1);
+    Datei1->insertAction(ende1, leconOeffnen1);
+    Datei1->insertAction(ende1, leconSpeichern1);
+}
+
+void TForm1::verlaufZeigen()
+{
+    if (!annuler1)
+        return;
+    annuler1->setEnabled(sitz.kannZurueck());
+    retablir1->setEnabled(sitz.kannVor());
+}
+
+void TForm1::annulerClick()
+{
+    zuegeNachholen();
+    const std::string text = tun(befehlMit(befehlArt::verlaufZurueck, 1));
+    zeigeZustand();
+    meldung(text);
+}
+
+void TForm1::retablirClick()
+{
+    zuegeNachholen();
+    const std::string text = tun(befehlMit(befehlArt::verlaufVor, 1));
+    zeigeZustand();
+    meldung(text);
+}
+
+void TForm1::historiqueClick()
+{
+    zuegeNachholen();
+    verlaufListe liste(sitz, this);
+    if (liste.exec() != QDialog::Accepted || liste.gewaehlt() < 0)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const std::string text = tun(befehlMit(befehlArt::verlaufGehen, liste.gewaehlt()));
+    zeigeZustand();
+    QApplication::restoreOverrideCursor();
+    meldung(text);
+}
+
+void TForm1::leconSpeichernClick()
+{
+    zuegeNachholen();
+    const QString pfad = lektionZumSpeichern();
+    if (pfad.isEmpty())
+        return;
+    if (!sitz.lektionGanz()) {
+        meldung(lektionLueckeMeldung);
+        return;
+    }
+    meldung(lektionSchreiben(QFile::encodeName(pfad).toStdString(), lektionText(sitz.lektion())));
+}
+
+void TForm1::leconOeffnenClick()
+{
+    zuegeNachholen();
+    if (!vorLektionFragen())
+        return;
+    const QString pfad = lektionZumOeffnen();
+    if (!pfad.isEmpty())
+        lektionOeffnen(pfad);
+}
+
+bool TForm1::lektionOeffnen(const QString& pfad)
+{
+    const QString name = QFileInfo(pfad).fileName();
+    QFile datei(pfad);
+    if (!datei.open(QIODevice::ReadOnly)) {
+        meldung(QStringLiteral("Impossible d'ouvrir la leçon « %1 » : %2.")
+                    .arg(pfad, datei.errorString())
+                    .toStdString());
+        return false;
+    }
+    std::istringstream text(datei.readAll().toStdString());
+    lektionGelesen lektion = lektionLesen(text);
+    if (!lektion.fehler.empty()) {
+        meldung(QStringLiteral("La leçon « %1 » est illisible, ligne %2 : %3.")
+                    .arg(name)
+                    .arg(lektion.fehlerZeile)
+                    .arg(QString::fromStdString(lektionsFehlerFranzoesisch(lektion.fehler)))
+                    .toStdString());
+        return false;
+    }
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::vector<lektionsSchritt> schritte = lektionsSchritte(lektion.befehle);
+    QApplication::restoreOverrideCursor();
+
+    if (lektionsSpieler) {
+        lektionsSpieler->close();
+        lektionsSpieler->deleteLater();
+    }
+    lektionsSpieler =
+        new lektionSpieler(*this, name, std::move(lektion.befehle), std::move(schritte));
+    lektionsSpieler->move(frameGeometry().right() + 10, y());
+    lektionsSpieler->show();
+    lektionsSpieler->gehe(0);
+    return true;
+}
+
+QString TForm1::lektionZumSpeichern()
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(QLocale(QLocale::French, QLocale::France));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilters({lektionFilter, alleFilter});
+    dialog.setDefaultSuffix(QStringLiteral("lecon"));
+    if (!letzteLektion.isEmpty())
+        dialog.selectFile(letzteLektion);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    letzteLektion = dialog.selectedFiles().first();
+    return letzteLektion;
+}
+
+QString TForm1::lektionZumOeffnen()
+{
+    QFileDialog dialog(this);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setLocale(QLocale(QLocale::French, QLocale::France));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({lektionFilter, alleFilter});
+    if (!letzteLektion.isEmpty())
+        dialog.selectFile(letzteLektion);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    letzteLektion = dialog.selectedFiles().first();
+    return letzteLektion;
+}
+
+} // namespace taille

@@ -1,0 +1,540 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <malloc.h>
+#include <random>
+#include <sstream>
+
+#include "app/sitzung.h"
+#include "app/zustandsTeile.h"
+#include "batch/skript.h"
+#include "draw/protokollLeinwand.h"
+#include "model/zweigSpeicher.h"
+
+using namespace taille;
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path ordner()
+{
+    static const struct prozessOrdner {
+        fs::path pfad =
+            fs::temp_directory_path() / ("taille-sitzung-tests-" + std::to_string(getpid()));
+        prozessOrdner() { fs::create_directories(pfad); }
+        ~prozessOrdner()
+        {
+            std::error_code fehler;
+            fs::remove_all(pfad, fehler);
+        }
+    } wurzel;
+    return wurzel.pfad;
+}
+
+std::string dateiLesen(const fs::path& pfad)
+{
+    std::ifstream datei(pfad, std::ios::binary);
+    std::ostringstream inhalt;
+    inhalt << datei.rdbuf();
+    return inhalt.str();
+}
+
+// The plain program: the commands straight to the window's state, as the window did before
+// it had a history. Expected results come from here.
+void schlicht(fensterZustand& f, const befehl& b)
+{
+    switch (b.art) {
+    case befehlArt::wachsen:
+        f.wachsenClick();
+        break;
+    case befehlArt::schneiden:
+        f.schneidenClick();
+        break;
+    case befehlArt::biegen:
+        f.biegenClick();
+        break;
+    case befehlArt::druecken:
+        f.paintBox1MouseDown(b.a, b.b);
+        break;
+    case befehlArt::bewegen:
+        f.paintBox1MouseMove(b.a, b.b);
+        break;
+    case befehlArt::loslassen:
+        f.paintBox1MouseUp(b.a, b.b);
+        break;
+    case befehlArt::rueck:
+        if (f.rueckAktiv())
+            f.rueckClick();
+        break;
+    case befehlArt::neu:
+        f.neuClick();
+        break;
+    case befehlArt::hoch:
+        f.hochClick();
+        break;
+    case befehlArt::links:
+        f.linksClick();
+        break;
+    case befehlArt::gross:
+        f.grossClick();
+        break;
+    case befehlArt::klein:
+        f.kleinClick();
+        break;
+    case befehlArt::groesse:
+        f.formResize(b.a, b.b);
+        f.paintBox1Paint();
+        break;
+    case befehlArt::speichern:
+        f.speichern(b.datei);
+        break;
+    case befehlArt::laden:
+        f.laden(b.datei);
+        break;
+    default:
+        FAIL() << "the lessons here use no other command";
+    }
+}
+
+// A state as the program starts, with the paint the window gets when it is shown.
+std::unique_ptr<fensterZustand> programmStart()
+{
+    auto f = std::make_unique<fensterZustand>();
+    f->formCreate(startClientBreite, startClientHoehe);
+    f->paintBox1Paint();
+    return f;
+}
+
+std::unique_ptr<fensterZustand> schlichterLauf(const std::vector<befehl>& befehle, std::size_t n)
+{
+    auto f = programmStart();
+    for (std::size_t k = 0; k < n; ++k)
+        schlicht(*f, befehle[k]);
+    return f;
+}
+
+// A lesson of random actions, made by running the plain program alongside to aim at nodes.
+struct zufallsLektion {
+    std::vector<befehl> befehle;
+    std::vector<std::size_t> anfang; // per action: its first command
+    std::vector<std::size_t> ende;   // per action: one past its last command
+};
+
+std::vector<punkt> knotenPunkte(const fensterZustand& f)
+{
+    std::vector<punkt> punkte;
+    const auto sammeln = [&](const auto& selbst, const zweig& z) -> void {
+        for (int i = 1; i < std::min(z.laenge, knotenFelder); ++i) {
+            const punkt p{f.bildschirmX(z.knotenX[i]), f.bildschirmY(z.knotenY[i])};
+            if (p.x >= 20 && p.x < f.paintBoxBreite() && p.y >= 0 && p.y < f.paintBoxHoehe())
+                punkte.push_back(p);
+        }
+        for (const auto& trieb : z.triebe)
+            if (trieb)
+                selbst(selbst, *trieb);
+    };
+    sammeln(sammeln, *f.rebe.stock);
+    return punkte;
+}
+
+zufallsLektion lektionErfinden(unsigned saat, int aktionen, const std::string& vigneDatei)
+{
+    std::mt19937 wuerfel(saat);
+    const auto zahl = [&wuerfel](int von, int bis) {
+        return std::uniform_int_distribution<int>(von, bis)(wuerfel);
+    };
+    zufallsLektion l;
+    auto f = programmStart();
+    const auto tun = [&](befehl b) {
+        schlicht(*f, b);
+        l.befehle.push_back(std::move(b));
+    };
+    const auto speicherPfad = (ordner() / ("zwischen-" + std::to_string(saat) + ".kav")).string();
+    while (static_cast<int>(l.anfang.size()) < aktionen) {
+        // Now and then something that is no step of its own.
+        switch (zahl(0, 9)) {
+        case 0:
+            tun(befehlMit(zahl(0, 1) ? befehlArt::hoch : befehlArt::links));
+            break;
+        case 1:
+            tun(befehlMit(zahl(0, 1) ? befehlArt::gross : befehlArt::klein));
+            break;
+        case 2:
+            tun(befehlMit(befehlArt::groesse, zahl(500, 900), zahl(350, 700)));
+            break;
+        case 3: {
+            befehl b = befehlMit(befehlArt::speichern);
+            b.datei = speicherPfad;
+            tun(b);
+            break;
+        }
+        default:
+            break;
+        }
+        const std::vector<punkt> knoten = knotenPunkte(*f);
+        const auto knotenWahl = [&] {
+            return knoten[zahl(0, static_cast<int>(knoten.size()) - 1)];
+        };
+        const int art = zahl(0, 19);
+        const std::size_t vorher = l.befehle.size();
+        std::size_t beginn = 0;
+        if (art < 9) {
+            beginn = l.befehle.size();
+            tun(befehlMit(befehlArt::wachsen, 1));
+        } else if (art < 12 && !knoten.empty()) {
+            if (f->werkzeug.modus != werkzeugModus::schneiden)
+                tun(befehlMit(befehlArt::schneiden));
+            for (int k = zahl(0, 2); k > 0; --k) {
+                const punkt p = knotenWahl();
+                tun(befehlMit(befehlArt::bewegen, p.x + zahl(-3, 3), p.y + zahl(-3, 3)));
+            }
+            const punkt p = knotenWahl();
+            beginn = l.befehle.size();
+            tun(befehlMit(befehlArt::druecken, p.x, p.y));
+        } else if (art < 16 && !knoten.empty()) {
+            if (f->werkzeug.modus != werkzeugModus::biegen)
+                tun(befehlMit(befehlArt::biegen));
+            const bool draht = art == 15;
+            const punkt p = draht ? punkt{zahl(0, 19), zahl(0, f->paintBoxHoehe())} : knotenWahl();
+            beginn = l.befehle.size();
+            tun(befehlMit(befehlArt::druecken, p.x, p.y));
+            punkt q = p;
+            for (int k = zahl(1, 3); k > 0; --k) {
+                q = {p.x + zahl(-40, 40), p.y + zahl(-40, 40)};
+                tun(befehlMit(befehlArt::bewegen, q.x, q.y));
+            }
+            tun(befehlMit(befehlArt::loslassen, q.x, q.y));
+        } else if (art == 16) {
+            beginn = l.befehle.size();
+            tun(befehlMit(befehlArt::neu));
+        } else if (art == 17) {
+            befehl b = befehlMit(befehlArt::laden);
+            b.datei = vigneDatei;
+            beginn = l.befehle.size();
+            tun(b);
+        } else if (art == 18 && f->rueckAktiv()) {
+            beginn = l.befehle.size();
+            tun(befehlMit(befehlArt::rueck));
+        }
+        if (l.befehle.size() > vorher && beginn >= vorher &&
+            l.befehle[beginn].art != befehlArt::bewegen &&
+            (l.befehle[beginn].art != befehlArt::schneiden &&
+             l.befehle[beginn].art != befehlArt::biegen)) {
+            l.anfang.push_back(beginn);
+            l.ende.push_back(l.befehle.size());
+        }
+    }
+    return l;
+}
+
+std::string kavBytes(fensterZustand& f)
+{
+    const fs::path pfad = ordner() / "vergleich.kav";
+    EXPECT_EQ(f.speichern(pfad.string()), "");
+    return dateiLesen(pfad);
+}
+
+std::string bild(fensterZustand& f)
+{
+    protokollLeinwand leinwand;
+    f.setzeLeinwand(&leinwand);
+    f.bildZeichnen();
+    f.setzeLeinwand(nullptr);
+    return leinwand.text;
+}
+
+// Everything a later step or a file depends on, the view taken from the expected state.
+void gleichBisAufAnsicht(const fensterZustand& ist, const fensterZustand& soll,
+                         const std::string& wo)
+{
+    SCOPED_TRACE(wo);
+    auto i = ist.klonen();
+    auto s = soll.klonen();
+    zustandsTeile::ansichtSetzen(*i, zustandsTeile::ansicht(*s));
+    EXPECT_EQ(i->rebe.zufallsFolge.gezogen, s->rebe.zufallsFolge.gezogen);
+    EXPECT_EQ(i->rebe.zufallsFolge.seed, s->rebe.zufallsFolge.seed);
+    EXPECT_EQ(i->rueckAktiv(), s->rueckAktiv());
+    EXPECT_EQ(i->rebe.trefferKnoten, s->rebe.trefferKnoten);
+    EXPECT_EQ(i->werkzeug.zug.klickX, s->werkzeug.zug.klickX);
+    EXPECT_EQ(i->werkzeug.zug.klickY, s->werkzeug.zug.klickY);
+    EXPECT_TRUE(kavBytes(*i) == kavBytes(*s)) << "vine file bytes differ";
+    EXPECT_TRUE(bild(*i) == bild(*s)) << "pictures differ";
+    // The undo copy and what "  retour  " then draws from the random sequence.
+    i->rueckClick();
+    s->rueckClick();
+    EXPECT_TRUE(kavBytes(*i) == kavBytes(*s)) << "undo copies differ";
+    EXPECT_EQ(i->rebe.zufallsFolge.seed, s->rebe.zufallsFolge.seed);
+}
+
+fs::path vigneVorbereiten()
+{
+    const fs::path pfad = ordner() / "vigne.kav";
+    if (!fs::exists(pfad)) {
+        auto f = programmStart();
+        for (int k = 0; k < 15; ++k)
+            f->wachsenClick();
+        f->draht = {-20.0, 10.0, 30.0};
+        EXPECT_EQ(f->speichern(pfad.string()), "");
+    }
+    return pfad;
+}
+
+struct lektionFall {
+    unsigned saat;
+    int aktionen;
+    std::size_t grenze; // 0: the default bound
+};
+
+class zufallsLektionen : public ::testing::TestWithParam<lektionFall> {};
+
+TEST_P(zufallsLektionen, undoRedoAndReplayMatchPlainRuns)
+{
+    const lektionFall fall = GetParam();
+    const zufallsLektion l = lektionErfinden(fall.saat, fall.aktionen, vigneVorbereiten().string());
+    const std::size_t n = l.anfang.size();
+
+    skriptLauf lauf(startClientBreite, startClientHoehe);
+    if (fall.grenze)
+        lauf.sitz.grenze = fall.grenze;
+    std::ostringstream meldungen;
+    for (const befehl& b : l.befehle)
+        lauf.ausfuehren(b, meldungen);
+    ASSERT_EQ(static_cast<std::size_t>(lauf.sitz.schritte() + lauf.sitz.vergessen()), n);
+    EXPECT_LE(lauf.sitz.belegt(), lauf.sitz.grenze);
+    const auto voll = schlichterLauf(l.befehle, l.ende.back());
+    gleichBisAufAnsicht(lauf.zustand, *schlichterLauf(l.befehle, l.befehle.size()), "session");
+
+    const int schritte = lauf.sitz.position();
+    for (int k = 1; k <= schritte; ++k) {
+        const std::size_t global = lauf.sitz.vergessen() + lauf.sitz.position() - k;
+        ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufZurueck, k)), "");
+        gleichBisAufAnsicht(lauf.zustand, *schlichterLauf(l.befehle, l.anfang[global]),
+                            "undo " + std::to_string(k));
+        ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufVor, k)), "");
+        gleichBisAufAnsicht(lauf.zustand, *voll, "redo " + std::to_string(k));
+    }
+
+    // Back, then another choice: the history goes on from there, and going back across the
+    // point where it branched still finds the states of the first run.
+    const int zurueck = schritte / 3 + 1;
+    ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufZurueck, zurueck)), "");
+    const std::size_t abzweig = lauf.sitz.vergessen() + lauf.sitz.position();
+    auto soll = schlichterLauf(l.befehle, l.anfang[abzweig]);
+    {
+        // The view, the size and the tool stay as they were at the end.
+        zustandsTeile::ansichtSetzen(*soll, zustandsTeile::ansicht(*voll));
+        if (soll->werkzeug.modus == werkzeugModus::biegen)
+            soll->werkzeug.zug.gedrueckt = 0;
+    }
+    std::vector<befehl> anders = {befehlMit(befehlArt::hoch), befehlMit(befehlArt::schneiden)};
+    const std::vector<punkt> ziele = knotenPunkte(*soll);
+    if (!ziele.empty())
+        anders.push_back(befehlMit(befehlArt::bewegen, ziele.front().x, ziele.front().y));
+    for (const befehl& b : anders)
+        schlicht(*soll, b);
+    auto vorDemAnderen = soll->klonen();
+    const std::vector<befehl> aktionen = {befehlMit(befehlArt::wachsen, 1),
+                                          befehlMit(befehlArt::druecken, 300, 200),
+                                          befehlMit(befehlArt::wachsen, 1)};
+    for (const befehl& b : aktionen)
+        schlicht(*soll, b);
+    for (const befehl& b : anders)
+        lauf.ausfuehren(b, meldungen);
+    for (const befehl& b : aktionen)
+        lauf.ausfuehren(b, meldungen);
+    gleichBisAufAnsicht(lauf.zustand, *soll, "another choice");
+    ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 3)), "");
+    gleichBisAufAnsicht(lauf.zustand, *vorDemAnderen, "back to the branch point");
+    if (abzweig > static_cast<std::size_t>(lauf.sitz.vergessen())) {
+        ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+        gleichBisAufAnsicht(lauf.zustand, *schlichterLauf(l.befehle, l.anfang[abzweig - 1]),
+                            "back across the branch point");
+        ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufVor, 4)), "");
+        gleichBisAufAnsicht(lauf.zustand, *soll, "forward again");
+    }
+    EXPECT_FALSE(lauf.sitz.kannVor());
+
+    // The lesson replayed by the batch driver gives the same file and trace.
+    const fs::path stelle = ordner() / ("lecon-" + std::to_string(fall.saat));
+    fs::create_directories(stelle);
+    ASSERT_TRUE(lauf.ausfuehren(befehlMit(befehlArt::lektionSpeichern), meldungen) == false);
+    befehl speichernLektion = befehlMit(befehlArt::lektionSpeichern);
+    speichernLektion.datei = (stelle / "l.lecon").string();
+    ASSERT_TRUE(lauf.ausfuehren(speichernLektion, meldungen)) << meldungen.str();
+    befehl sitzungSpeichern = befehlMit(befehlArt::speichern);
+    sitzungSpeichern.datei = (stelle / "sitzung.kav").string();
+    befehl sitzungSpur = befehlMit(befehlArt::protokoll);
+    sitzungSpur.datei = (stelle / "sitzung.trace").string();
+    ASSERT_TRUE(lauf.ausfuehren(sitzungSpeichern, meldungen));
+    ASSERT_TRUE(lauf.ausfuehren(sitzungSpur, meldungen));
+
+    {
+        std::ofstream nachher(stelle / "l.lecon", std::ios::app);
+        nachher << "save wieder.kav\ntrace wieder.trace\n";
+    }
+    const std::string aufruf = "cd '" + stelle.string() + "' && '" TAILLE_BATCH "' l.lecon";
+    ASSERT_EQ(std::system(aufruf.c_str()), 0);
+    EXPECT_TRUE(dateiLesen(stelle / "wieder.kav") == dateiLesen(stelle / "sitzung.kav"));
+    EXPECT_TRUE(dateiLesen(stelle / "wieder.trace") == dateiLesen(stelle / "sitzung.trace"));
+}
+
+INSTANTIATE_TEST_SUITE_P(lektionen, zufallsLektionen,
+                         ::testing::Values(lektionFall{1, 40, 0}, lektionFall{2, 60, 0},
+                                           lektionFall{3, 50, 0}, lektionFall{4, 60, 150000},
+                                           lektionFall{5, 80, 2000000}, lektionFall{6, 50, 30000}));
+
+// An unpruned five-year vine, then many steps on it. The bound here is lower than the eighth of
+// the memory that the program uses, so that it is reached in seconds.
+TEST(verlaufSpeicher, manyStepsOnAFiveYearVineStayBelowTheBound)
+{
+    skriptLauf lauf(startClientBreite, startClientHoehe);
+    EXPECT_EQ(lauf.sitz.grenze, lauf.zustand.speicherGrenze / 4); // half the memory, then a quarter
+    const std::size_t rebeBytes = 31825 * sizeof(zweig);
+    lauf.sitz.grenze = 6 * rebeBytes;
+    // Branches alive, at their most: the history's copies, and beside them the vine, its undo
+    // copy and one copy being taken or replayed.
+    static std::uint64_t hoechstens = 0;
+    hoechstens = 0;
+    vorJedemZweig = [] { hoechstens = std::max(hoechstens, zweigSpeicherStand::jetzt().zweige); };
+    const auto messen = [&] { EXPECT_LE(lauf.sitz.belegt(), lauf.sitz.grenze); };
+    std::ostringstream meldungen;
+    for (int k = 0; k < 60; ++k) {
+        ASSERT_TRUE(lauf.ausfuehren(befehlMit(befehlArt::wachsen, 1), meldungen))
+            << meldungen.str();
+        messen();
+    }
+    ASSERT_EQ(lauf.zustand.rebe.stock->zweigAnzahl(), 31825);
+    std::vector<befehl> danach = {befehlMit(befehlArt::schneiden)};
+    std::mt19937 wuerfel(14);
+    for (int k = 0; k < 24; ++k) {
+        const std::vector<punkt> knoten = knotenPunkte(lauf.zustand);
+        ASSERT_FALSE(knoten.empty());
+        const punkt p = knoten[wuerfel() % knoten.size()];
+        if (k % 6 == 5) {
+            for (const befehl& b :
+                 {befehlMit(befehlArt::biegen), befehlMit(befehlArt::druecken, p.x, p.y),
+                  befehlMit(befehlArt::bewegen, p.x - 30, p.y - 10),
+                  befehlMit(befehlArt::loslassen, p.x - 30, p.y - 10),
+                  befehlMit(befehlArt::schneiden)})
+                danach.push_back(b);
+        } else {
+            danach.push_back(befehlMit(befehlArt::druecken, p.x, p.y));
+        }
+        for (std::size_t i = danach.size() - (k % 6 == 5 ? 5 : 1) - (k == 0 ? 1 : 0);
+             i < danach.size(); ++i)
+            lauf.ausfuehren(danach[i], meldungen);
+        messen();
+    }
+    vorJedemZweig = nullptr;
+    EXPECT_LE(hoechstens * sizeof(zweig), lauf.sitz.grenze + 3 * rebeBytes);
+    std::cout << "five-year vine: " << rebeBytes / 1000000 << " MB a copy, bound "
+              << lauf.sitz.grenze / 1000000 << " MB, most branches alive "
+              << hoechstens * sizeof(zweig) / 1000000 << " MB, copies kept for "
+              << lauf.sitz.position() << " steps\n";
+    EXPECT_GT(lauf.sitz.position(), 40); // the bound took copies, not steps
+
+    // Far back, through copies that were dropped and are replayed, the state is exact.
+    const int zurueck = std::min(lauf.sitz.position(), 20);
+    ASSERT_GT(zurueck, 10);
+    const int global = lauf.sitz.vergessen() + lauf.sitz.position() - zurueck;
+    ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufZurueck, zurueck)), "");
+    std::vector<befehl> schlichteBefehle(60, befehlMit(befehlArt::wachsen, 1));
+    int aktionen = 60;
+    for (const befehl& b : danach) {
+        if (b.art == befehlArt::druecken && aktionen++ == global)
+            break;
+        schlichteBefehle.push_back(b);
+    }
+    gleichBisAufAnsicht(lauf.zustand, *schlichterLauf(schlichteBefehle, schlichteBefehle.size()),
+                        "twenty steps back");
+}
+
+// The memory runs out once, at any branch the run makes: in a command, in a copy the history
+// takes, in a replay. Whatever the history still offers then brings back exactly the states
+// the session had.
+std::uint64_t zweigeBisFehler = 0;
+bool fehlerScharf = false;
+
+void vielleichtFehler()
+{
+    if (fehlerScharf && zweigeBisFehler-- == 0) {
+        fehlerScharf = false;
+        throw std::bad_alloc();
+    }
+}
+
+TEST(verlaufSpeicher, aStepThatRunsOutOfMemoryKeepsTheHistoryConsistent)
+{
+    const zufallsLektion l = lektionErfinden(21, 24, vigneVorbereiten().string());
+    // How many branches the run makes, copies and replays of a tight history among them.
+    std::uint64_t zweige = 0;
+    {
+        vorJedemZweig = [] { ++zweigeBisFehler; };
+        zweigeBisFehler = 0;
+        skriptLauf lauf(startClientBreite, startClientHoehe);
+        lauf.sitz.grenze = 30000;
+        std::ostringstream meldungen;
+        for (const befehl& b : l.befehle)
+            lauf.ausfuehren(b, meldungen);
+        zweige = zweigeBisFehler;
+    }
+    ASSERT_GT(zweige, 100u);
+    vorJedemZweig = vielleichtFehler;
+    for (std::uint64_t fehler = 0; fehler < zweige; fehler += zweige / 150 + 1) {
+        SCOPED_TRACE("memory runs out at branch " + std::to_string(fehler));
+        skriptLauf lauf(startClientBreite, startClientHoehe);
+        lauf.sitz.grenze = 30000;
+        std::ostringstream meldungen;
+        std::vector<std::unique_ptr<fensterZustand>> vorher, nachher;
+        zweigeBisFehler = fehler;
+        fehlerScharf = true;
+        // The states before and after every action the session took, as it took them: a
+        // command that failed may have left another state than the plain run.
+        std::size_t aktion = 0;
+        std::unique_ptr<fensterZustand> kandidat;
+        std::uint64_t fertig = 0;
+        const auto ohneFehler = [&](auto&& f) {
+            const bool scharf = fehlerScharf;
+            fehlerScharf = false;
+            f();
+            fehlerScharf = scharf;
+        };
+        for (std::size_t k = 0; k < l.befehle.size(); ++k) {
+            if (aktion < l.anfang.size() && k == l.anfang[aktion]) {
+                ohneFehler([&] { kandidat = lauf.zustand.klonen(); });
+                fertig = lauf.sitz.fertigeSchritte();
+            }
+            lauf.ausfuehren(l.befehle[k], meldungen);
+            if (aktion < l.anfang.size() && k + 1 == l.ende[aktion]) {
+                if (lauf.sitz.fertigeSchritte() > fertig) {
+                    vorher.push_back(std::move(kandidat));
+                    ohneFehler([&] { nachher.push_back(lauf.zustand.klonen()); });
+                }
+                ++aktion;
+            }
+        }
+        fehlerScharf = false;
+        const int schritte = lauf.sitz.position();
+        ASSERT_LE(static_cast<std::size_t>(schritte), vorher.size());
+        if (lauf.sitz.vergessen() == 0) {
+            EXPECT_EQ(static_cast<std::size_t>(schritte), vorher.size());
+        }
+        for (int k = 1; k <= schritte; ++k) {
+            ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+            gleichBisAufAnsicht(lauf.zustand, *vorher[vorher.size() - k],
+                                "undo " + std::to_string(k));
+        }
+        if (schritte > 0) {
+            ASSERT_EQ(lauf.sitz.ausfuehren(befehlMit(befehlArt::verlaufVor, schritte)), "");
+            gleichBisAufAnsicht(lauf.zustand, *nachher.back(), "redo all");
+        }
+        if (::testing::Test::HasFailure())
+            break;
+    }
+    vorJedemZweig = nullptr;
+}
+
+} // namespace
