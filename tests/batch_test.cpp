@@ -890,3 +890,27 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The driver keeps the bytes of what it opens, for its lessons: they are weighed before they are
+// read, as the open weighs them. A sparse file costs no disk.
+TEST(fremdeSkripte, aFileTooBigForTheMemoryIsRefusedBeforeItIsRead)
+{
+    const fs::path ordner = testOrdner();
+    const fs::path riesig = ordner / "riesig.kav";
+    {
+        std::ofstream(riesig) << "x";
+    }
+    ASSERT_EQ(::truncate(riesig.c_str(), 32ll << 30), 0);
+    skriptLauf lauf(697, 466);
+    const auto start = std::chrono::steady_clock::now();
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "open " + riesig.string() + "\ngrow\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_NE(ergebnis.meldungen.find("moire ne suffit pas"), std::string::npos)
+        << ergebnis.meldungen;
+    EXPECT_EQ(lauf.zustand.rebe.monat, 6);
+}
+
+} // namespace
