@@ -174,8 +174,8 @@ TEST(rasterLeinwand, keepsOnlyTheShapesThatReachTheImage)
     l.polygon(blatt, 3);
     l.pinselKlar = true;
     l.fuellen(0, 0, 50, 40);
-    EXPECT_EQ(l.formAnzahl(), 2u);
     l.bildBeenden();
+    EXPECT_EQ(l.formAnzahl(), 2u);
 }
 
 // Vines as a user grows them: young, pruned and unpruned, seen at start-up, zoomed in and out,

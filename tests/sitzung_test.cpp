@@ -8,6 +8,7 @@
 #include <random>
 #include <sstream>
 
+#include "app/bedienung.h"
 #include "app/sitzung.h"
 #include "app/zustandsTeile.h"
 #include "batch/skript.h"
@@ -83,6 +84,9 @@ void schlicht(fensterZustand& f, const befehl& b)
         break;
     case befehlArt::klein:
         f.kleinClick();
+        break;
+    case befehlArt::einpassen:
+        ansichtEinpassen(f);
         break;
     case befehlArt::groesse:
         f.formResize(b.a, b.b);
@@ -160,7 +164,9 @@ zufallsLektion lektionErfinden(unsigned saat, int aktionen, const std::string& v
             tun(befehlMit(zahl(0, 1) ? befehlArt::hoch : befehlArt::links));
             break;
         case 1:
-            tun(befehlMit(zahl(0, 1) ? befehlArt::gross : befehlArt::klein));
+            tun(befehlMit(zahl(0, 2) == 0   ? befehlArt::einpassen
+                          : zahl(0, 1) == 0 ? befehlArt::gross
+                                            : befehlArt::klein));
             break;
         case 2:
             tun(befehlMit(befehlArt::groesse, zahl(500, 900), zahl(350, 700)));

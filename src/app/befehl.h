@@ -41,6 +41,7 @@ enum class befehlArt {
     verlaufVor,         // "rétablir" a times
     verlaufGehen,       // "historique…": to the state after action a (0: the start)
     lektionSpeichern,   // writes the lesson so far to datei
+    einpassen,          // "ajuster": the view fits the vine and the wires
 };
 
 // One user action of a script.

@@ -1,5 +1,6 @@
 #include "app/sitzung.h"
 
+#include "app/bedienung.h"
 #include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
 
@@ -43,6 +44,7 @@ bool nurAnsicht(befehlArt art)
     case befehlArt::klein:
     case befehlArt::groesseOhneMalen:
     case befehlArt::malen:
+    case befehlArt::einpassen:
         return true;
     default:
         return false;
@@ -115,6 +117,9 @@ std::string sitzung::anwenden(fensterZustand& z, const befehl& b)
         break;
     case befehlArt::malen:
         z.paintBox1Paint();
+        break;
+    case befehlArt::einpassen:
+        ansichtEinpassen(z);
         break;
     case befehlArt::speichern:
         return z.speichern(b.datei);

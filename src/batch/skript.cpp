@@ -62,6 +62,7 @@ constexpr befehlsForm befehlsFormen[] = {
     {"resize-only", befehlArt::groesseOhneMalen, argumentForm::groesse, "resize-only W H"},
     {"save-nofile", befehlArt::speichernOhneDatei, argumentForm::keine, "save-nofile"},
     {"open-bytes", befehlArt::ladenAusText, argumentForm::daten, "open-bytes BASE64 NAME"},
+    {"fit", befehlArt::einpassen, argumentForm::keine, "fit"},
     {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
     {"preview-png", befehlArt::vorschauPng, argumentForm::datei, "preview-png FILE"},
     {"preview-trace", befehlArt::vorschauProtokoll, argumentForm::datei, "preview-trace FILE"},
@@ -551,6 +552,7 @@ std::string lektionText(const std::vector<befehl>& befehle)
         case befehlArt::rueck:
         case befehlArt::neu:
         case befehlArt::speichernOhneDatei:
+        case befehlArt::einpassen:
             zeile(befehlsName(b.art), {});
             break;
         case befehlArt::groesse:
@@ -781,6 +783,7 @@ ends (Windows) are ignored.
   pan up|down|left|right
                     the navigation buttons
   zoom in|out       "+" and "-"
+  fit               "ajuster" of the menu "vue": the view fits the vine and the wires
   resize W H        the client area becomes W x H, as a window resize
   save FILE         save the vine to FILE, used as given (no ".kav" is appended)
   open FILE         open the vine file FILE

@@ -1,6 +1,7 @@
 #include "draw/rasterLeinwand.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <thread>
@@ -32,19 +33,6 @@ long long abgerundet(long long zaehler, long long nenner)
 long long aufgerundet(long long zaehler, long long nenner)
 {
     return -abgerundet(-zaehler, nenner);
-}
-
-gross abgerundetGross(gross zaehler, gross nenner)
-{
-    gross q = zaehler / nenner;
-    if (zaehler % nenner != 0 && (zaehler < 0) != (nenner < 0))
-        --q;
-    return q;
-}
-
-gross aufgerundetGross(gross zaehler, gross nenner)
-{
-    return -abgerundetGross(-zaehler, nenner);
 }
 
 // The largest r with r * r <= v, for 0 <= v < 2^62.
@@ -93,6 +81,60 @@ struct band {
     long long vonY, bisY;
 };
 
+template <typename Z> Z abgerundetT(Z zaehler, Z nenner)
+{
+    Z q = zaehler / nenner;
+    if (zaehler % nenner != 0 && (zaehler < 0) != (nenner < 0))
+        --q;
+    return q;
+}
+
+template <typename Z> Z aufgerundetT(Z zaehler, Z nenner)
+{
+    return -abgerundetT<Z>(-zaehler, nenner);
+}
+
+// The steps von to bis of a one-pixel line that land inside a box of grenzeA x grenzeB (major
+// and minor axis), and the minor coordinate's quotient and remainder at step von. False when
+// none does.
+template <typename Z>
+bool linieBeschneiden(long long a1, long long b1, long long n, long long db, long long sa,
+                      long long grenzeA, long long grenzeB, long long& von, long long& bis,
+                      long long& q, long long& rest)
+{
+    const Z zweiN = 2 * static_cast<Z>(n);
+    Z v = 0;
+    Z b = n - 1;
+    if (sa > 0) {
+        v = std::max<Z>(v, -a1);
+        b = std::min<Z>(b, grenzeA - 1 - a1);
+    } else {
+        v = std::max<Z>(v, a1 - (grenzeA - 1));
+        b = std::min<Z>(b, a1);
+    }
+    const Z kMin = -b1;
+    const Z kMax = grenzeB - 1 - b1;
+    if (db > 0) {
+        v = std::max(v, aufgerundetT<Z>(zweiN * kMin - n, 2 * static_cast<Z>(db)));
+        b = std::min(b, abgerundetT<Z>(zweiN * (kMax + 1) - n - 1, 2 * static_cast<Z>(db)));
+    } else if (db < 0) {
+        const Z e = 2 * static_cast<Z>(-db);
+        b = std::min(b, abgerundetT<Z>(n - zweiN * kMin, e));
+        v = std::max(v, aufgerundetT<Z>(n - zweiN * (kMax + 1) + 1, e));
+    } else if (kMin > 0 || kMax < 0) {
+        return false;
+    }
+    if (v > b)
+        return false;
+    von = static_cast<long long>(v);
+    bis = static_cast<long long>(b);
+    const Z zaehler = 2 * static_cast<Z>(von) * db + n;
+    const Z quotient = abgerundetT<Z>(zaehler, zweiN);
+    q = static_cast<long long>(quotient);
+    rest = static_cast<long long>(zaehler - quotient * zweiN);
+    return true;
+}
+
 // One-pixel line, Bresenham without the end point. Only the steps that land inside the band are
 // walked: the first and last of them are found by solving the step formula for the band's edges.
 template <typename S>
@@ -125,36 +167,14 @@ void duenneLinie(long long x1, long long y1, long long x2, long long y2, const b
     const bool innen = x1 >= 0 && x1 < breite && y1 >= 0 && y1 < hoehe && x2 >= 0 && x2 < breite &&
                        y2 >= 0 && y2 < hoehe;
     if (!innen) {
-        gross v = 0;
-        gross b = n - 1;
-        if (sa > 0) {
-            v = std::max<gross>(v, -a1);
-            b = std::min<gross>(b, grenzeA - 1 - a1);
-        } else {
-            v = std::max<gross>(v, a1 - (grenzeA - 1));
-            b = std::min<gross>(b, a1);
-        }
-        const gross kMin = -b1;
-        const gross kMax = grenzeB - 1 - b1;
-        if (db > 0) {
-            v = std::max(v, aufgerundetGross(zweiN * kMin - n, 2 * static_cast<gross>(db)));
-            b = std::min(b,
-                         abgerundetGross(zweiN * (kMax + 1) - n - 1, 2 * static_cast<gross>(db)));
-        } else if (db < 0) {
-            const gross e = 2 * static_cast<gross>(-db);
-            b = std::min(b, abgerundetGross(n - zweiN * kMin, e));
-            v = std::max(v, aufgerundetGross(n - zweiN * (kMax + 1) + 1, e));
-        } else if (kMin > 0 || kMax < 0) {
+        // Near the image the products fit 64 bits, and 64-bit division is much the faster.
+        const bool klein = std::llabs(a1) < massvoll && std::llabs(b1) < massvoll && n < massvoll &&
+                           grenzeA < massvoll && grenzeB < massvoll;
+        if (klein
+                ? !linieBeschneiden<long long>(a1, b1, n, db, sa, grenzeA, grenzeB, von, bis, q,
+                                               rest)
+                : !linieBeschneiden<gross>(a1, b1, n, db, sa, grenzeA, grenzeB, von, bis, q, rest))
             return;
-        }
-        if (v > b)
-            return;
-        von = static_cast<long long>(v);
-        bis = static_cast<long long>(b);
-        const gross zaehler = 2 * static_cast<gross>(von) * db + n;
-        const gross quotient = abgerundetGross(zaehler, zweiN);
-        q = static_cast<long long>(quotient);
-        rest = static_cast<long long>(zaehler - quotient * zweiN);
     }
 
     const long long zweiDb = 2 * db;
@@ -383,6 +403,9 @@ void rasterLeinwand::bildBeginnen(int, int)
     kennungWer = nullptr;
     ebenenBereit = false;
     stellen.clear();
+    teileAnzahl = 0;
+    if (!istTeil)
+        baenderVorbereiten();
 }
 
 teilbareLeinwand* rasterLeinwand::teilbar()
@@ -406,6 +429,11 @@ leinwand& rasterLeinwand::teilLeinwand(std::size_t k)
     t.istTeil = true;
     t.zielSetzen(ziel);
     t.bildBeginnen(ziel.breite, ziel.hoehe);
+    t.bandTabelle = bandTabelle;
+    t.listenBaender = listenBaender;
+    t.bandListen.resize(bandListen.size());
+    for (auto& liste : t.bandListen)
+        liste.clear();
     t.stiftFarbe = stellen[k].stiftFarbe;
     t.stiftBreite = stellen[k].stiftBreite;
     t.pinselFarbe = -1;
@@ -415,54 +443,58 @@ leinwand& rasterLeinwand::teilLeinwand(std::size_t k)
 
 void rasterLeinwand::teileEinfuegen(std::size_t anzahl)
 {
-    anzahl = std::min(anzahl, stellen.size());
-    std::size_t gesamt = formen.size();
-    for (std::size_t k = 0; k < anzahl; ++k)
-        gesamt += teilFlaechen[k]->formen.size();
-    zusammen.clear();
-    zusammen.reserve(gesamt);
-    std::size_t seit = 0;
-    std::size_t vonNeu = teilVon, bisNeu = teilBis;
-    const auto marken = [&](std::size_t k) {
-        // The marks of the walk's own shapes move by the subtrees handed over before them.
-        if (teilVon != keine && teilVonStellen == k)
-            vonNeu = zusammen.size() + (teilVon - seit);
-        if (teilBis != keine && teilBisStellen == k)
-            bisNeu = zusammen.size() + (teilBis - seit);
-    };
-    for (std::size_t k = 0; k < anzahl; ++k) {
-        marken(k);
-        zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
-                        formen.begin() + static_cast<std::ptrdiff_t>(stellen[k].form));
+    teileAnzahl = std::min(anzahl, stellen.size());
+    // Where each piece begins in the picture's order: the walk's own shapes up to place k,
+    // then subtree k. The marks move by the subtrees handed over before them.
+    std::vector<std::size_t> eigenesAb(teileAnzahl + 1), teilAb(teileAnzahl);
+    std::size_t gesamt = 0, seit = 0;
+    for (std::size_t k = 0; k < teileAnzahl; ++k) {
+        eigenesAb[k] = gesamt;
+        gesamt += stellen[k].form - seit;
         seit = stellen[k].form;
-        rasterLeinwand& t = *teilFlaechen[k];
-        const auto versatz = static_cast<std::int32_t>(punkte.size());
-        punkte.insert(punkte.end(), t.punkte.begin(), t.punkte.end());
-        const std::size_t anfang = zusammen.size();
-        for (form f : t.formen) {
-            if (f.typ == form::polygon)
-                f.a += versatz;
-            zusammen.push_back(f);
-        }
+        teilAb[k] = gesamt;
+        gesamt += teilFlaechen[k]->formen.size();
+    }
+    eigenesAb[teileAnzahl] = gesamt;
+    const auto verschoben = [&](std::size_t index, std::size_t stellenDavor) {
+        const std::size_t von = stellenDavor == 0 ? 0 : stellen[stellenDavor - 1].form;
+        return eigenesAb[stellenDavor] + (index - von);
+    };
+    if (teilVon != keine)
+        teilVon = verschoben(teilVon, teilVonStellen);
+    if (teilBis != keine)
+        teilBis = verschoben(teilBis, teilBisStellen);
+    for (std::size_t k = 0; k < teileAnzahl; ++k) {
+        const rasterLeinwand& t = *teilFlaechen[k];
         if (t.teilVon != keine) {
-            vonNeu = anfang + t.teilVon;
+            teilVon = teilAb[k] + t.teilVon;
             teilAnfang = t.teilAnfang;
         }
         if (t.teilBis != keine)
-            bisNeu = anfang + t.teilBis;
+            teilBis = teilAb[k] + t.teilBis;
     }
-    marken(anzahl);
-    zusammen.insert(zusammen.end(), formen.begin() + static_cast<std::ptrdiff_t>(seit),
-                    formen.end());
-    formen.swap(zusammen);
-    teilVon = vonNeu;
-    teilBis = bisNeu;
     // The brush set last: the walk's own after the last place, else that of the subtree before.
-    for (std::size_t k = anzahl; pinselFarbe == -1 && k > 0; --k) {
+    for (std::size_t k = teileAnzahl; pinselFarbe == -1 && k > 0; --k) {
         pinselFarbe = teilFlaechen[k - 1]->pinselFarbe;
         if (pinselFarbe == -1)
             pinselFarbe = stellen[k - 1].pinselFarbe;
     }
+}
+
+// The picture's shapes in order: pieces of the walk's own list and the lists of the subtrees.
+void rasterLeinwand::abschnitteOrdnen()
+{
+    abschnitte.clear();
+    std::size_t seit = 0;
+    for (std::size_t k = 0; k < teileAnzahl; ++k) {
+        abschnitte.push_back({-1, seit, stellen[k].form});
+        seit = stellen[k].form;
+        abschnitte.push_back({static_cast<int>(k), 0, teilFlaechen[k]->formen.size()});
+    }
+    abschnitte.push_back({-1, seit, formen.size()});
+    formenGesamt = 0;
+    for (const abschnitt& a : abschnitte)
+        formenGesamt += a.bis - a.von;
 }
 
 void rasterLeinwand::standSetzen(const stiftStand& s)
@@ -473,29 +505,74 @@ void rasterLeinwand::standSetzen(const stiftStand& s)
     pinselKlar = s.pinselKlar;
 }
 
-void rasterLeinwand::inBaendern(std::size_t formAnzahl,
-                                const std::function<void(long long, long long)>& arbeit)
+int rasterLeinwand::bandZahl(std::size_t formAnzahl) const
 {
     int anzahl = baender;
     if (anzahl <= 0) {
-        // A thread pays only for a picture with many shapes.
-        const auto kerne = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        anzahl = formAnzahl < 4000 ? 1 : std::min(kerne, 8);
+        // A thread pays only for a picture with many shapes; more bands than threads even out
+        // a canopy denser in some rows than in others.
+        anzahl = formAnzahl < 4000 ? 1 : 4 * fadenZahl();
     }
-    anzahl = std::clamp(anzahl, 1, std::max(1, ziel.hoehe / 8));
-    if (anzahl == 1) {
-        arbeit(0, ziel.hoehe - 1);
-        return;
-    }
-    std::vector<std::thread> helfer;
-    helfer.reserve(static_cast<std::size_t>(anzahl - 1));
+    return std::clamp(anzahl, 1, std::clamp(ziel.hoehe / 8, 1, 255));
+}
+
+int rasterLeinwand::fadenZahl()
+{
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+}
+
+void rasterLeinwand::inBaendern(int anzahl,
+                                const std::function<void(int, long long, long long)>& arbeit)
+{
     const auto grenze = [&](int k) { return static_cast<long long>(ziel.hoehe) * k / anzahl; };
-    for (int k = 1; k < anzahl; ++k)
-        helfer.emplace_back(
-            [&arbeit, von = grenze(k), bis = grenze(k + 1) - 1] { arbeit(von, bis); });
-    arbeit(0, grenze(1) - 1);
+    std::atomic<int> naechstes{0};
+    const auto faden = [&] {
+        for (int k; (k = naechstes++) < anzahl;)
+            arbeit(k, grenze(k), grenze(k + 1) - 1);
+    };
+    std::vector<std::thread> helfer;
+    for (int k = 1; k < std::min(anzahl, fadenZahl()); ++k)
+        helfer.emplace_back(faden);
+    faden();
     for (std::thread& t : helfer)
         t.join();
+}
+
+void rasterLeinwand::baenderVorbereiten()
+{
+    // The bands of a picture with many shapes, and for each the shapes that reach it.
+    listenBaender = bandZahl(keine);
+    zeilenBand.resize(static_cast<std::size_t>(std::max(ziel.hoehe, 0)));
+    for (int k = 0; k < listenBaender; ++k)
+        for (long long y = static_cast<long long>(ziel.hoehe) * k / listenBaender;
+             y < static_cast<long long>(ziel.hoehe) * (k + 1) / listenBaender; ++y)
+            zeilenBand[static_cast<std::size_t>(y)] = static_cast<std::uint8_t>(k);
+    bandTabelle = &zeilenBand;
+    bandListen.resize(static_cast<std::size_t>(listenBaender));
+    for (auto& liste : bandListen)
+        liste.clear();
+}
+
+void rasterLeinwand::bandZeichnen(int k, long long vonY, long long bisY) const
+{
+    const auto& eigene = bandListen[static_cast<std::size_t>(k)];
+    std::size_t naechste = 0;
+    for (const abschnitt& a : abschnitte) {
+        if (a.quelle < 0) {
+            for (; naechste < eigene.size() && eigene[naechste] < a.bis; ++naechste) {
+                const form& f = formen[eigene[naechste]];
+                zeichnenIn(f, punkte.data(), ziel, std::max<long long>(vonY, f.vonY),
+                           std::min<long long>(bisY, f.bisY));
+            }
+            continue;
+        }
+        const rasterLeinwand& t = *teilFlaechen[static_cast<std::size_t>(a.quelle)];
+        for (const std::uint32_t index : t.bandListen[static_cast<std::size_t>(k)]) {
+            const form& f = t.formen[index];
+            zeichnenIn(f, t.punkte.data(), ziel, std::max<long long>(vonY, f.vonY),
+                       std::min<long long>(bisY, f.bisY));
+        }
+    }
 }
 
 void rasterLeinwand::bildBeenden()
@@ -510,6 +587,7 @@ void rasterLeinwand::bildBeenden()
     }
     bildEnde = stand();
     punkteImBild = punkte.size();
+    abschnitteOrdnen();
     if (ziel.leer())
         return;
     const auto flaeche =
@@ -520,8 +598,14 @@ void rasterLeinwand::bildBeenden()
             std::copy(ziel.zeileBei(y), ziel.zeileBei(y) + ziel.breite,
                       grund.data() + y * ziel.breite);
     }
-    inBaendern(formen.size(), [this](long long vonY, long long bisY) {
-        listeZeichnen(formen, 0, formen.size(), ziel, vonY, bisY);
+    const int anzahl = bandZahl(formenGesamt);
+    if (anzahl == listenBaender && anzahl > 1) {
+        inBaendern(anzahl,
+                   [this](int k, long long vonY, long long bisY) { bandZeichnen(k, vonY, bisY); });
+        return;
+    }
+    inBaendern(anzahl, [this](int, long long vonY, long long bisY) {
+        listeZeichnen(0, formenGesamt, ziel, vonY, bisY);
     });
 }
 
@@ -574,16 +658,17 @@ void rasterLeinwand::teilbildBeenden()
         nachher.assign(flaeche, 0);
         const pixelBild vorherBild{vorher.data(), ziel.breite, ziel.hoehe, b};
         const pixelBild nachherBild{nachher.data(), ziel.breite, ziel.hoehe, b};
-        inBaendern(formen.size(), [&](long long vonY, long long bisY) {
-            listeZeichnen(formen, 0, teilVon, vorherBild, vonY, bisY);
-            listeZeichnen(formen, teilBis, formen.size(), nachherBild, vonY, bisY);
+        inBaendern(bandZahl(formenGesamt), [&](int, long long vonY, long long bisY) {
+            listeZeichnen(0, teilVon, vorherBild, vonY, bisY);
+            listeZeichnen(teilBis, formenGesamt, nachherBild, vonY, bisY);
         });
         ebenenBereit = true;
     }
-    inBaendern(teilFormen.size(), [&](long long vonY, long long bisY) {
+    inBaendern(bandZahl(teilFormen.size()), [&](int, long long vonY, long long bisY) {
         for (long long y = vonY; y <= bisY; ++y)
             std::copy(vorher.data() + y * b, vorher.data() + (y + 1) * b, ziel.zeileBei(y));
-        listeZeichnen(teilFormen, 0, teilFormen.size(), ziel, vonY, bisY);
+        formenZeichnen(teilFormen.data(), teilFormen.data() + teilFormen.size(), punkte.data(),
+                       ziel, vonY, bisY);
         for (long long y = vonY; y <= bisY; ++y) {
             const std::uint32_t* oben = nachher.data() + y * b;
             std::uint32_t* zeile = ziel.zeileBei(y);
@@ -594,19 +679,33 @@ void rasterLeinwand::teilbildBeenden()
     });
 }
 
-void rasterLeinwand::listeZeichnen(const std::vector<form>& liste, std::size_t von, std::size_t bis,
-                                   const pixelBild& bild, long long vonY, long long bisY) const
+void rasterLeinwand::listeZeichnen(std::size_t von, std::size_t bis, const pixelBild& bild,
+                                   long long vonY, long long bisY) const
 {
-    for (std::size_t k = von; k < bis; ++k) {
-        const form& f = liste[k];
-        if (f.bisY >= vonY && f.vonY <= bisY)
-            zeichnenIn(f, bild, std::max<long long>(vonY, f.vonY),
-                       std::min<long long>(bisY, f.bisY));
+    std::size_t ab = 0;
+    for (const abschnitt& a : abschnitte) {
+        const std::size_t laenge = a.bis - a.von;
+        const std::size_t anfang = std::max(von, ab), ende = std::min(bis, ab + laenge);
+        if (anfang < ende) {
+            const rasterLeinwand& quelle = a.quelle < 0 ? *this : *teilFlaechen[a.quelle];
+            const form* f = quelle.formen.data() + a.von + (anfang - ab);
+            formenZeichnen(f, f + (ende - anfang), quelle.punkte.data(), bild, vonY, bisY);
+        }
+        ab += laenge;
     }
 }
 
-void rasterLeinwand::zeichnenIn(const form& f, const pixelBild& bild, long long vonY,
-                                long long bisY) const
+void rasterLeinwand::formenZeichnen(const form* von, const form* bis, const punkt* ecken,
+                                    const pixelBild& bild, long long vonY, long long bisY) const
+{
+    for (const form* f = von; f != bis; ++f)
+        if (f->bisY >= vonY && f->vonY <= bisY)
+            zeichnenIn(*f, ecken, bild, std::max<long long>(vonY, f->vonY),
+                       std::min<long long>(bisY, f->bisY));
+}
+
+void rasterLeinwand::zeichnenIn(const form& f, const punkt* ecken, const pixelBild& bild,
+                                long long vonY, long long bisY) const
 {
     const schreiber s{bild};
     const band bd{vonY, bisY};
@@ -627,8 +726,8 @@ void rasterLeinwand::zeichnenIn(const form& f, const pixelBild& bild, long long 
                         bd, breite, s);
         break;
     case form::polygon:
-        polygonZeichnen(punkte.data() + f.a, f.b, f.stiftBreite, f.pinselKlar, f.stift, f.pinsel,
-                        bd, breite, s);
+        polygonZeichnen(ecken + f.a, f.b, f.stiftBreite, f.pinselKlar, f.stift, f.pinsel, bd,
+                        breite, s);
         break;
     }
 }
@@ -639,11 +738,20 @@ void rasterLeinwand::aufnehmen(const form& f)
 {
     if (ziel.leer())
         return;
-    if (sammeln) {
-        (teilbild ? teilFormen : formen).push_back(f);
+    if (sammeln && teilbild) {
+        teilFormen.push_back(f);
         return;
     }
-    zeichnenIn(f, ziel, f.vonY, f.bisY);
+    if (sammeln) {
+        const auto index = static_cast<std::uint32_t>(formen.size());
+        formen.push_back(f);
+        const auto& band = *bandTabelle;
+        for (int k = band[static_cast<std::size_t>(f.vonY)];
+             k <= band[static_cast<std::size_t>(f.bisY)]; ++k)
+            bandListen[static_cast<std::size_t>(k)].push_back(index);
+        return;
+    }
+    zeichnenIn(f, punkte.data(), ziel, f.vonY, f.bisY);
 }
 
 namespace {

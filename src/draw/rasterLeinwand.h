@@ -54,7 +54,7 @@ public:
     // Bands drawn at the same time; 0 picks by the machine and the picture's size.
     int baender = 0;
     // Shapes kept by the last picture, for measurements and tests.
-    std::size_t formAnzahl() const { return formen.size(); }
+    std::size_t formAnzahl() const { return formenGesamt; }
     // Whether the last picture drew only a marked subtree.
     bool warTeilbild() const { return letztesTeilbild; }
 
@@ -79,13 +79,24 @@ private:
     stiftStand stand() const { return {stiftFarbe, stiftBreite, pinselFarbe, pinselKlar}; }
     void standSetzen(const stiftStand& s);
     void aufnehmen(const form& f);
-    void zeichnenIn(const form& f, const pixelBild& bild, long long vonY, long long bisY) const;
-    // Shapes von to bis of the list, their rows vonY to bisY.
-    void listeZeichnen(const std::vector<form>& liste, std::size_t von, std::size_t bis,
-                       const pixelBild& bild, long long vonY, long long bisY) const;
-    // Calls arbeit(vonY, bisY) for bands that together cover the image, at the same time.
-    void inBaendern(std::size_t formAnzahl,
-                    const std::function<void(long long, long long)>& arbeit);
+    // A polygon's corners are ecken[f.a] on.
+    void zeichnenIn(const form& f, const punkt* ecken, const pixelBild& bild, long long vonY,
+                    long long bisY) const;
+    void formenZeichnen(const form* von, const form* bis, const punkt* ecken, const pixelBild& bild,
+                        long long vonY, long long bisY) const;
+    // Shapes von to bis of the picture in its order, their rows vonY to bisY.
+    void listeZeichnen(std::size_t von, std::size_t bis, const pixelBild& bild, long long vonY,
+                       long long bisY) const;
+    void abschnitteOrdnen();
+    // How many bands pay for a picture of this many shapes.
+    int bandZahl(std::size_t formAnzahl) const;
+    // Threads that draw at the same time.
+    static int fadenZahl();
+    // Calls arbeit(k, vonY, bisY) for bands k that together cover the image, at the same time.
+    void inBaendern(int anzahl, const std::function<void(int, long long, long long)>& arbeit);
+    void baenderVorbereiten();
+    // The shapes of the picture that reach band k, in order.
+    void bandZeichnen(int k, long long vonY, long long bisY) const;
     void teilbildBeenden();
 
     pixelBild ziel;
@@ -117,7 +128,19 @@ private:
     };
     std::vector<stelle> stellen;
     std::vector<std::unique_ptr<rasterLeinwand>> teilFlaechen;
-    std::vector<form> zusammen;
+    std::size_t teileAnzahl = 0;
+    // A piece of the picture: shapes von to bis of the own list (quelle -1) or of subtree quelle.
+    struct abschnitt {
+        int quelle;
+        std::size_t von, bis;
+    };
+    std::vector<abschnitt> abschnitte;
+    std::size_t formenGesamt = 0;
+    // The bands of a picture with many shapes: each row's band, and the shapes reaching each.
+    int listenBaender = 1;
+    std::vector<std::uint8_t> zeilenBand;
+    const std::vector<std::uint8_t>* bandTabelle = nullptr;
+    std::vector<std::vector<std::uint32_t>> bandListen;
     // How many subtrees had been handed over when the mark began and ended.
     std::size_t teilVonStellen = 0;
     std::size_t teilBisStellen = 0;

@@ -416,7 +416,7 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit)
 void TForm1::einpassenClick()
 {
     zuegeNachholen();
-    ansichtEinpassen(kern);
+    tun(befehlMit(befehlArt::einpassen));
     zeigeZustand();
 }
 
