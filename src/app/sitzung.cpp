@@ -1,6 +1,7 @@
 #include "app/sitzung.h"
 
 #include "app/bedienung.h"
+#include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
 
 #include <algorithm>
@@ -340,7 +341,9 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     case befehlArt::laden: {
         // The lesson keeps the bytes, so that it replays without the file.
         auto daten = std::make_shared<std::string>();
-        if (std::string fehler = kavDateiHolen(b.datei, *daten); !fehler.empty())
+        if (std::string fehler =
+                kavDateiHolen(b.datei, *daten, zweigPlaetze(zustand.speicherGrenze));
+            !fehler.empty())
             return fehler;
         befehl offnen{befehlArt::ladenAusText, 0, 0, b.datei, std::move(daten)};
         return ausfuehrenImVerlauf(offnen, versucht);
