@@ -21,10 +21,13 @@ namespace {
 const QString lektionFilter = QStringLiteral("Leçons (*.lecon)");
 const QString alleFilter = QStringLiteral("Tous les fichiers (*)");
 
-// Commands that the window gives by itself, whatever the learner does.
+// Commands that come without the learner taking over: the window's own, and the pointer
+// passing over the paint box (a press or a tool would take over; a hover is followed by the
+// lesson's own before its next press).
 bool vomFenster(befehlArt art)
 {
-    return art == befehlArt::malen || art == befehlArt::groesseOhneMalen;
+    return art == befehlArt::malen || art == befehlArt::groesseOhneMalen ||
+           art == befehlArt::bewegen;
 }
 
 } // namespace
