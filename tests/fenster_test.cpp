@@ -1024,7 +1024,7 @@ TEST_F(Hauptfenster, aLessonThatCannotBeUnderstoodIsRefusedNamingTheLineAndChang
         {"# no start\ngrow\n", QStringLiteral("ligne 2 : une leçon commence par")},
         {"start 697 466\nsave vigne.kav\n",
          QStringLiteral("ligne 2 : cette commande lit ou écrit un fichier")},
-        {"start 697 466\nopen-bytes %%%% x.kav\n",
+        {"start 697 466\ndata %%%%\nopen-bytes x.kav\n",
          QStringLiteral("ligne 2 : ce ne sont pas des données en base 64")},
         {"start 697 466\ngrow 0\n",
          QStringLiteral("ligne 2 : la commande grow demande N d'au moins 1")},
