@@ -13,6 +13,7 @@
 
 #include "app/fensterZustand.h"
 #include "batch/skript.h"
+#include "batch/zeilen.h"
 #include "draw/protokollLeinwand.h"
 #include "help/hilfeText.h"
 #include "qt/cursorDatei.h"
@@ -25,8 +26,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Two years of growth: fifty branches, every season seen twice. Each further year multiplies the
-// vine and the time of every input several times.
-constexpr int saisonSchritteMax = 24;
+// vine and the time of every input several times; a longer campaign may ask for more years with
+// TAILLE_FUZZ_JAHRE (its findings replay with as many).
+int saisonSchritteMax()
+{
+    static const int schritte = [] {
+        const char* jahre = std::getenv("TAILLE_FUZZ_JAHRE");
+        const int n = jahre ? std::atoi(jahre) : 0;
+        return 12 * (n >= 1 && n <= 8 ? n : 2);
+    }();
+    return schritte;
+}
 // The picture of a bigger paint box costs more to fill and to write than it teaches.
 constexpr int clientGrenze = 1200;
 // Encoding a PNG took most of the time of every input that wrote several; one picture per input
@@ -189,6 +199,31 @@ std::string kavdateiEingabe(std::string_view daten)
         return "after the season step, " + problem;
     if (std::string meldung = f.speichern(pfad); !meldung.empty())
         return "saving the grown vine failed: " + meldung;
+    if (std::string problem = wiederOeffnen(pfad); !problem.empty())
+        return "after the season step, " + problem;
+    return {};
+}
+
+// The lesson of the run, replayed on a fresh driver, reaches the same vine file.
+std::string lektionWiederholen(skriptLauf& lauf, const std::string& ordner)
+{
+    if (!lauf.sitz.lektionGanz())
+        return {};
+    std::istringstream lektion(lektionText(lauf.sitz.lektion()));
+    skriptLauf wieder(startClientBreite, startClientHoehe);
+    std::ostringstream meldungen;
+    if (skriptAbarbeiten(lektion, wieder, meldungen) == 2)
+        return "the lesson of the run cannot be read back: " + meldungen.str();
+    const std::string a = ordner + "/lauf-ende.kav";
+    const std::string b = ordner + "/lektion-ende.kav";
+    if (!lauf.zustand.speichern(a).empty() || !wieder.zustand.speichern(b).empty())
+        return {};
+    std::string inhaltA;
+    std::string inhaltB;
+    if (!kavDateiHolen(a, inhaltA).empty() || !kavDateiHolen(b, inhaltB).empty())
+        return {};
+    if (inhaltA != inhaltB)
+        return "the lesson of the run replays to another vine file";
     return {};
 }
 
@@ -202,8 +237,11 @@ std::string skriptEingabe(std::string_view daten)
     int schritte = 0;
     int bilder = 0;
     std::istringstream skript{std::string(daten)};
+    zeilenLeser leser(skript);
     std::string text;
-    while (std::getline(skript, text)) {
+    for (zeilenLeser::ergebnis e; (e = leser.naechste(text)) != zeilenLeser::ergebnis::ende;) {
+        if (e == zeilenLeser::ergebnis::zuLang)
+            return {}; // the driver stops here
         const skriptZeile zeile = zeileLesen(text);
         if (!zeile.fehler.empty())
             return {}; // the driver stops here
@@ -218,12 +256,13 @@ std::string skriptEingabe(std::string_view daten)
         case befehlArt::speichern:
         case befehlArt::laden:
         case befehlArt::protokoll:
+        case befehlArt::lektionSpeichern:
             if (!nameErlaubt(b.datei))
                 continue;
             b.datei = ordner + "/" + b.datei;
             break;
         case befehlArt::wachsen:
-            b.a = std::min(b.a, saisonSchritteMax - schritte);
+            b.a = std::min(b.a, saisonSchritteMax() - schritte);
             if (b.a <= 0)
                 continue;
             schritte += b.a;
@@ -231,10 +270,12 @@ std::string skriptEingabe(std::string_view daten)
         case befehlArt::druecken:
             // A press in grow mode is a season step as well.
             if (lauf.zustand.werkzeug.modus == werkzeugModus::wachsen &&
-                schritte++ >= saisonSchritteMax)
+                schritte++ >= saisonSchritteMax())
                 continue;
             break;
         case befehlArt::groesse:
+        case befehlArt::groesseOhneMalen:
+        case befehlArt::start:
             if (b.a > clientGrenze || b.b > clientGrenze)
                 continue;
             break;
@@ -246,7 +287,7 @@ std::string skriptEingabe(std::string_view daten)
             if (std::string problem = wiederOeffnen(b.datei); !problem.empty())
                 return problem;
     }
-    return {};
+    return lektionWiederholen(lauf, ordner);
 }
 
 std::string hilfetextEingabe(std::string_view daten)

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <chrono>
 #include <unistd.h>
 
 #include <QImage>
@@ -12,6 +14,7 @@
 #include <sys/wait.h>
 
 #include "batch/skript.h"
+#include "batch/zeilen.h"
 #include "referenzBild.h"
 #include "testHilfen.h"
 
@@ -352,12 +355,15 @@ TEST(skriptLauf, failedFileOperationReportsAndTheRunGoesOnToStatusOne)
     EXPECT_EQ(std::count(ergebnis.meldungen.begin(), ergebnis.meldungen.end(), '\n'), 2);
 }
 
-TEST(skriptLauf, eachRefusedPressOfGrowIsReportedAndTheRestAreStillPressed)
+// Refused once, every further press would be refused the same way: a million of them took days.
+TEST(skriptLauf, aRefusedPressOfGrowEndsTheGrowWithOneMessage)
 {
     skriptLauf lauf(697, 466);
     lauf.zustand.speicherGrenze = 0; // no bud break fits
-    // From step 5 the eleventh press reaches step 4; the twelfth and thirteenth are refused there.
-    const laufErgebnis ergebnis = skriptLaufen(lauf, "grow 13\n");
+    // From step 5 the eleventh press reaches step 4; the twelfth is refused there.
+    const auto start = std::chrono::steady_clock::now();
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "grow 1000000000\ngrow 2\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     EXPECT_EQ(ergebnis.status, 1);
     EXPECT_EQ(lauf.zustand.rebe.monat, 4);
     const std::string meldung = "La vigne est trop grande pour pousser encore : taillez-la.\n";
@@ -787,3 +793,135 @@ TEST(program, grownVineComesBackFromItsFileAsItWasDrawn)
         }
     }
 }
+
+namespace {
+
+// --- Scripts from other systems and hostile ones: line ends, length, names, terminal output.
+
+// A script in Windows form runs as the same script in Unix form: the same files, byte for byte.
+TEST(fremdeSkripte, windowsLineEndsAndAByteOrderMarkAreNotPartOfTheCommands)
+{
+    const fs::path ordner = testOrdner();
+    const std::string unix = "grow 14\ncut-tool\npress 385 200\nsave vigne.kav\ntrace bild.trace\n";
+    ASSERT_EQ(batchStarten(ordner, unix).status, 0);
+    const std::string vigne = dateiLesen(ordner / "vigne.kav");
+    const std::string bild = dateiLesen(ordner / "bild.trace");
+    std::string windows = "\xEF\xBB\xBF";
+    for (const char c : unix)
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    fs::remove(ordner / "vigne.kav");
+    fs::remove(ordner / "bild.trace");
+    const laufErgebnis ergebnis = batchStarten(ordner, windows);
+    EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    EXPECT_TRUE(dateiLesen(ordner / "vigne.kav") == vigne);
+    EXPECT_TRUE(dateiLesen(ordner / "bild.trace") == bild);
+    // A mark anywhere but at the start stays part of the line.
+    skriptLauf lauf(697, 466);
+    EXPECT_EQ(skriptLaufen(lauf, "grow\n\xEF\xBB\xBFgrow\n").status, 2);
+}
+
+TEST(fremdeSkripte, aLineLongerThanSixtyFourKilobytesStopsTheRunWithStatusTwo)
+{
+    skriptLauf lauf(697, 466);
+    const std::string gerade(zeileMax - 6, 'x');
+    EXPECT_EQ(skriptLaufen(lauf, "# " + gerade + "\ngrow\n").status, 0);
+    EXPECT_EQ(lauf.zustand.rebe.monat, 6);
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "grow\n" + std::string(1 << 22, 'g'));
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_EQ(ergebnis.meldungen, "line 2: longer than 65536 bytes\n");
+    EXPECT_EQ(lauf.zustand.rebe.monat, 7);
+}
+
+// An endless device as the script: refused at its first line instead of filling the memory.
+TEST(fremdeSkripte, anEndlessDeviceAsTheScriptIsRefusedAtOnce)
+{
+    const auto start = std::chrono::steady_clock::now();
+    const laufErgebnis ergebnis = programmLaufen({"/dev/zero"});
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_EQ(ergebnis.status, 2);
+    EXPECT_EQ(ergebnis.meldungen, "line 1: longer than 65536 bytes\n");
+}
+
+struct meldungFall {
+    const char* name;
+    std::string skript;
+    int status;
+    std::string meldung; // a part of the messages
+};
+
+void PrintTo(const meldungFall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class meldungTest : public ::testing::TestWithParam<meldungFall> {};
+
+TEST_P(meldungTest, saysWhatIsWrongWithNoRawControlCharacter)
+{
+    const fs::path ordner = testOrdner();
+    std::string skript = GetParam().skript;
+    for (std::size_t k; (k = skript.find("DIR")) != std::string::npos;)
+        skript.replace(k, 3, ordner.string());
+    skriptLauf lauf(697, 466);
+    const laufErgebnis ergebnis = skriptLaufen(lauf, skript);
+    EXPECT_EQ(ergebnis.status, GetParam().status) << ergebnis.meldungen;
+    std::string erwartet = GetParam().meldung;
+    for (std::size_t k; (k = erwartet.find("DIR")) != std::string::npos;)
+        erwartet.replace(k, 3, ordner.string());
+    EXPECT_NE(ergebnis.meldungen.find(erwartet), std::string::npos) << ergebnis.meldungen;
+    for (const char c : ergebnis.meldungen)
+        EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << ergebnis.meldungen;
+    EXPECT_EQ(fs::directory_iterator(ordner), fs::directory_iterator()) << "a file was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    alle, meldungTest,
+    ::testing::Values(
+        meldungFall{"escapeSequenceInAFileName", "open DIR/\x1b[2J\x1b[Hvigne.kav\n", 1,
+                    "« DIR/\\x1b[2J\\x1b[Hvigne.kav » : le fichier n'existe pas."},
+        meldungFall{"escapeSequenceAsACommand", "\x1b[31mgrow\n", 2,
+                    "line 1: unknown command \"\\x1b[31mgrow\""},
+        meldungFall{"carriageReturnInsideAWord", "open DIR/a\rb.kav\n", 1, "DIR/a\\x0db.kav"},
+        meldungFall{"c1ControlAndBrokenUtf8",
+                    "open DIR/\xC2\x9B"
+                    "1m\xFF.kav\n",
+                    1, "DIR/\\xc2\\x9b1m\\xff.kav"},
+        meldungFall{"accentsStayReadable", "open DIR/vigne-été.kav\n", 1, "DIR/vigne-été.kav"},
+        meldungFall{"saveToTheFolderItself", "save DIR/.\n", 1,
+                    "« DIR/. » : le nom est celui d'un dossier."},
+        meldungFall{"saveToANameEndingInASlash", "save DIR/vignes/\n", 1,
+                    "« DIR/vignes/ » : le nom est celui d'un dossier."},
+        meldungFall{"pngIntoAMissingFolder", "png DIR/kein/bild.png\n", 1,
+                    "Impossible d'écrire l'image « DIR/kein/bild.png » : le dossier n'existe pas."},
+        meldungFall{"pngOntoAFolder", "png DIR\n", 1, "» : c'est un dossier."},
+        meldungFall{"traceIntoAMissingFolder", "trace DIR/kein/bild.trace\n", 1,
+                    "« DIR/kein/bild.trace » : le dossier n'existe pas."},
+        meldungFall{"nulInAFileName", std::string("save DIR/vigne\0.kav\n", 20), 2,
+                    "line 1: a file name cannot hold a NUL byte: \"DIR/vigne\\x00.kav\""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The driver keeps the bytes of what it opens, for its lessons: they are weighed before they are
+// read, as the open weighs them. A sparse file costs no disk.
+TEST(fremdeSkripte, aFileTooBigForTheMemoryIsRefusedBeforeItIsRead)
+{
+    const fs::path ordner = testOrdner();
+    const fs::path riesig = ordner / "riesig.kav";
+    {
+        std::ofstream(riesig) << "x";
+    }
+    ASSERT_EQ(::truncate(riesig.c_str(), 32ll << 30), 0);
+    skriptLauf lauf(697, 466);
+    const auto start = std::chrono::steady_clock::now();
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "open " + riesig.string() + "\ngrow\n");
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(ergebnis.status, 1);
+    EXPECT_NE(ergebnis.meldungen.find("moire ne suffit pas"), std::string::npos)
+        << ergebnis.meldungen;
+    EXPECT_EQ(lauf.zustand.rebe.monat, 6);
+}
+
+} // namespace

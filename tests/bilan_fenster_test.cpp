@@ -253,3 +253,17 @@ TEST_F(bilanFenster, reportWaitsForTheEndOfABendDragAndIsReadOnlyWhenLookedAt)
     EXPECT_EQ(lehre.aktuelleBilanz()->ernte->trauben, lauf.ernte->trauben);
     EXPECT_EQ(lehre.aktuelleBilanz()->ernte->traubenGroesse, lauf.ernte->traubenGroesse);
 }
+
+TEST_F(bilanFenster, lookAheadIsWhatThePaintBoxShowsTwelvePressesLater)
+{
+    pousser(14);
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.vorschauAktion->setChecked(true);
+    lehre.abwarten();
+    const QImage vorschau = lehre.vorschau->bild();
+    ASSERT_FALSE(vorschau.isNull());
+    pousser(12);
+    QApplication::processEvents();
+    EXPECT_TRUE(paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
+                vorschau.convertToFormat(QImage::Format_RGB32));
+}

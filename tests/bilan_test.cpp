@@ -414,3 +414,38 @@ TEST(bilanz, lookAheadThatWouldNotFitIsRefused)
     EXPECT_EQ(lauf.zustand.rebe.zufallsFolge.gezogen, gezogen);
     EXPECT_EQ(lauf.zustand.rebe.stock->zweigAnzahl(), zweige);
 }
+
+TEST(bilanz, horizonAndSystemOfTheBatchDriver)
+{
+    const testOrdner scratch;
+    const fs::path& ordner = scratch.pfad;
+    // From July, the next spring is 10 presses away and the next harvest 3.
+    for (const auto& [wort, schritte] : std::vector<std::pair<std::string, int>>{
+             {"spring", 10}, {"harvest", 3}, {"two-years", 24}}) {
+        SCOPED_TRACE(wort);
+        skriptLauf vorschau(startClientBreite, startClientHoehe);
+        laufen(vorschau, ordner, "grow 14\nhorizon " + wort + "\npreview-trace v.trace\n");
+        skriptLauf gewachsen(startClientBreite, startClientHoehe);
+        laufen(gewachsen, ordner, "grow " + std::to_string(14 + schritte) + "\ntrace g.trace\n");
+        EXPECT_TRUE(dateiLesen(ordner / "v.trace") == dateiLesen(ordner / "g.trace"));
+    }
+    skriptLauf lauf(startClientBreite, startClientHoehe);
+    laufen(lauf, ordner, "grow 21\nsystem gobelet\nreport r.txt\n");
+    const auto felder = berichtLesen(dateiLesen(ordner / "r.txt"));
+    EXPECT_EQ(felder.at("systeme").front(), "gobelet");
+    EXPECT_EQ(felder.at("controle").front(), "non conforme");
+    EXPECT_EQ(felder.at("piece").size(), 3u);
+
+    for (const char* falsch : {"system guyot", "horizon autumn", "report", "preview-png a b"}) {
+        SCOPED_TRACE(falsch);
+        EXPECT_FALSE(zeileLesen(falsch).fehler.empty());
+        EXPECT_FALSE(zeileLesen(falsch).aktion);
+    }
+    std::ostringstream hilfe;
+    std::istringstream nichts;
+    std::ostringstream meldungen;
+    EXPECT_EQ(batchProgramm({"--help"}, nichts, hilfe, meldungen), 0);
+    for (const char* wort : {"preview-trace FILE", "preview-png FILE", "report FILE", "system ",
+                             "horizon ", "ernte_groesse", "controle_ecart"})
+        EXPECT_NE(hilfe.str().find(wort), std::string::npos) << wort;
+}

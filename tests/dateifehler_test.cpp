@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <csignal>
 #include <cstdint>
@@ -15,11 +16,13 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "app/fensterZustand.h"
+#include "system/sicherSchreiben.h"
 #include "testHilfen.h"
 
 namespace taille {
@@ -93,7 +96,13 @@ std::string imKind(const std::function<std::string()>& arbeit, unsigned sekunden
     if (kind == 0) {
         ::close(rohr[0]);
         ::alarm(sekunden);
-        const std::string text = arbeit();
+        // The child must never go on into the other tests.
+        std::string text;
+        try {
+            text = arbeit();
+        } catch (...) {
+            text = "the work threw";
+        }
         const ssize_t geschrieben = ::write(rohr[1], text.data(), text.size());
         ::_exit(geschrieben == static_cast<ssize_t>(text.size()) ? 0 : 1);
     }
@@ -171,10 +180,37 @@ TEST_F(dateiFehler, aSaveIntoAFolderWithoutWriteAccessFailsAndKeepsTheOldFile)
     EXPECT_EQ(ordnerInhalt(nurLesen), std::set<std::string>{"alt.kav"});
 }
 
+// The machine's name as the temporary files carry it.
+std::string hostImNamen()
+{
+    char roh[256] = {};
+    ::gethostname(roh, sizeof roh - 1);
+    std::string aus;
+    for (const char* c = roh; *c && aus.size() < 64; ++c)
+        aus += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return aus.empty() ? "_" : aus;
+}
+
+// Without unnamed temporary files, as on network folders and FAT drives, and with them.
+class getoeteteSicherung : public dateiFehler, public ::testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override
+    {
+        dateiFehler::SetUp();
+        ohneUnbenannteDatei = GetParam();
+    }
+    void TearDown() override
+    {
+        ohneUnbenannteDatei = false;
+        dateiFehler::TearDown();
+    }
+};
+
 // The child saves a big vine over a small one again and again until it is killed, at a random
 // moment within a few saves. A kill between naming the finished file and renaming it over the
-// target cannot be prevented: the next save into the folder removes what it leaves.
-TEST_F(dateiFehler, aSaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWholeAndNoTemporaryFile)
+// target cannot be prevented, nor one while a named temporary is written: right after the kill
+// the folder holds at most the killed save's own temporary, and the next save removes it.
+TEST_P(getoeteteSicherung, leavesTheOldOrTheNewFileWholeAndAtMostItsOwnTemporary)
 {
     const fs::path ziel = ordner / "vigne.kav";
     const auto altSpeichern = [&] {
@@ -207,6 +243,8 @@ TEST_F(dateiFehler, aSaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWholeAndNoTemp
     std::uniform_int_distribution<long> verzug(0, static_cast<long>(3e6 * dauer.count()) + 100);
     int altGesehen = 0;
     int neuGesehen = 0;
+    int reste = 0;
+    const std::string host = hostImNamen();
     for (int lauf = 0; lauf < 100; ++lauf) {
         ASSERT_EQ(altSpeichern(), "");
         ASSERT_EQ(ordnerInhalt(ordner), std::set<std::string>{"vigne.kav"}) << "run " << lauf;
@@ -221,7 +259,18 @@ TEST_F(dateiFehler, aSaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWholeAndNoTemp
         const std::string inhalt = dateiLesen(ziel);
         ASSERT_TRUE(inhalt == altInhalt || inhalt == neuInhalt) << "run " << lauf;
         (inhalt == altInhalt ? altGesehen : neuGesehen) += 1;
+        // Before any later save may clean up.
+        for (const std::string& name : ordnerInhalt(ordner)) {
+            if (name == "vigne.kav")
+                continue;
+            const std::string eigen = ".kav-" + host + "-" + std::to_string(kind) + "-";
+            ASSERT_EQ(name.rfind(eigen, 0), 0u) << "run " << lauf << " left " << name;
+            const std::string rest = dateiLesen(ordner / name);
+            ASSERT_EQ(neuInhalt.compare(0, rest.size(), rest), 0) << "run " << lauf;
+            ++reste;
+        }
     }
+    RecordProperty("leftTemporaries", reste);
     ASSERT_EQ(altSpeichern(), "");
     EXPECT_EQ(ordnerInhalt(ordner), std::set<std::string>{"vigne.kav"});
     // Whole means readable: both contents open.
@@ -234,6 +283,10 @@ TEST_F(dateiFehler, aSaveKilledAtAnyMomentLeavesTheOldOrTheNewFileWholeAndNoTemp
     EXPECT_GT(altGesehen, 0);
     EXPECT_GT(neuGesehen, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(beide, getoeteteSicherung, ::testing::Bool(), [](const auto& info) {
+    return std::string(info.param ? "namedTemporary" : "unnamedTemporary");
+});
 
 TEST_F(dateiFehler, aFileReplacedOrRemovedBetweenTwoOpensIsTakenAsItIsAtTheOpen)
 {
@@ -360,6 +413,81 @@ TEST_F(dateiFehler, aHundredThousandBranchFileOpensInTimeProportionalToItsSize)
     const double kleinZeit = ladeZeit(klein.string(), 10000, 3);
     const double grossZeit = ladeZeit(gross.string(), 100000, 2);
     EXPECT_LT(grossZeit, 20 * kleinZeit) << kleinZeit << " s against " << grossZeit << " s";
+}
+
+} // namespace
+} // namespace taille
+
+namespace taille {
+namespace {
+
+// A file far bigger than the memory guard allows is refused from its size, before it is read:
+// a sparse file costs no disk. Run in a child, as reading it whole would end the process.
+TEST_F(dateiFehler, aFileTooBigForTheMemoryIsRefusedFromItsSizeWithoutReadingIt)
+{
+    const fs::path pfad = ordner / "riesig.kav";
+    dateiSchreiben(pfad, grosseDatei(3, ordner));
+    ASSERT_EQ(::truncate(pfad.c_str(), 32ll << 30), 0);
+    const std::string vorher = abdruck(f, ordner);
+    const std::string ergebnis = imKind(
+        [&] {
+            const auto start = std::chrono::steady_clock::now();
+            const std::string meldung = f.laden(pfad.string());
+            const std::chrono::duration<double> dauer = std::chrono::steady_clock::now() - start;
+            return meldung + "|" + std::to_string(dauer.count() < 0.5) + "|" + abdruck(f, ordner);
+        },
+        20);
+    EXPECT_NE(ergebnis.find("moire ne suffit pas"), std::string::npos) << ergebnis.substr(0, 300);
+    EXPECT_NE(ergebnis.find("|1|"), std::string::npos) << "took half a second or more";
+    EXPECT_EQ(ergebnis.substr(ergebnis.find("|1|") + 3), vorher);
+}
+
+// Under an address-space limit the guard sees the limit: a 2 GB file is refused at once, a vine
+// that fits opens, and one that does not is refused with the old vine kept.
+TEST_F(dateiFehler, underALoweredAddressSpaceLimitAnOpenIsRefusedWithAMessageNeverAborted)
+{
+    const fs::path riesig = ordner / "riesig.kav";
+    dateiSchreiben(riesig, grosseDatei(3, ordner));
+    ASSERT_EQ(::truncate(riesig.c_str(), 2ll << 30), 0);
+    const fs::path mittel = ordner / "mittel.kav";
+    dateiSchreiben(mittel, grosseDatei(20000, ordner));
+    const fs::path gross = ordner / "gross.kav";
+    dateiSchreiben(gross, grosseDatei(400000, ordner));
+    const std::string ergebnis = imKind(
+        [&] {
+            // Room for some 150,000 branches beyond what the process maps now.
+            std::ifstream status("/proc/self/status");
+            std::string zeile;
+            unsigned long long kb = 0;
+            while (std::getline(status, zeile))
+                if (zeile.rfind("VmSize:", 0) == 0)
+                    kb = std::stoull(zeile.substr(7));
+            const rlimit grenze{kb * 1024 + (200ull << 20), kb * 1024 + (200ull << 20)};
+            if (kb == 0 || ::setrlimit(RLIMIT_AS, &grenze) != 0)
+                return std::string("cannot lower the limit");
+            fensterZustand g;
+            g.formCreate(clientBreite, clientHoehe);
+            std::string aus;
+            for (const fs::path* pfad : {&riesig, &mittel, &gross}) {
+                aus += g.laden(pfad->string());
+                aus += "|" + std::to_string(g.rebe.stock->zweigAnzahl()) + "|";
+            }
+            return aus;
+        },
+        60);
+    std::vector<std::string> teile;
+    for (std::size_t k = 0; k <= ergebnis.size();) {
+        const std::size_t strich = std::min(ergebnis.find('|', k), ergebnis.size());
+        teile.push_back(ergebnis.substr(k, strich - k));
+        k = strich + 1;
+    }
+    ASSERT_EQ(teile.size(), 7u) << ergebnis;
+    EXPECT_NE(teile[0].find("moire ne suffit pas"), std::string::npos) << teile[0];
+    EXPECT_EQ(teile[1], "1");
+    EXPECT_EQ(teile[2], "");
+    EXPECT_EQ(teile[3], "20000");
+    EXPECT_NE(teile[4].find("moire ne suffit pas"), std::string::npos) << teile[4];
+    EXPECT_EQ(teile[5], "20000");
 }
 
 } // namespace

@@ -987,6 +987,9 @@ TEST_F(Hauptfenster, aLessonSavedInTheWindowPlaysBackStepByStepInAnother)
     spieler->liste->setCurrentRow(14);
     EXPECT_EQ(paintBoxBild(schueler), bilder[14]);
 
+    // The pointer passing over the picture leaves the lesson where it is.
+    bewegen(teil<QWidget>(schueler, "PaintBox1"), QPoint(200, 200), Qt::NoButton);
+    EXPECT_NE(schueler.spieler(), nullptr);
     // The learner goes on from there: the player steps aside, the history goes on.
     teil<QPushButton>(schueler, "wachsen")->click();
     EXPECT_EQ(schueler.spieler(), nullptr);

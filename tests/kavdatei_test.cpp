@@ -633,3 +633,98 @@ TEST_F(kavDatei, aHundredThousandBranchFileOpensAndSavesWhole)
 
 } // namespace
 } // namespace taille
+
+namespace taille {
+namespace {
+
+struct wiederFall {
+    const char* name;
+    std::function<void(bytes&)> machen;
+    std::function<void(fensterZustand&)> tun;
+};
+
+void PrintTo(const wiederFall& fall, std::ostream* aus)
+{
+    *aus << fall.name;
+}
+
+class wiederOeffnen : public kavDatei, public ::testing::WithParamInterface<wiederFall> {};
+
+// A file that opens, then what the user does to its vine: the save goes through and the saved
+// file opens again. A step refused on the way changes nothing.
+TEST_P(wiederOeffnen, whatTheProgramSavesOpensAgain)
+{
+    bytes b = weinstockDatei();
+    GetParam().machen(b);
+    dateiSchreiben(pfad("fremd.kav"), b);
+    ASSERT_EQ(f.laden(pfad("fremd.kav")), "");
+    GetParam().tun(f);
+    ASSERT_EQ(f.speichern(pfad("gespeichert.kav")), "");
+    fensterZustand leser;
+    leser.formCreate(clientBreite, clientHoehe);
+    EXPECT_EQ(leser.laden(pfad("gespeichert.kav")), "");
+}
+
+void wachsen(fensterZustand& f, int schritte)
+{
+    for (int s = 0; s < schritte; ++s) {
+        const std::string vorher = zustandText(f, false);
+        if (!f.wachsenClick().empty()) {
+            ASSERT_EQ(zustandText(f, false), vorher) << "step " << s;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    alle, wiederOeffnen,
+    ::testing::Values(wiederFall{"vigourAndSegmentLengthAtTheBound",
+                                 [](bytes& b) {
+                                     doubleSetzen(b, 1, 16, 1e100);
+                                     doubleSetzen(b, 1, 40, 1e100);
+                                     intSetzen(b, 1, 88, 0); // young, so that it lengthens
+                                 },
+                                 [](fensterZustand& f) { wachsen(f, 2); }},
+                      // Long shoots in the age that breaks its buds, one below the other.
+                      wiederFall{"aThousandLevelsGrownTwoYears",
+                                 [](bytes& b) {
+                                     ketteMachen(b, 1000, false);
+                                     for (int k = 1; k <= 1000; ++k) {
+                                         intSetzen(b, k, 72, 30);
+                                         intSetzen(b, k, 88, 9);
+                                     }
+                                 },
+                                 [](fensterZustand& f) { wachsen(f, 24); }},
+                      wiederFall{"aTinySegmentLength",
+                                 [](bytes& b) {
+                                     for (int k = 1; k <= 6; ++k)
+                                         doubleSetzen(b, k, 40, 1e-300);
+                                 },
+                                 [](fensterZustand& f) { wachsen(f, 14); }},
+                      wiederFall{"theSmallestScalePanned",
+                                 [](bytes& b) { doubleSetzen(b, 0, 56, 5e-324); },
+                                 [](fensterZustand& f) {
+                                     f.hochClick();
+                                     f.linksClick();
+                                     f.runterClick();
+                                     f.rechtsClick();
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The step a vine at the bounds cannot take is refused with a message, and the vine, the tool
+// and the random sequence stay as they were.
+TEST_F(kavDatei, aStepThatWouldGrowBeyondWhatAFileHoldsIsTakenBackWithAMessage)
+{
+    bytes b = weinstockDatei();
+    doubleSetzen(b, 1, 16, 1e100);
+    doubleSetzen(b, 1, 40, 1e100);
+    intSetzen(b, 1, 88, 0); // the stock young again, so that it lengthens
+    dateiSchreiben(pfad("fremd.kav"), b);
+    ASSERT_EQ(f.laden(pfad("fremd.kav")), "");
+    const std::string vorher = zustandText(f, false);
+    const std::string meldung = f.wachsenClick();
+    EXPECT_NE(meldung.find("impossible à rouvrir"), std::string::npos) << meldung;
+    EXPECT_EQ(zustandText(f, false), vorher);
+}
+
+} // namespace
+} // namespace taille

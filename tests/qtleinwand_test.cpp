@@ -836,16 +836,18 @@ TEST_F(PngDatei, KeepsEveryPixel)
     EXPECT_EQ(gelesen.convertToFormat(QImage::Format_RGB32), l.bild());
 }
 
-TEST_F(PngDatei, ThatCannotBeWrittenIsNamedInTheMessage)
+TEST_F(PngDatei, ThatCannotBeWrittenIsNamedInTheMessageWithWhy)
 {
     anlegen(10, 10);
     l.bildBeenden();
     QTemporaryDir ordner;
     ASSERT_TRUE(ordner.isValid());
     const std::string pfad = ordner.filePath("fehlt/bild.png").toStdString();
-    EXPECT_EQ(l.alsPngSpeichern(pfad), "Impossible d'écrire l'image « " + pfad + " ».");
-    EXPECT_EQ(l.alsPngSpeichern(ordner.path().toStdString()),
-              "Impossible d'écrire l'image « " + ordner.path().toStdString() + " ».");
+    EXPECT_EQ(l.alsPngSpeichern(pfad),
+              "Impossible d'écrire l'image « " + pfad + " » : le dossier n'existe pas.");
+    EXPECT_EQ(l.alsPngSpeichern(ordner.path().toStdString()), "Impossible d'écrire l'image « " +
+                                                                  ordner.path().toStdString() +
+                                                                  " » : c'est un dossier.");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "model/zahlen.h"
 #include "model/zweig.h"
 #include "testHilfen.h"
 
@@ -345,5 +346,45 @@ TEST(zweig, ausrichtenOfAnAbsurdlyTurnedBranchEnds)
         b.basisRichtung = basis;
         b.ausrichten(z, pi);
         EXPECT_TRUE(std::isfinite(b.kruemmung)) << basis;
+    }
+}
+
+namespace {
+
+// The reduction the vine's rules prescribe: one whole turn at a time.
+double turnByTurn(double a)
+{
+    const double turn = 2 * 3.141592653589793;
+    while (a > turn)
+        a = a - turn;
+    while (a < -turn)
+        a = a + turn;
+    return a;
+}
+
+} // namespace
+
+// A bend drag at the farthest zoom gives base directions of tens of thousands of radians; their
+// curvature must be the one of the turn-by-turn reduction, bit for bit, up to a million turns.
+TEST(zweig, ausrichtenReducesByWholeTurnsUpToAMillionTurns)
+{
+    for (double basis : {40000.123, -52000.5, 8000 * 2 * pi + 0.3, 999999.0 * 2 * pi + 1.1}) {
+        zufall z;
+        zweig b;
+        b.laenge = 6;
+        b.daempfung = 20.0;
+        b.basisRichtung = basis;
+        b.ausrichten(z, pi);
+        double r = turnByTurn(-basis);
+        if (r > pi)
+            r = 2 * pi - r;
+        const double erwartet = (zufall().naechste() + 3.5) * 0.25 * (pi + r) / gewichte(6, 20.0);
+        EXPECT_EQ(b.kruemmung, erwartet) << basis;
+        EXPECT_EQ(umlaeufeAbziehen(basis), turnByTurn(basis)) << basis;
+    }
+    // Beyond, the angle is cut down first and stays within two turns of zero.
+    for (double basis : {1.5e6 * 2 * pi, -3e7, 1e300}) {
+        const double a = umlaeufeAbziehen(basis);
+        EXPECT_LE(std::abs(a), 2 * pi) << basis;
     }
 }

@@ -2,28 +2,24 @@
 
 #include <functional>
 #include <new>
-#include <unistd.h>
+#include <optional>
 
 #include "draw/bild.h"
 #include "model/legen.h"
+#include "model/speicherGrenze.h"
 #include "season/saison.h"
 
 namespace taille {
 
 namespace {
 
-std::uint64_t halberSpeicher()
-{
-    const long seiten = sysconf(_SC_PHYS_PAGES);
-    const long seite = sysconf(_SC_PAGE_SIZE);
-    if (seiten <= 0 || seite <= 0)
-        return 1ull << 31;
-    return static_cast<std::uint64_t>(seiten) * static_cast<std::uint64_t>(seite) / 2;
-}
+const char* const meldungNichtWiederLesbar =
+    "Cette saison rendrait la vigne impossible \xC3\xA0 rouvrir depuis un fichier : elle n'a pas "
+    "eu lieu. Taillez la vigne.";
 
 } // namespace
 
-fensterZustand::fensterZustand() : speicherGrenze(halberSpeicher())
+fensterZustand::fensterZustand() : speicherGrenze(speicherGrenzeErmitteln())
 {
 }
 
@@ -50,7 +46,7 @@ template <typename F> auto fensterZustand::mitBezug(F&& f, bool zug)
         else
             bildZeichnen();
     };
-    return f(werkzeugBezug{rebe, draht, ansicht, zeichnen});
+    return f(werkzeugBezug{rebe, draht, ansicht, zeichnen, speicherGrenze});
 }
 
 void fensterZustand::formCreate(int clientBreite, int clientHoehe)
@@ -176,9 +172,30 @@ bool fensterZustand::zweigPruefen(zweig* z)
 
 std::string fensterZustand::wachsenSchritt()
 {
+    bool zurueckgenommen = false;
+    return wachsenSchritt(zurueckgenommen);
+}
+
+std::string fensterZustand::wachsenSchritt(bool& zurueckgenommen)
+{
+    // Whatever the program saves it must open again. A vine near the bounds of a file (only a
+    // foreign one gets there) grows from a copy kept aside, and a step whose vine could not be
+    // opened again is taken back whole.
+    std::optional<::taille::rebe> vorher;
+    if (grenzenNah(rebe))
+        vorher = rebe;
     schrittErgebnis ergebnis = saisonSchritt(rebe, nurLegen(), speicherGrenze);
     if (ergebnis.abgelehnt)
         return ergebnis.meldung;
+    if (vorher) {
+        if (!ergebnis.gelegt && rebe.stock)
+            zweigLegen(*rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
+        if (!datei.wiederLesbar(rebe, ansicht, draht, werkzeug.zug.zugZiel).empty()) {
+            rebe = std::move(*vorher);
+            zurueckgenommen = true;
+            return meldungNichtWiederLesbar;
+        }
+    }
     if (ergebnis.gelegt)
         ++bilder;
     else
@@ -191,9 +208,14 @@ std::string fensterZustand::wachsenClick()
     // A refused step changes nothing, not even the tool.
     if (std::string meldung = schrittAbgelehnt(rebe, speicherGrenze); !meldung.empty())
         return meldung;
+    const werkzeuge werkzeugVorher = werkzeug;
     werkzeug.modus = werkzeugModus::wachsen;
     werkzeug.cursorNummer = cursorWachsen;
-    return wachsenSchritt();
+    bool zurueckgenommen = false;
+    std::string meldung = wachsenSchritt(zurueckgenommen);
+    if (zurueckgenommen)
+        werkzeug = werkzeugVorher;
+    return meldung;
 }
 
 void fensterZustand::schneidenClick()
@@ -237,7 +259,7 @@ void fensterZustand::rueckClick()
 {
     if (!rebe.sicherung)
         return;
-    rueckgaengig(rebe);
+    rueckgaengig(rebe, speicherGrenze);
     bildZeichnen();
 }
 
@@ -253,17 +275,26 @@ std::string fensterZustand::speichernOhneDatei()
 
 std::string fensterZustand::laden(const std::string& pfad)
 {
-    std::string bytes;
-    if (std::string fehler = kavDateiHolen(pfad, bytes); !fehler.empty())
+    rebenDatei::inhalt neu;
+    if (std::string fehler =
+            datei.oeffnen(pfad, rebe.zufallsFolge, neu, zweigPlaetze(speicherGrenze));
+        !fehler.empty())
         return fehler;
-    return ladenAusDaten(pfad, bytes);
+    return geoeffnet(neu);
 }
 
 std::string fensterZustand::ladenAusDaten(const std::string& name, const std::string& bytes)
 {
     rebenDatei::inhalt neu;
-    if (std::string fehler = datei.lesen(name, bytes, rebe.zufallsFolge, neu); !fehler.empty())
+    if (std::string fehler =
+            datei.lesen(name, bytes, rebe.zufallsFolge, neu, zweigPlaetze(speicherGrenze));
+        !fehler.empty())
         return fehler;
+    return geoeffnet(neu);
+}
+
+std::string fensterZustand::geoeffnet(rebenDatei::inhalt& neu)
+{
     rebe.stockSetzen(std::move(neu.stock));
     werkzeug.zug.gedrueckt = 0;
     werkzeug.modus = werkzeugModus::keins;

@@ -107,11 +107,16 @@ public:
     std::array<std::string, 4> modusText{};
     std::uint64_t bilder = 0; // pictures and layouts drawn so far, for tests
 
-    // Half the machine's memory by default; a bud break whose worst case would not fit is refused.
+    // What speicherGrenzeErmitteln found at creation; a bud break, an open or an undo copy whose
+    // worst case would not fit is refused.
     std::uint64_t speicherGrenze = 0;
 
 private:
     fensterZustand(const fensterZustand& original);
+    // zurueckgenommen: the step was taken back, as its vine could not be opened again.
+    std::string wachsenSchritt(bool& zurueckgenommen);
+    // The vine of a sound file takes the place of the old one.
+    std::string geoeffnet(rebenDatei::inhalt& neu);
 
     // Nobody sees the picture: the walk only lays the vine out.
     bool nurLegen() const { return zeichenFlaeche == nullptr; }

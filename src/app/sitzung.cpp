@@ -1,6 +1,7 @@
 #include "app/sitzung.h"
 
 #include "app/bedienung.h"
+#include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
 
 #include <algorithm>
@@ -54,6 +55,27 @@ std::string dateiName(const std::string& pfad)
 {
     const std::size_t schnitt = pfad.find_last_of('/');
     return schnitt == std::string::npos ? pfad : pfad.substr(schnitt + 1);
+}
+
+// What tells afterwards whether a command did all it does when memory is plenty.
+struct spur {
+    std::uint64_t fehlschlaege = 0;
+    std::uint64_t gezogen = 0;
+    bool kopieErwartet = false;
+};
+
+spur spurVon(const fensterZustand& z, const befehl& b)
+{
+    return spur{zweigSpeicherStand::jetzt().fehlschlaege, z.rebe.zufallsFolge.gezogen,
+                b.art == befehlArt::rueck && z.rebe.sicherung != nullptr};
+}
+
+bool wieImmer(const spur& vorher, const fensterZustand& z)
+{
+    if (zweigSpeicherStand::jetzt().fehlschlaege != vorher.fehlschlaege)
+        return false;
+    // "  retour  " without room for its copy takes the undo copy itself, and draws nothing.
+    return !vorher.kopieErwartet || z.rebe.zufallsFolge.gezogen != vorher.gezogen;
 }
 
 } // namespace
@@ -340,7 +362,9 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     case befehlArt::laden: {
         // The lesson keeps the bytes, so that it replays without the file.
         auto daten = std::make_shared<std::string>();
-        if (std::string fehler = kavDateiHolen(b.datei, *daten); !fehler.empty())
+        if (std::string fehler =
+                kavDateiHolen(b.datei, *daten, zweigPlaetze(zustand.speicherGrenze));
+            !fehler.empty())
             return fehler;
         befehl offnen{befehlArt::ladenAusText, 0, 0, b.datei, std::move(daten)};
         return ausfuehrenImVerlauf(offnen, versucht);
@@ -414,14 +438,13 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     aufnahme.reserve(aufnahme.size() + 1);
     versucht = true;
     aktionVersucht = neu.has_value();
-    const std::uint64_t fehlschlaegeVorher = zweigSpeicherStand::jetzt().fehlschlaege;
+    const spur vorher = spurVon(zustand, b);
     std::string meldung = anwenden(zustand, b);
     aktionVersucht = false;
     if (neu && b.art == befehlArt::ladenAusText && !meldung.empty())
         return meldung; // an open that failed changed nothing
     // A command that found no memory may have done less than a replay would do.
-    const bool ungewiss =
-        zweigSpeicherStand::jetzt().fehlschlaege != fehlschlaegeVorher || !meldung.empty();
+    const bool ungewiss = !meldung.empty() || !wieImmer(vorher, zustand);
 
     if (neu) {
         eintraege.resize(pos);
@@ -516,9 +539,8 @@ std::shared_ptr<const rebeStand> sitzung::standBei(int index)
                 zustandsTeile::ansichtSetzen(lauf, a.ansicht);
                 for (const befehl& c : a.befehle) {
                     // What went well in the session must go well here; else the replay is wrong.
-                    const std::uint64_t vorher = zweigSpeicherStand::jetzt().fehlschlaege;
-                    if (!anwenden(lauf, c).empty() ||
-                        zweigSpeicherStand::jetzt().fehlschlaege != vorher)
+                    const spur vorher = spurVon(lauf, c);
+                    if (!anwenden(lauf, c).empty() || !wieImmer(vorher, lauf))
                         throw std::bad_alloc();
                 }
             };

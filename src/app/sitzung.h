@@ -55,7 +55,9 @@ public:
     // The action before the current position, as the history lists it; empty at the start.
     std::string letzterSchritt() const;
 
-    // Bytes the history holds, and the most it may hold: an eighth of the memory by default.
+    // Bytes the history holds, and the most it may hold: by default a quarter of the state's
+    // speicherGrenze, which is half the physical memory, or less where a cgroup or an rlimit
+    // leaves less: so an eighth of the machine's memory at most.
     std::size_t belegt() const;
     std::size_t grenze;
 

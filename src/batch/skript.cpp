@@ -9,8 +9,10 @@
 #include <ostream>
 #include <span>
 
+#include "batch/zeilen.h"
 #include "draw/bildStift.h"
 #include "qt/bildDatei.h"
+#include "system/sicherSchreiben.h"
 
 namespace taille {
 
@@ -189,19 +191,14 @@ void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
 // Empty text on success, else the message naming what could not be written.
 std::string textSchreiben(const std::string& pfad, const std::string& text, const char* was)
 {
-    std::ofstream datei(pfad, std::ios::binary | std::ios::trunc);
-    if (datei)
-        datei.write(text.data(), static_cast<std::streamsize>(text.size()));
-    if (datei)
-        datei.close();
-    if (!datei)
-        return std::string("Impossible d'écrire ") + was + " « " + pfad + " ».";
+    if (std::string problem = sicherSchreiben(pfad, text); !problem.empty())
+        return std::string("Impossible d'écrire ") + was + " « " + pfad + " » : " + problem + ".";
     return {};
 }
 
 void melden(std::ostream& meldungen, const std::string& text)
 {
-    meldungen << text << '\n';
+    meldungen << maskiert(text) << '\n';
 }
 
 // WIDTHxHEIGHT, each from 0 to clientMax.
@@ -325,6 +322,8 @@ skriptZeile zeileLesen(std::string_view text)
         break;
     case argumentForm::datei:
         b.datei = w[1];
+        if (b.datei.find('\0') != std::string::npos)
+            zeile.fehler = "a file name cannot hold a NUL byte: " + inAnfuehrung(w[1]);
         break;
     case argumentForm::wort: {
         b.datei = w[1];
@@ -382,7 +381,8 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
     switch (b.art) {
     case befehlArt::wachsen: {
         bool gut = true;
-        for (int k = 0; k < b.a; ++k) {
+        // A refused step would be refused again at every further press.
+        for (int k = 0; k < b.a && gut; ++k) {
             meldung = sitz.ausfuehren(b);
             if (!meldung.empty()) {
                 melden(meldungen, meldung);
@@ -675,20 +675,24 @@ std::string skriptLauf::berichtSchreiben(const std::string& pfad)
 int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldungen)
 {
     int status = 0;
-    long long nummer = 0;
+    zeilenLeser leser(skript);
     std::string text;
-    while (std::getline(skript, text)) {
-        ++nummer;
+    for (zeilenLeser::ergebnis e; (e = leser.naechste(text)) != zeilenLeser::ergebnis::ende;) {
+        const long long nummer = leser.nummer;
+        if (e == zeilenLeser::ergebnis::zuLang) {
+            meldungen << "line " << nummer << ": longer than " << zeileMax << " bytes\n";
+            return 2;
+        }
         const skriptZeile zeile = zeileLesen(text);
         if (!zeile.fehler.empty()) {
-            meldungen << "line " << nummer << ": " << zeile.fehler << '\n';
+            meldungen << "line " << nummer << ": " << maskiert(zeile.fehler) << '\n';
             return 2;
         }
         if (zeile.aktion && !lauf.ausfuehren(*zeile.aktion, meldungen))
             status = 1;
     }
     if (skript.bad()) {
-        meldungen << "taille-batch: reading the script failed after line " << nummer << "\n";
+        meldungen << "taille-batch: reading the script failed after line " << leser.nummer << "\n";
         return 2;
     }
     return status;
@@ -763,9 +767,12 @@ const char* const batchGebrauch =
 Starts as the main window of "Démonstration de taille" starts, with a client area of
 WIDTH x HEIGHT pixels (default 697x466; the paint box gets WIDTH - 95 x HEIGHT - 16), then
 performs the lines of SCRIPT, or of standard input when no SCRIPT is given, in order.
-Blank lines and lines starting with # are skipped; words are separated by blanks.
+Blank lines and lines starting with # are skipped; words are separated by blanks. A line
+holds at most 65536 bytes; a byte order mark at the start and carriage returns at the line
+ends (Windows) are ignored.
 
-  grow [N]          press "pousser" N times (N at least 1, default 1)
+  grow [N]          press "pousser" N times (N at least 1, default 1); a refused
+                    step ends the presses
   cut-tool          press " tailler "
   bend-tool         press "courbe"
   press X Y         press a mouse button at paint-box pixel (X, Y)
@@ -796,6 +803,11 @@ Blank lines and lines starting with # are skipped; words are separated by blanks
   system guyot-simple|guyot-double|royat|gobelet
                     the training system report checks the pruning against (guyot-simple
                     unless given)
+  history-back [N]  "annuler" N times (default 1): back to the state before each action
+  history-forward [N]
+                    "rétablir" N times (default 1): the state after each action again
+  history-go N      choose action N in "historique…": the state after it (0: the start)
+  lesson-save FILE  write the lesson of everything done so far in the run to FILE
 
 The report's lines, in this order: annee (the vine's year, from 1, as the window's status
 bar gives it: a new one every 12 steps from planting, in May),
@@ -808,19 +820,14 @@ kept on one-year wood), baguettes, coursons and one piece line for each kept pie
 systeme, and in winter controle (conforme or non conforme) with one controle_ok or
 controle_ecart line for each finding. When the look ahead cannot be made, a vorschau line
 gives the reason in place of austrieb to ernte_groesse.
-  history-back [N]  "annuler" N times (default 1): back to the state before each action
-  history-forward [N]
-                    "rétablir" N times (default 1): the state after each action again
-  history-go N      choose action N in "historique…": the state after it (0: the start)
-  lesson-save FILE  write the lesson of everything done so far in the run to FILE
 
 An action is a press of "pousser" or in grow mode, a cut press, "  retour  ", a whole
 bend or wire drag (press to release), new, open. Going back and forth restores the vine,
 the undo copy, the season, the wires, the random sequence, the tools' fields and the
 record buffer; the view, the client size and the tool mode stay as they are.
 
-A lesson is a script of this language that replays a session exactly. Besides the
-commands above it uses these, which a session writes for you:
+A lesson is a script of this language that replays a session exactly, its repaints as
+paint. Besides the commands above it uses these, which a session writes for you:
   start W H         start again exactly as the program starts, client area W x H
   resize-only W H   a resize that no repaint followed
   save-nofile       what a save does to the state (its records stay in the record
@@ -843,7 +850,7 @@ int batchProgramm(const std::vector<std::string>& argumente, std::istream& einga
                   std::ostream& ausgabe, std::ostream& meldungen)
 {
     const auto falsch = [&meldungen](const std::string& was) {
-        meldungen << "taille-batch: " << was << "\nTry 'taille-batch --help'.\n";
+        meldungen << "taille-batch: " << maskiert(was) << "\nTry 'taille-batch --help'.\n";
         return 2;
     };
 

@@ -1,10 +1,10 @@
 #include "files/kavdatei.h"
 
+#include "system/sicherSchreiben.h"
 #include "system/systemDatei.h"
 
 #include <bit>
 #include <cerrno>
-#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -12,13 +12,20 @@
 #include <string_view>
 #include <vector>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace taille {
+
+// Where the records come from: the bytes of a file in memory, or the file itself.
+class satzQuelle {
+public:
+    virtual ~satzQuelle() = default;
+    // Fills the record and returns its size: satzGroesse, less for a record cut short by the end,
+    // 0 at the end, -1 on a failing read (errno is set).
+    virtual long naechster(std::uint8_t* ziel) = 0;
+};
 
 namespace {
 
@@ -111,111 +118,6 @@ std::string ladeFehler(const std::string& pfad, const std::string& problem)
 std::string speicherFehler(const std::string& pfad, const std::string& problem)
 {
     return "Impossible d'enregistrer " + inAnfuehrung(pfad) + " : " + problem + ".";
-}
-
-// Removes the temporary file, once it has a name, unless the save went through.
-class tempLoescher {
-public:
-    tempLoescher() = default;
-    tempLoescher(const tempLoescher&) = delete;
-    tempLoescher& operator=(const tempLoescher&) = delete;
-    ~tempLoescher()
-    {
-        if (!name.empty())
-            ::unlink(name.c_str());
-    }
-    void merken(std::string neu) { name = std::move(neu); }
-    void behalten() { name.clear(); }
-
-private:
-    std::string name;
-};
-
-constexpr std::string_view tempAnfang = ".kav-";
-constexpr std::string_view tempEnde = ".tmp";
-
-std::string tempNameIn(const std::string& ordner)
-{
-    static unsigned zaehler = 0;
-    return ordner + std::string(tempAnfang) + std::to_string(::getpid()) + "-" +
-           std::to_string(zaehler++) + std::string(tempEnde);
-}
-
-// The process that made a temporary file of tempNameIn, or 0 for any other name.
-pid_t tempProzess(std::string_view name)
-{
-    if (!name.starts_with(tempAnfang) || !name.ends_with(tempEnde))
-        return 0;
-    name = name.substr(tempAnfang.size(), name.size() - tempAnfang.size() - tempEnde.size());
-    const std::size_t strich = name.find('-');
-    if (strich == std::string_view::npos || strich + 1 == name.size() ||
-        name.find_first_not_of("0123456789", strich + 1) != std::string_view::npos)
-        return 0;
-    pid_t prozess = 0;
-    const char* const ende = name.data() + strich;
-    const auto [rest, fehler] = std::from_chars(name.data(), ende, prozess);
-    return rest == ende && fehler == std::errc{} && prozess > 0 ? prozess : 0;
-}
-
-// No system call names a file and puts it in the target's place at once: a save killed between
-// the two leaves its complete new file under the temporary name, and the fallback leaves a
-// partial one. The next save into the folder removes those whose process has ended.
-void resteEntfernen(const std::string& ordner)
-{
-    DIR* verzeichnis = ::opendir(ordner.empty() ? "." : ordner.c_str());
-    if (!verzeichnis)
-        return;
-    while (const dirent* eintrag = ::readdir(verzeichnis)) {
-        const pid_t prozess = tempProzess(eintrag->d_name);
-        if (prozess != 0 && prozess != ::getpid() && ::kill(prozess, 0) != 0 && errno == ESRCH)
-            ::unlinkat(::dirfd(verzeichnis), eintrag->d_name, 0);
-    }
-    ::closedir(verzeichnis);
-}
-
-// A named temporary file in the folder, for file systems without unnamed ones; -1 and errno
-// on failure.
-int tempAnlegen(const std::string& ordner, std::string& name)
-{
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        name = tempNameIn(ordner);
-        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST)
-            return fd;
-    }
-    return -1;
-}
-
-// Links the unnamed file into its folder under a fresh name. Through /proc when it is there;
-// AT_EMPTY_PATH needs a privilege that not every user has. Returns the errno, or 0.
-int namenGeben(int fd, const std::string& ordner, std::string& name)
-{
-    const std::string quelle = "/proc/self/fd/" + std::to_string(fd);
-    for (int versuch = 0; versuch < 100; ++versuch) {
-        name = tempNameIn(ordner);
-        if (::linkat(AT_FDCWD, quelle.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-            return 0;
-        if (errno == ENOENT && ::linkat(fd, "", AT_FDCWD, name.c_str(), AT_EMPTY_PATH) == 0)
-            return 0;
-        if (errno != EEXIST)
-            return errno;
-    }
-    return EEXIST;
-}
-
-int allesSchreiben(int fd, const bytes& daten)
-{
-    std::size_t geschrieben = 0;
-    while (geschrieben < daten.size()) {
-        const ssize_t n = ::write(fd, daten.data() + geschrieben, daten.size() - geschrieben);
-        if (n < 0) {
-            if (errno == EINTR)
-                continue;
-            return errno;
-        }
-        geschrieben += static_cast<std::size_t>(n);
-    }
-    return 0;
 }
 
 void zweigSchreiben(zweigSatz& satz, const zweig& z, bytes& aus)
@@ -336,58 +238,58 @@ std::string astPruefen(const std::uint8_t* s)
     return {};
 }
 
-// Walks the branch records the way the reader will, without building anything.
-class baumPruefung {
+class datenQuelle final : public satzQuelle {
 public:
-    explicit baumPruefung(datenSicht daten) : daten(daten) {}
-
-    // A branch at this level of the tree; the stock is level 1.
-    bool pruefen(int tiefe)
+    explicit datenQuelle(datenSicht daten) : daten(daten) {}
+    long naechster(std::uint8_t* ziel) override
     {
-        const std::size_t pos = satzGroesse * (1 + gelesen);
-        if (pos == daten.size())
-            return true; // the file ends here; the branch keeps its constructor state
-        const std::size_t rest = daten.size() - pos;
-        ++gelesen;
-        if (rest < satzGroesse) {
-            fehler = "la branche n° " + std::to_string(gelesen) + " est coupée avant sa fin";
-            return false;
-        }
-        const std::uint8_t* s = daten.data() + pos;
-        if (std::string problem = astPruefen(s); !problem.empty()) {
-            fehler = "branche n° " + std::to_string(gelesen) + ", " + problem;
-            return false;
-        }
-        const std::size_t nummer = gelesen;
-        for (int i = 0; i < augenFelderMax; ++i) {
-            if (!boolLesen(s, ast::triebe + i))
-                continue;
-            if (tiefe >= tiefeMax) {
-                fehler = "la branche n° " + std::to_string(nummer) +
-                         " porte un rameau au-delà de " + std::to_string(tiefeMax) + " niveaux";
-                return false;
-            }
-            if (!pruefen(tiefe + 1))
-                return false;
-        }
-        return true;
+        const std::size_t n = std::min<std::size_t>(satzGroesse, daten.size() - pos);
+        std::memcpy(ziel, daten.data() + pos, n);
+        pos += n;
+        return static_cast<long>(n);
     }
-
-    std::string fehler;
 
 private:
     datenSicht daten;
-    std::size_t gelesen = 0;
+    std::size_t pos = 0;
 };
 
-// The records are known to be sound; every branch read is made with 17 buds.
-void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, datenSicht daten, std::size_t& pos)
+// Reads in pieces, so that only the records the tree needs are ever read.
+class dateiQuelle final : public satzQuelle {
+public:
+    explicit dateiQuelle(int fd) : fd(fd), puffer(1 << 16) {}
+    long naechster(std::uint8_t* ziel) override
+    {
+        std::size_t n = 0;
+        while (n < satzGroesse) {
+            if (pos == voll) {
+                const ssize_t gelesen = ::read(fd, puffer.data(), puffer.size());
+                if (gelesen < 0 && errno == EINTR)
+                    continue;
+                if (gelesen < 0)
+                    return -1;
+                if (gelesen == 0)
+                    break;
+                pos = 0;
+                voll = static_cast<std::size_t>(gelesen);
+            }
+            const std::size_t stueck = std::min(satzGroesse - n, voll - pos);
+            std::memcpy(ziel + n, puffer.data() + pos, stueck);
+            pos += stueck;
+            n += stueck;
+        }
+        return static_cast<long>(n);
+    }
+
+private:
+    int fd;
+    std::vector<std::uint8_t> puffer;
+    std::size_t pos = 0;
+    std::size_t voll = 0;
+};
+
+void uebernehmen(const std::uint8_t* s, zweig& z)
 {
-    if (pos >= daten.size())
-        return;
-    std::memcpy(satz.data(), daten.data() + pos, satzGroesse);
-    pos += satzGroesse;
-    const std::uint8_t* s = satz.data();
     z.geschnitten = boolLesen(s, ast::geschnitten);
     z.stamm = boolLesen(s, ast::stamm);
     z.lebendig = boolLesen(s, ast::lebendig);
@@ -404,24 +306,124 @@ void zweigLesen(zweigSatz& satz, zufall& zufallsFolge, zweig& z, datenSicht date
     z.generation = intLesen(s, ast::generation);
     z.alter = intLesen(s, ast::alter);
     z.farbe = intLesen(s, ast::farbe);
-    // The shoots' records overwrite the buffer, so the flags are kept aside.
-    std::array<bool, augenFelderMax> triebFlags{};
     for (int i = 0; i < z.augenFelder; ++i) {
         z.augenSeite[i] = intLesen(s, ast::augenSeite + 4 * i);
         z.augenKnoten[i] = intLesen(s, ast::augenKnoten + 4 * i);
-        triebFlags[i] = boolLesen(s, ast::triebe + i);
     }
     z.formen();
-    for (int i = 0; i < z.augenFelder; ++i) {
-        if (!triebFlags[i])
-            continue;
-        z.triebe[i] = zweig::Create(zufallsFolge, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
-        zweigLesen(satz, zufallsFolge, *z.triebe[i], daten, pos);
-    }
 }
 
-// The records of a save, each assembled in satz as the writer always has.
-bytes dateiInhalt(zweigSatz& satz, const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+// Reads, checks and builds the branches record by record, in the reader's order; the first
+// record that is not sound stops it with the reason. The tree it builds is the caller's to drop.
+class baumLeser {
+public:
+    baumLeser(satzQuelle& quelle, zweigSatz& satz, zufall& zufallsFolge, std::uint64_t erlaubt)
+        : quelle(quelle), satz(satz), zufallsFolge(zufallsFolge), erlaubt(erlaubt)
+    {
+    }
+
+    // A branch at this level of the tree; the stock is level 1. The records are read straight
+    // into satz, as the format wants; the shoots' records overwrite it, so the flags are kept.
+    // Without a branch the records are only checked, and nothing is built or drawn.
+    bool lesen(zweig* z, int tiefe)
+    {
+        std::array<std::uint8_t, satzGroesse> roh{};
+        const long n = quelle.naechster(roh.data());
+        if (n == 0)
+            return true; // the file ends here; the branch keeps its constructor state
+        ++gelesen;
+        if (n < 0) {
+            fehler = systemFehler(errno, false);
+            return false;
+        }
+        if (n < static_cast<long>(satzGroesse)) {
+            fehler = "la branche n° " + std::to_string(gelesen) + " est coupée avant sa fin";
+            return false;
+        }
+        const std::uint8_t* s = roh.data();
+        if (std::string problem = astPruefen(s); !problem.empty()) {
+            fehler = "branche n° " + std::to_string(gelesen) + ", " + problem;
+            return false;
+        }
+        // Every branch read is made with 17 buds.
+        const int felder = z ? z->augenFelder : augenFelderMax;
+        std::array<bool, augenFelderMax> triebFlags{};
+        for (int i = 0; i < felder; ++i)
+            triebFlags[i] = boolLesen(s, ast::triebe + i);
+        if (z) {
+            std::memcpy(satz.data(), s, satzGroesse);
+            uebernehmen(s, *z);
+        }
+        const std::size_t nummer = gelesen;
+        for (int i = 0; i < felder; ++i) {
+            if (!triebFlags[i])
+                continue;
+            if (tiefe >= tiefeMax) {
+                fehler = "la branche n° " + std::to_string(nummer) +
+                         " porte un rameau au-delà de " + std::to_string(tiefeMax) + " niveaux";
+                return false;
+            }
+            // The file may have grown since its size was weighed.
+            if (++erzeugt > erlaubt) {
+                zuGross = true;
+                return false;
+            }
+            if (z)
+                z->triebe[i] = zweig::Create(zufallsFolge, 30, 0.0, 4.0, 0.1, 17, 1.0, false);
+            if (!lesen(z ? z->triebe[i].get() : nullptr, tiefe + 1))
+                return false;
+        }
+        return true;
+    }
+
+    std::string fehler;
+    bool zuGross = false;
+
+private:
+    satzQuelle& quelle;
+    zweigSatz& satz;
+    zufall& zufallsFolge;
+    std::uint64_t erlaubt;
+    std::size_t gelesen = 0;
+    std::uint64_t erzeugt = 1; // the stock
+};
+
+// What opening would say of these bytes, without building anything.
+std::string pruefen(const bytes& aus)
+{
+    if (std::string problem = kopfPruefen(aus.data()); !problem.empty())
+        return "en-tête, " + problem;
+    datenQuelle quelle(datenSicht(aus).subspan(satzGroesse));
+    zweigSatz satz{};
+    zufall keineZiehung;
+    baumLeser leser(quelle, satz, keineZiehung, UINT64_MAX);
+    return leser.lesen(nullptr, 1) ? std::string() : leser.fehler;
+}
+
+// Below these a season step cannot carry a vine beyond what a file may hold: a vigour and a
+// spread of the buds below 1e80 give shoots a vigour below 1e79, and the segments, at least 1
+// long, keep the slope of a branch within one.
+constexpr double zahmGrenze = 1e80;
+
+bool zahm(const zweig& z, int tiefe)
+{
+    if (tiefe >= tiefeMax || !(z.gliedLaenge >= 1.0) || !(z.kraft >= 0.0))
+        return false;
+    for (const double wert :
+         {z.daempfung, z.kraft, z.winkel, z.basisRichtung, z.gliedLaenge, z.kruemmung, z.dicke})
+        if (!(std::abs(wert) <= zahmGrenze))
+            return false;
+    for (int k = 0; k < knotenFelder; ++k)
+        if (!(std::abs(z.knotenX[k]) <= zahmGrenze) || !(std::abs(z.knotenY[k]) <= zahmGrenze))
+            return false;
+    for (const auto& trieb : z.triebe)
+        if (trieb && !zahm(*trieb, tiefe + 1))
+            return false;
+    return true;
+}
+
+// The records of the header and of every branch, assembled in satz as the format wants.
+bytes saetzeBauen(zweigSatz& satz, const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
                   int zugZiel)
 {
     bytes aus;
@@ -441,68 +443,50 @@ bytes dateiInhalt(zweigSatz& satz, const rebe& r, const ansicht& sicht, const dr
     return aus;
 }
 
-std::string dateiSchreiben(const std::string& pfad, zweigSatz& satz, const rebe& r,
-                           const ansicht& sicht, const drahtHoehen& draht, int zugZiel)
-{
-    // The old file stays whole until the new one is complete: write beside it, then rename.
-    const std::size_t schnitt = pfad.find_last_of('/');
-    const std::string ordner = schnitt == std::string::npos ? "" : pfad.substr(0, schnitt + 1);
-    tempLoescher loescher;
-    std::string tempName;
-    // Unnamed until it is complete, the new file vanishes with a save that is killed halfway.
-    bool unbenannt = true;
-    int fd = ::open(ordner.empty() ? "." : ordner.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-    if (fd < 0 && (errno == EOPNOTSUPP || errno == EISDIR)) {
-        unbenannt = false;
-        fd = tempAnlegen(ordner, tempName);
-        if (fd >= 0)
-            loescher.merken(tempName);
-    }
-    if (fd < 0)
-        return speicherFehler(pfad, systemFehler(errno, true));
-    dateiHalter datei(fd);
-
-    const bytes aus = dateiInhalt(satz, r, sicht, draht, zugZiel);
-
-    if (const int fehler = allesSchreiben(datei.get(), aus); fehler != 0)
-        return speicherFehler(pfad, systemFehler(fehler, true));
-    if (::fsync(datei.get()) != 0 && errno != EINVAL)
-        return speicherFehler(pfad, systemFehler(errno, true));
-    if (unbenannt) {
-        // Named and renamed right after each other, so that a kill rarely finds it named. The
-        // file is synced, and closing it afterwards cannot lose anything.
-        if (const int fehler = namenGeben(datei.get(), ordner, tempName); fehler != 0)
-            return speicherFehler(pfad, systemFehler(fehler, true));
-        loescher.merken(tempName);
-    } else if (!datei.schliessen()) {
-        return speicherFehler(pfad, systemFehler(errno, true));
-    }
-    if (::rename(tempName.c_str(), pfad.c_str()) != 0)
-        return speicherFehler(pfad, systemFehler(errno, true));
-    loescher.behalten();
-    resteEntfernen(ordner);
-    return {};
-}
-
 } // namespace
 
 std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const ansicht& sicht,
                                   const drahtHoehen& draht, int zugZiel)
 {
+    std::string problem;
     try {
-        return dateiSchreiben(pfad, satz, r, sicht, draht, zugZiel);
+        const bytes aus = saetzeBauen(satz, r, sicht, draht, zugZiel);
+        // Whatever the program saves it must open again; the step and the tools keep to that,
+        // and this is the last guard before the old file is replaced.
+        if (std::string nichtLesbar = pruefen(aus); !nichtLesbar.empty())
+            return speicherFehler(pfad,
+                                  "la vigne ne pourrait pas être rouverte (" + nichtLesbar + ")");
+        problem = sicherSchreiben(
+            pfad, std::string_view(reinterpret_cast<const char*>(aus.data()), aus.size()));
     } catch (const std::bad_alloc&) {
         // The temporary file is gone with its holders; the old file was never touched.
-        return speicherFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
-                                    "crire cette vigne");
+        problem = "la m\xC3\xA9moire ne suffit pas pour \xC3\xA9"
+                  "crire cette vigne";
     }
+    return problem.empty() ? problem : speicherFehler(pfad, problem);
+}
+
+std::string kavDateiHolen(const std::string& pfad, std::string& bytes, std::uint64_t erlaubt)
+{
+    // Weighed before it is read, as an open weighs it.
+    struct stat info {};
+    if (::stat(pfad.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        const auto groesse = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+        const std::uint64_t saetze = groesse / satzGroesse + (groesse % satzGroesse != 0);
+        if (saetze > 1 && saetze - 1 > erlaubt)
+            return ladeFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour cette vigne (" +
+                                        std::to_string(saetze - 1) + " branches au plus)");
+    }
+    if (const int fehler = ganzeDateiLesen(pfad, bytes); fehler != keinFehler)
+        return ladeFehler(pfad, systemFehler(fehler, false));
+    return {};
 }
 
 std::string rebenDatei::satzFuellen(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
                                     int zugZiel)
 {
     try {
-        dateiInhalt(satz, r, sicht, draht, zugZiel);
+        saetzeBauen(satz, r, sicht, draht, zugZiel);
     } catch (const std::bad_alloc&) {
         // The reserve comes first: satz is as before.
         return "M\xC3\xA9moire insuffisante pour enregistrer cette vigne.";
@@ -510,56 +494,103 @@ std::string rebenDatei::satzFuellen(const rebe& r, const ansicht& sicht, const d
     return {};
 }
 
-std::string kavDateiHolen(const std::string& pfad, std::string& bytes)
+std::string rebenDatei::wiederLesbar(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                                     int zugZiel) const
 {
-    if (const int fehler = ganzeDateiLesen(pfad, bytes); fehler != keinFehler)
-        return ladeFehler(pfad, systemFehler(fehler, false));
-    return {};
+    zweigSatz kopie = satz;
+    return pruefen(saetzeBauen(kopie, r, sicht, draht, zugZiel));
+}
+
+bool grenzenNah(const rebe& r)
+{
+    return r.stock && !zahm(*r.stock, 1);
+}
+
+std::string rebenDatei::oeffnen(const std::string& pfad, zufall& zufallsFolge, inhalt& aus,
+                                std::uint64_t erlaubt)
+{
+    if (pfad.find('\0') != std::string::npos)
+        return ladeFehler(pfad, "le nom contient un caractère nul");
+    // Not blocking: a FIFO without a writer would otherwise hold the open forever.
+    const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        return ladeFehler(pfad, systemFehler(errno, false));
+    dateiHalter datei(fd);
+    struct stat info {};
+    if (::fstat(fd, &info) != 0)
+        return ladeFehler(pfad, systemFehler(errno, false));
+    if (S_ISDIR(info.st_mode))
+        return ladeFehler(pfad, systemFehler(EISDIR, false));
+    // A device or a pipe may never end.
+    if (!S_ISREG(info.st_mode))
+        return ladeFehler(pfad, systemFehler(keineDatei, false));
+    dateiQuelle quelle(fd);
+    return lesenAus(pfad, quelle, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)),
+                    zufallsFolge, aus, erlaubt);
 }
 
 std::string rebenDatei::lesen(const std::string& name, const std::string& bytes,
-                              zufall& zufallsFolge, inhalt& aus)
+                              zufall& zufallsFolge, inhalt& aus, std::uint64_t erlaubt)
 {
-    // Everything is checked before the window's state is touched.
-    const datenSicht daten(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-    if (daten.empty())
+    datenQuelle quelle(
+        datenSicht(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    return lesenAus(name, quelle, bytes.size(), zufallsFolge, aus, erlaubt);
+}
+
+std::string rebenDatei::lesenAus(const std::string& name, satzQuelle& quelle, std::uint64_t groesse,
+                                 zufall& zufallsFolge, inhalt& aus, std::uint64_t erlaubt)
+{
+    const std::string zuWenigSpeicher = "la m\xC3\xA9moire ne suffit pas pour cette vigne";
+    // Weighed before anything is read: each record may become a branch, and the old vine and its
+    // undo copy stay until the new one is complete.
+    const std::uint64_t saetze = groesse / satzGroesse + (groesse % satzGroesse != 0);
+    if (saetze > 1 && saetze - 1 > erlaubt)
+        return ladeFehler(name, zuWenigSpeicher + " (" + std::to_string(saetze - 1) +
+                                    " branches au plus)");
+
+    zweigSatz kopfSatz{};
+    const long n = quelle.naechster(kopfSatz.data());
+    if (n < 0)
+        return ladeFehler(name, systemFehler(errno, false));
+    if (n == 0)
         return ladeFehler(name, "le fichier est vide");
-    if (daten.size() < satzGroesse)
+    if (n < static_cast<long>(satzGroesse))
         return ladeFehler(name, "le fichier est trop court pour un en-tête de " +
                                     std::to_string(satzGroesse) + " octets");
-    if (std::string problem = kopfPruefen(daten.data()); !problem.empty())
+    if (std::string problem = kopfPruefen(kopfSatz.data()); !problem.empty())
         return ladeFehler(name, "en-tête, " + problem);
-    baumPruefung pruefung(daten);
-    if (!pruefung.pruefen(1))
-        return ladeFehler(name, pruefung.fehler);
 
-    // The new vine is built aside first: one too big for the memory leaves the old vine, the
-    // record buffer and the random sequence as they were.
+    // The new vine is built aside, record by record: a bad record or a vine too big for the
+    // memory leaves the old vine, the record buffer and the random sequence as they were.
     const zufall zufallVorher = zufallsFolge;
     const zweigSatz satzVorher = satz;
-    try {
-        auto neu = rebe::neuerStock(zufallsFolge);
-        std::memcpy(satz.data(), daten.data(), satzGroesse);
-        std::size_t pos = satzGroesse;
-        const zweigSatz kopfSatz = satz;
-        zweigLesen(satz, zufallsFolge, *neu, daten, pos);
-        aus.stock = std::move(neu);
-
-        const std::uint8_t* s = kopfSatz.data();
-        aus.massstab = doubleLesen(s, kopf::massstab);
-        aus.versatzX = doubleLesen(s, kopf::versatzX);
-        aus.versatzY = doubleLesen(s, kopf::versatzY);
-        aus.mitteX = doubleLesen(s, kopf::mitteX);
-        aus.mitteY = doubleLesen(s, kopf::mitteY);
-        aus.monat = intLesen(s, kopf::monat);
-        aus.zugZiel = intLesen(s, kopf::zugZiel);
-        for (int k = 0; k < 3; ++k)
-            aus.draht[k] = doubleLesen(s, kopf::draht + 8 * k);
-    } catch (const std::bad_alloc&) {
+    const auto zurueck = [&](const std::string& problem) {
         zufallsFolge = zufallVorher;
         satz = satzVorher;
-        return ladeFehler(name, "la m\xC3\xA9moire ne suffit pas pour cette vigne");
+        return ladeFehler(name, problem);
+    };
+    try {
+        std::unique_ptr<zweig> neu = rebe::neuerStock(zufallsFolge);
+        satz = kopfSatz;
+        baumLeser leser(quelle, satz, zufallsFolge, erlaubt);
+        if (!leser.lesen(neu.get(), 1)) {
+            neu.reset();
+            return zurueck(leser.zuGross ? zuWenigSpeicher : leser.fehler);
+        }
+        aus.stock = std::move(neu);
+    } catch (const std::bad_alloc&) {
+        return zurueck(zuWenigSpeicher);
     }
+    const std::uint8_t* s = kopfSatz.data();
+    aus.massstab = doubleLesen(s, kopf::massstab);
+    aus.versatzX = doubleLesen(s, kopf::versatzX);
+    aus.versatzY = doubleLesen(s, kopf::versatzY);
+    aus.mitteX = doubleLesen(s, kopf::mitteX);
+    aus.mitteY = doubleLesen(s, kopf::mitteY);
+    aus.monat = intLesen(s, kopf::monat);
+    aus.zugZiel = intLesen(s, kopf::zugZiel);
+    for (int k = 0; k < 3; ++k)
+        aus.draht[k] = doubleLesen(s, kopf::draht + 8 * k);
     return {};
 }
 

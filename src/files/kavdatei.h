@@ -11,6 +11,8 @@
 
 namespace taille {
 
+class satzQuelle;
+
 constexpr int satzGroesse = 264;
 using zweigSatz = std::array<std::uint8_t, satzGroesse>;
 
@@ -38,15 +40,34 @@ struct rebenDatei {
         int zugZiel = 0;
         drahtHoehen draht{};
     };
-    // Checks the bytes of a file whole, then builds its vine aside from the shared random
-    // sequence. On failure the message names the file, and satz and the sequence are as before.
+    // Reads the records one by one, checks each before it is used and builds the vine aside
+    // from the shared random sequence; erlaubt is how many branches the memory may still take,
+    // weighed against the file's size before anything is read. On failure the message names
+    // the file, and satz and the sequence are as before.
+    std::string oeffnen(const std::string& pfad, zufall& zufallsFolge, inhalt& aus,
+                        std::uint64_t erlaubt = UINT64_MAX);
+    // The same from the bytes of a file; name is only for the message.
     std::string lesen(const std::string& name, const std::string& bytes, zufall& zufallsFolge,
-                      inhalt& aus);
+                      inhalt& aus, std::uint64_t erlaubt = UINT64_MAX);
+
+    // What opening would refuse in the file a save would write now; empty when it would open.
+    std::string wiederLesbar(const rebe& r, const ansicht& sicht, const drahtHoehen& draht,
+                             int zugZiel) const;
 
     zweigSatz satz{};
+
+private:
+    std::string lesenAus(const std::string& name, satzQuelle& quelle, std::uint64_t groesse,
+                         zufall& zufallsFolge, inhalt& aus, std::uint64_t erlaubt);
 };
 
-// Reads a whole file for opening it; empty text, or a French message naming the file.
-std::string kavDateiHolen(const std::string& pfad, std::string& bytes);
+// Reads a whole file for keeping its bytes; empty text, or a French message naming the file. A
+// file with more records than erlaubt branches is refused before it is read.
+std::string kavDateiHolen(const std::string& pfad, std::string& bytes,
+                          std::uint64_t erlaubt = UINT64_MAX);
+
+// Whether a season step could carry the vine beyond what a file may hold: then the step must be
+// checked against the file's bounds afterwards (for the program's own vines it never is).
+bool grenzenNah(const rebe& r);
 
 } // namespace taille

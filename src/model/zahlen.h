@@ -21,13 +21,14 @@ inline int abschneiden(double wert)
     return abschneidenBegrenzt(wert);
 }
 
-// Brings an angle into [-2 pi, 2 pi] by whole turns, one turn at a time as the vine always has,
-// so that ordinary angles keep their exact values. An angle of more than a thousand turns (only
-// from a foreign vine file or endless bending) is first cut down with fmod; turn by turn, a huge
-// angle would never change and the loop would never end.
+// Brings an angle into [-2 pi, 2 pi] by whole turns, one turn at a time as the vine always has:
+// each subtraction rounds, and the vine's curvature and leaves follow those roundings. A single
+// bend drag at the farthest zoom already turns shoots by thousands of turns, so the loop runs up
+// to a million turns (a few milliseconds). Only beyond is the angle first cut down with fmod;
+// turn by turn, a huge angle would never change and the loop would never end.
 inline double umlaeufeAbziehen(double a)
 {
-    if (std::abs(a) > 1000 * zweiPi)
+    if (std::abs(a) > 1e6 * zweiPi)
         a = std::fmod(a, zweiPi);
     while (a > zweiPi)
         a = a - zweiPi;

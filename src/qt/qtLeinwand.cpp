@@ -1,9 +1,11 @@
 #include "qt/qtLeinwand.h"
 
+#include <QBuffer>
 #include <QImageWriter>
 #include <QString>
 
 #include "draw/bild.h"
+#include "system/sicherSchreiben.h"
 
 namespace taille {
 
@@ -48,10 +50,21 @@ const QImage& bildMalen(qtLeinwand& leinwand, rebe& vigne, const drahtHoehen& dr
 
 std::string qtLeinwand::alsPngSpeichern(const std::string& pfad) const
 {
-    QImageWriter schreiber(QString::fromStdString(pfad), "png");
-    if (!bildPuffer.isNull() && schreiber.write(bildPuffer))
+    // Encoded in memory and saved as a vine file is: the same care for what the path names,
+    // and the same reasons when it fails.
+    QByteArray png;
+    QBuffer puffer(&png);
+    puffer.open(QIODevice::WriteOnly);
+    QImageWriter schreiber(&puffer, "png");
+    std::string problem;
+    if (bildPuffer.isNull() || !schreiber.write(bildPuffer))
+        problem = "l'image n'a pas pu être codée";
+    else
+        problem = sicherSchreiben(
+            pfad, std::string_view(png.constData(), static_cast<std::size_t>(png.size())));
+    if (problem.empty())
         return {};
-    return "Impossible d'écrire l'image « " + pfad + " ».";
+    return "Impossible d'écrire l'image « " + pfad + " » : " + problem + ".";
 }
 
 } // namespace taille

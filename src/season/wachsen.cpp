@@ -3,6 +3,7 @@
 #include <limits>
 #include <new>
 
+#include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
 #include "season/kraft.h"
 #include "season/saison.h"
@@ -10,9 +11,6 @@
 namespace taille {
 
 namespace {
-
-// What one more branch costs at most: the object and the allocator's bookkeeping.
-constexpr std::uint64_t bytesJeZweig = sizeof(zweig) + 64;
 
 const char* const meldungZuGross = "La vigne est trop grande pour pousser encore : taillez-la.";
 const char* const meldungSpeicher =

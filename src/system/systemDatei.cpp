@@ -61,6 +61,8 @@ std::string systemFehler(int nummer, bool schreiben)
         return "le fichier dépasse la taille permise";
     case ENAMETOOLONG:
         return "le nom est trop long";
+    case ELOOP:
+        return "trop de liens symboliques";
     case EIO:
         return "erreur d'entrée-sortie du support";
     default:

@@ -1,6 +1,7 @@
 #include <array>
 #include <new>
 
+#include "model/speicherGrenze.h"
 #include "model/zahlen.h"
 #include "tools/werkzeuge.h"
 
@@ -27,6 +28,13 @@ std::string werkzeuge::schneidenDruck(const werkzeugBezug& b, int x, int y)
     // "cutting" there would lengthen it.
     if (b.r.trefferKnoten < 0 || b.r.trefferKnoten >= b.r.treffer->laenge)
         return {};
+
+    // The undo copy takes as much again as the vine; the old copy goes first. Refused before
+    // anything changes, where the kernel would otherwise end the program without a word.
+    const auto frei = zweigPlaetze(b.speicherGrenze) +
+                      static_cast<std::uint64_t>(b.r.sicherung ? b.r.sicherung->zweigAnzahl() : 0);
+    if (static_cast<std::uint64_t>(b.r.stock->zweigAnzahl()) > frei)
+        return meldungKeinSpeicher;
 
     b.r.aktiv->faerben();
     b.r.aktiv = b.r.treffer;
@@ -91,17 +99,24 @@ bool werkzeuge::schneidenZeiger(const werkzeugBezug& b, int x, int y)
     return getroffen;
 }
 
-void rueckgaengig(rebe& r)
+void rueckgaengig(rebe& r, std::uint64_t speicherGrenze)
 {
     if (!r.sicherung)
         return;
     r.aktiv = nullptr;
     r.treffer = nullptr;
-    try {
-        r.sicherung->kopieren(r.zufallsFolge, r.stock);
-    } catch (const std::bad_alloc&) {
-        // No room for a copy: the undo copy itself becomes the vine; it is used up anyway.
+    // No room for a copy: the undo copy itself becomes the vine; it is used up anyway. The copy
+    // replaces the vine, whose room it may take.
+    const auto frei =
+        zweigPlaetze(speicherGrenze) + static_cast<std::uint64_t>(r.stock->zweigAnzahl());
+    if (static_cast<std::uint64_t>(r.sicherung->zweigAnzahl()) > frei) {
         r.stock = std::move(r.sicherung);
+    } else {
+        try {
+            r.sicherung->kopieren(r.zufallsFolge, r.stock);
+        } catch (const std::bad_alloc&) {
+            r.stock = std::move(r.sicherung);
+        }
     }
     r.monat = r.sicherungMonat;
     r.sicherung.reset();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ struct werkzeugBezug {
     drahtHoehen& draht;
     const ansicht& sicht;
     const std::function<void()>& zeichnen;
+    // The memory guard's limit in bytes; an undo copy that would not fit is refused.
+    std::uint64_t speicherGrenze = UINT64_MAX;
 };
 
 // The tool mode, the drag under way and the paint box's cursor, with the mouse handlers.
@@ -71,6 +74,6 @@ private:
 double angeklickt(rebe& r, zweig& z, int x, int y, double radius);
 
 // Takes back the last cut: the undo copy becomes the vine again, in its season.
-void rueckgaengig(rebe& r);
+void rueckgaengig(rebe& r, std::uint64_t speicherGrenze = UINT64_MAX);
 
 } // namespace taille

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "model/punkt.h"
 #include "model/zahlen.h"
 
@@ -17,10 +19,10 @@ struct ansicht {
     void groesseAendern(int clientBreite, int clientHoehe);
     // New: the start-up offset, the scale of the current height.
     void neu();
-    void hoch() { versatzY = versatzY + 10 / massstab; }
-    void runter() { versatzY = versatzY - 10 / massstab; }
-    void links() { versatzX = versatzX + 10 / massstab; }
-    void rechts() { versatzX = versatzX - 10 / massstab; }
+    void hoch() { schieben(versatzY, 10 / massstab); }
+    void runter() { schieben(versatzY, -(10 / massstab)); }
+    void links() { schieben(versatzX, 10 / massstab); }
+    void rechts() { schieben(versatzX, -(10 / massstab)); }
     // False, and nothing changes, when the scale would leave its range.
     bool groesser();
     bool kleiner();
@@ -50,6 +52,13 @@ struct ansicht {
     double hoeheVorNull = 0.0; // mitteY before the paint box lost its height
 
 private:
+    // A pan that would run the offset out of the finite numbers (a foreign file's scale near
+    // zero) does nothing: the view must stay one that a file can hold.
+    static void schieben(double& versatz, double weg)
+    {
+        if (std::isfinite(versatz + weg))
+            versatz = versatz + weg;
+    }
     void paintBoxGroesse();
 };
 
