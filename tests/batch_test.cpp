@@ -421,6 +421,17 @@ TEST(skriptLauf, pngAndPaintDrawThePictureOfThePixelRules)
     EXPECT_EQ(gelesen.convertToFormat(QImage::Format_RGB32), erwartet);
 }
 
+TEST(skriptLauf, theWindowsPicturePathDrawsAVineInAViewLikeThePixelRules)
+{
+    skriptLauf lauf(697, 466);
+    ASSERT_EQ(skriptLaufen(lauf, "grow 30\nzoom out\npan up\n").status, 0);
+    const QImage erwartet = referenzBild(lauf.zustand);
+    fensterZustand& z = lauf.zustand;
+    qtLeinwand leinwand;
+    EXPECT_EQ(bildMalen(leinwand, z.rebe, z.draht, z.ansicht), erwartet);
+    EXPECT_EQ(bildMalen(leinwand, z.rebe, z.draht, z.ansicht), erwartet);
+}
+
 TEST(skriptLauf, traceRecordsOnlyItsOwnPicture)
 {
     const fs::path ordner = testOrdner();
