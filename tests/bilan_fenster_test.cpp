@@ -219,6 +219,35 @@ TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)
     EXPECT_TRUE(lehre.jahre().jahre().empty());
 }
 
+TEST_F(bilanFenster, chartOfTheYearsFollowsUndoAndRedo)
+{
+    bilanAnsicht& lehre = *fenster->lehre();
+    const std::string zweiJahre = "annee,grappes,pousses,yeux\n1,0,3,3\n2,6,48,48\n";
+    pousser(24);
+    ASSERT_EQ(lehre.jahre().csv(), zweiJahre);
+    // Back a year: the chart is that of a session that grew one year only.
+    lehrFenster einJahr;
+    for (int k = 0; k < 12; ++k) {
+        einJahr.wachsenClick();
+        fenster->annulerClick();
+    }
+    EXPECT_EQ(lehre.jahre().csv(), einJahr.lehre()->jahre().csv());
+    for (int k = 0; k < 12; ++k)
+        fenster->retablirClick();
+    EXPECT_EQ(lehre.jahre().csv(), zweiJahre);
+    fenster->NeuClick();
+    EXPECT_TRUE(lehre.jahre().jahre().empty());
+    fenster->annulerClick();
+    EXPECT_EQ(lehre.jahre().csv(), zweiJahre);
+    // Another way on after undo drops what could have been redone.
+    for (int k = 0; k < 12; ++k)
+        fenster->annulerClick();
+    pousser(1);
+    for (int k = 0; k < 5; ++k)
+        fenster->retablirClick();
+    EXPECT_EQ(lehre.jahre().csv(), einJahr.lehre()->jahre().csv());
+}
+
 TEST_F(bilanFenster, reportWaitsForTheEndOfABendDragAndIsReadOnlyWhenLookedAt)
 {
     bilanAnsicht& lehre = *fenster->lehre();

@@ -676,12 +676,31 @@ void bilanAnsicht::vorSchritt()
 void bilanAnsicht::nachSchritt()
 {
     verlauf.nachSchritt(kern);
+    chronikVerlauf[stelle()] = verlauf;
     diagrammZeigen();
 }
 
 void bilanAnsicht::neueRebe()
 {
     verlauf.leeren();
+    chronikVerlauf[stelle()] = verlauf;
+    diagrammZeigen();
+}
+
+long long bilanAnsicht::stelle() const
+{
+    return fenster.verlauf().position() + fenster.verlauf().vergessen();
+}
+
+void bilanAnsicht::stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher)
+{
+    if (!verlaufWeg) {
+        if (jetzt != vorher)
+            chronikVerlauf.erase(chronikVerlauf.lower_bound(jetzt), chronikVerlauf.end());
+        return;
+    }
+    auto stand = chronikVerlauf.upper_bound(jetzt);
+    verlauf = stand == chronikVerlauf.begin() ? chronik{} : std::prev(stand)->second;
     diagrammZeigen();
 }
 
