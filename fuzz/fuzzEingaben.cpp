@@ -204,6 +204,29 @@ std::string kavdateiEingabe(std::string_view daten)
     return {};
 }
 
+// The lesson of the run, replayed on a fresh driver, reaches the same vine file.
+std::string lektionWiederholen(skriptLauf& lauf, const std::string& ordner)
+{
+    if (!lauf.sitz.lektionGanz())
+        return {};
+    std::istringstream lektion(lektionText(lauf.sitz.lektion()));
+    skriptLauf wieder(startClientBreite, startClientHoehe);
+    std::ostringstream meldungen;
+    if (skriptAbarbeiten(lektion, wieder, meldungen) == 2)
+        return "the lesson of the run cannot be read back: " + meldungen.str();
+    const std::string a = ordner + "/lauf-ende.kav";
+    const std::string b = ordner + "/lektion-ende.kav";
+    if (!lauf.zustand.speichern(a).empty() || !wieder.zustand.speichern(b).empty())
+        return {};
+    std::string inhaltA;
+    std::string inhaltB;
+    if (!kavDateiHolen(a, inhaltA).empty() || !kavDateiHolen(b, inhaltB).empty())
+        return {};
+    if (inhaltA != inhaltB)
+        return "the lesson of the run replays to another vine file";
+    return {};
+}
+
 std::string skriptEingabe(std::string_view daten)
 {
     const std::string ordner = eingabeOrdner().leeren();
@@ -233,6 +256,10 @@ std::string skriptEingabe(std::string_view daten)
         case befehlArt::speichern:
         case befehlArt::laden:
         case befehlArt::protokoll:
+        case befehlArt::lektionSpeichern:
+        case befehlArt::vorschauPng:
+        case befehlArt::vorschauProtokoll:
+        case befehlArt::bericht:
             if (!nameErlaubt(b.datei))
                 continue;
             b.datei = ordner + "/" + b.datei;
@@ -250,6 +277,8 @@ std::string skriptEingabe(std::string_view daten)
                 continue;
             break;
         case befehlArt::groesse:
+        case befehlArt::groesseOhneMalen:
+        case befehlArt::start:
             if (b.a > clientGrenze || b.b > clientGrenze)
                 continue;
             break;
@@ -261,7 +290,7 @@ std::string skriptEingabe(std::string_view daten)
             if (std::string problem = wiederOeffnen(b.datei); !problem.empty())
                 return problem;
     }
-    return {};
+    return lektionWiederholen(lauf, ordner);
 }
 
 std::string hilfetextEingabe(std::string_view daten)

@@ -57,6 +57,27 @@ std::string dateiName(const std::string& pfad)
     return schnitt == std::string::npos ? pfad : pfad.substr(schnitt + 1);
 }
 
+// What tells afterwards whether a command did all it does when memory is plenty.
+struct spur {
+    std::uint64_t fehlschlaege = 0;
+    std::uint64_t gezogen = 0;
+    bool kopieErwartet = false;
+};
+
+spur spurVon(const fensterZustand& z, const befehl& b)
+{
+    return spur{zweigSpeicherStand::jetzt().fehlschlaege, z.rebe.zufallsFolge.gezogen,
+                b.art == befehlArt::rueck && z.rebe.sicherung != nullptr};
+}
+
+bool wieImmer(const spur& vorher, const fensterZustand& z)
+{
+    if (zweigSpeicherStand::jetzt().fehlschlaege != vorher.fehlschlaege)
+        return false;
+    // "  retour  " without room for its copy takes the undo copy itself, and draws nothing.
+    return !vorher.kopieErwartet || z.rebe.zufallsFolge.gezogen != vorher.gezogen;
+}
+
 } // namespace
 
 sitzung::sitzung(fensterZustand& zustand) : grenze(zustand.speicherGrenze / 4), zustand(zustand)
@@ -139,6 +160,7 @@ std::string sitzung::anwenden(fensterZustand& z, const befehl& b)
     case befehlArt::bericht:
     case befehlArt::erziehungWahl:
     case befehlArt::horizontWahl:
+    case befehlArt::datenTeil:
     case befehlArt::verlaufZurueck:
     case befehlArt::verlaufVor:
     case befehlArt::verlaufGehen:
@@ -310,6 +332,7 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     case befehlArt::bericht:
     case befehlArt::erziehungWahl:
     case befehlArt::horizontWahl:
+    case befehlArt::datenTeil:
         // They read the vine or set what the driver reports; the vine stays as it is.
         return {};
     case befehlArt::start:
@@ -417,14 +440,13 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     aufnahme.reserve(aufnahme.size() + 1);
     versucht = true;
     aktionVersucht = neu.has_value();
-    const std::uint64_t fehlschlaegeVorher = zweigSpeicherStand::jetzt().fehlschlaege;
+    const spur vorher = spurVon(zustand, b);
     std::string meldung = anwenden(zustand, b);
     aktionVersucht = false;
     if (neu && b.art == befehlArt::ladenAusText && !meldung.empty())
         return meldung; // an open that failed changed nothing
     // A command that found no memory may have done less than a replay would do.
-    const bool ungewiss =
-        zweigSpeicherStand::jetzt().fehlschlaege != fehlschlaegeVorher || !meldung.empty();
+    const bool ungewiss = !meldung.empty() || !wieImmer(vorher, zustand);
 
     if (neu) {
         eintraege.resize(pos);
@@ -519,9 +541,8 @@ std::shared_ptr<const rebeStand> sitzung::standBei(int index)
                 zustandsTeile::ansichtSetzen(lauf, a.ansicht);
                 for (const befehl& c : a.befehle) {
                     // What went well in the session must go well here; else the replay is wrong.
-                    const std::uint64_t vorher = zweigSpeicherStand::jetzt().fehlschlaege;
-                    if (!anwenden(lauf, c).empty() ||
-                        zweigSpeicherStand::jetzt().fehlschlaege != vorher)
+                    const spur vorher = spurVon(lauf, c);
+                    if (!anwenden(lauf, c).empty() || !wieImmer(vorher, lauf))
                         throw std::bad_alloc();
                 }
             };

@@ -28,8 +28,9 @@ public:
     sitzung(const sitzung&) = delete;
     sitzung& operator=(const sitzung&) = delete;
 
-    // Performs one command; empty text, or what the user must be told. png, trace and
-    // lesson-save are the driver's own; for them it only notes what they did to the state.
+    // Performs one command; empty text, or what the user must be told. png, trace, report, the
+    // preview and lesson-save are the driver's own and do nothing here; a picture the driver
+    // draws itself it reports with gemalt.
     std::string ausfuehren(const befehl& b);
     // Pointer moves that waited while the window was busy, done together.
     void zuegeAusfuehren(const std::vector<punkt>& zuege);
@@ -55,7 +56,9 @@ public:
     // The action before the current position, as the history lists it; empty at the start.
     std::string letzterSchritt() const;
 
-    // Bytes the history holds, and the most it may hold: an eighth of the memory by default.
+    // Bytes the history holds, and the most it may hold: by default a quarter of the state's
+    // speicherGrenze, which is half the physical memory, or less where a cgroup or an rlimit
+    // leaves less: so an eighth of the machine's memory at most.
     std::size_t belegt() const;
     std::size_t grenze;
 

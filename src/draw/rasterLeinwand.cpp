@@ -377,16 +377,49 @@ void polygonFuellen(const punkt* p, int n, const band& bd, long long breite, std
 
 template <typename S>
 void polygonZeichnen(const punkt* p, int n, int stiftBreite, bool klar, std::uint32_t stift,
-                     std::uint32_t pinsel, const band& bd, long long breite, const S& s)
+                     std::uint32_t pinsel, const band& bd, long long breite, const S& s,
+                     bool umrissZuerst = false)
 {
-    if (!klar && n >= 3)
+    if (!klar && n >= 3 && !umrissZuerst)
         polygonFuellen(p, n, bd, breite, pinsel, s);
     for (int k = 0; k < n; ++k) {
         const punkt& a = p[k];
         const punkt& b = p[k + 1 < n ? k + 1 : 0];
         strich(a.x, a.y, b.x, b.y, stiftBreite, bd, breite, stift, s);
     }
+    if (!klar && n >= 3 && umrissZuerst)
+        polygonFuellen(p, n, bd, breite, pinsel, s);
 }
+
+// Writes only pixels no later shape has written: the picture drawn from its last shape to its
+// first gives the same image, and a shape whose tiles of 8 x 8 pixels are all written already
+// is hidden whole.
+struct maskenSchreiber {
+    pixelBild bild;
+    std::uint8_t* maske;   // one per pixel of the band
+    std::uint8_t* kacheln; // written pixels per tile
+    long long vonY;
+    long long kachelBreite;
+
+    void spanne(long long y, long long von, long long bis, std::uint32_t farbe) const
+    {
+        von = std::max(von, 0LL);
+        bis = std::min<long long>(bis, bild.breite - 1);
+        if (von > bis)
+            return;
+        std::uint32_t* zeile = bild.zeileBei(y);
+        std::uint8_t* m = maske + (y - vonY) * bild.breite;
+        std::uint8_t* k = kacheln + ((y - vonY) >> 3) * kachelBreite;
+        for (long long x = von; x <= bis; ++x) {
+            if (!m[x]) {
+                m[x] = 1;
+                zeile[x] = farbe;
+                ++k[x >> 3];
+            }
+        }
+    }
+    void punkt(long long x, long long y, std::uint32_t farbe) const { spanne(y, x, x, farbe); }
+};
 
 } // namespace
 
@@ -555,23 +588,47 @@ void rasterLeinwand::baenderVorbereiten()
 
 void rasterLeinwand::bandZeichnen(int k, long long vonY, long long bisY) const
 {
+    // The band's shapes in the picture's order, then drawn from the last to the first.
+    struct eintrag {
+        const form* f;
+        const punkt* ecken;
+    };
+    std::vector<eintrag> reihe;
     const auto& eigene = bandListen[static_cast<std::size_t>(k)];
     std::size_t naechste = 0;
     for (const abschnitt& a : abschnitte) {
         if (a.quelle < 0) {
-            for (; naechste < eigene.size() && eigene[naechste] < a.bis; ++naechste) {
-                const form& f = formen[eigene[naechste]];
-                zeichnenIn(f, punkte.data(), ziel, std::max<long long>(vonY, f.vonY),
-                           std::min<long long>(bisY, f.bisY));
-            }
+            for (; naechste < eigene.size() && eigene[naechste] < a.bis; ++naechste)
+                reihe.push_back({&formen[eigene[naechste]], punkte.data()});
             continue;
         }
         const rasterLeinwand& t = *teilFlaechen[static_cast<std::size_t>(a.quelle)];
-        for (const std::uint32_t index : t.bandListen[static_cast<std::size_t>(k)]) {
-            const form& f = t.formen[index];
-            zeichnenIn(f, t.punkte.data(), ziel, std::max<long long>(vonY, f.vonY),
-                       std::min<long long>(bisY, f.bisY));
-        }
+        for (const std::uint32_t index : t.bandListen[static_cast<std::size_t>(k)])
+            reihe.push_back({&t.formen[index], t.punkte.data()});
+    }
+    const long long breite = ziel.breite;
+    const long long hoehe = bisY - vonY + 1;
+    const long long kachelBreite = (breite + 7) / 8;
+    std::vector<std::uint8_t> maske(static_cast<std::size_t>(breite * hoehe), 0);
+    std::vector<std::uint8_t> kacheln(static_cast<std::size_t>(kachelBreite * ((hoehe + 7) / 8)),
+                                      0);
+    // Pixels of a tile inside the band and the image.
+    const auto voll = [&](long long kx, long long ky) {
+        return static_cast<int>((std::min(breite, 8 * kx + 8) - 8 * kx) *
+                                (std::min(hoehe, 8 * ky + 8) - 8 * ky));
+    };
+    const maskenSchreiber s{ziel, maske.data(), kacheln.data(), vonY, kachelBreite};
+    for (auto e = reihe.rbegin(); e != reihe.rend(); ++e) {
+        const form& f = *e->f;
+        const long long von = std::max<long long>(vonY, f.vonY);
+        const long long bis = std::min<long long>(bisY, f.bisY);
+        bool verdeckt = true;
+        for (long long ky = (von - vonY) >> 3; verdeckt && ky <= (bis - vonY) >> 3; ++ky)
+            for (long long kx = f.vonX >> 3; verdeckt && kx <= f.bisX >> 3; ++kx)
+                verdeckt =
+                    kacheln[static_cast<std::size_t>(ky * kachelBreite + kx)] == voll(kx, ky);
+        if (!verdeckt)
+            formZeichnen(f, e->ecken, von, bis, breite, true, s);
     }
 }
 
@@ -707,9 +764,14 @@ void rasterLeinwand::formenZeichnen(const form* von, const form* bis, const punk
 void rasterLeinwand::zeichnenIn(const form& f, const punkt* ecken, const pixelBild& bild,
                                 long long vonY, long long bisY) const
 {
-    const schreiber s{bild};
+    formZeichnen(f, ecken, vonY, bisY, bild.breite, false, schreiber{bild});
+}
+
+template <typename S>
+void rasterLeinwand::formZeichnen(const form& f, const punkt* ecken, long long vonY, long long bisY,
+                                  long long breite, bool umrissZuerst, const S& s) const
+{
     const band bd{vonY, bisY};
-    const long long breite = bild.breite;
     switch (f.typ) {
     case form::fuellen:
         kastenFuellen(kasten(f.a, f.b, f.c, f.d), bd, f.pinsel, s);
@@ -727,7 +789,7 @@ void rasterLeinwand::zeichnenIn(const form& f, const punkt* ecken, const pixelBi
         break;
     case form::polygon:
         polygonZeichnen(ecken + f.a, f.b, f.stiftBreite, f.pinselKlar, f.stift, f.pinsel, bd,
-                        breite, s);
+                        breite, s, umrissZuerst);
         break;
     }
 }
@@ -765,6 +827,8 @@ bool zeilenImBild(long long links, long long oben, long long rechts, long long u
         return false;
     f.vonY = static_cast<std::int32_t>(std::max(oben, 0LL));
     f.bisY = static_cast<std::int32_t>(std::min<long long>(unten, bild.hoehe - 1));
+    f.vonX = static_cast<std::int32_t>(std::max(links, 0LL));
+    f.bisX = static_cast<std::int32_t>(std::min<long long>(rechts, bild.breite - 1));
     return true;
 }
 
@@ -780,6 +844,8 @@ rasterLeinwand::form neueForm(rasterLeinwand::form::art typ, const leinwand& l, 
             b,
             c,
             d,
+            0,
+            0,
             0,
             0};
 }

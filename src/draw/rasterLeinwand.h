@@ -66,7 +66,8 @@ public:
         std::int32_t stiftBreite;
         std::uint32_t stift, pinsel;
         std::int32_t a, b, c, d; // corners or end points; a polygon: first point, count
-        std::int32_t vonY, bisY; // rows reached inside the image, both included
+        // The pixels it can reach inside the image, both ends included.
+        std::int32_t vonY, bisY, vonX, bisX;
     };
 
 private:
@@ -82,6 +83,9 @@ private:
     // A polygon's corners are ecken[f.a] on.
     void zeichnenIn(const form& f, const punkt* ecken, const pixelBild& bild, long long vonY,
                     long long bisY) const;
+    template <typename S>
+    void formZeichnen(const form& f, const punkt* ecken, long long vonY, long long bisY,
+                      long long breite, bool umrissZuerst, const S& s) const;
     void formenZeichnen(const form* von, const form* bis, const punkt* ecken, const pixelBild& bild,
                         long long vonY, long long bisY) const;
     // Shapes von to bis of the picture in its order, their rows vonY to bisY.

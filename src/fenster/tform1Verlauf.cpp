@@ -21,10 +21,13 @@ namespace {
 const QString lektionFilter = QStringLiteral("Leçons (*.lecon)");
 const QString alleFilter = QStringLiteral("Tous les fichiers (*)");
 
-// Commands that the window gives by itself, whatever the learner does.
+// Commands that come without the learner taking over: the window's own, and the pointer
+// passing over the paint box (a press or a tool would take over; a hover is followed by the
+// lesson's own before its next press).
 bool vomFenster(befehlArt art)
 {
-    return art == befehlArt::malen || art == befehlArt::groesseOhneMalen;
+    return art == befehlArt::malen || art == befehlArt::groesseOhneMalen ||
+           art == befehlArt::bewegen;
 }
 
 } // namespace
@@ -42,13 +45,19 @@ void TForm1::spielerPruefen(befehlArt art)
 std::string TForm1::tun(const befehl& b)
 {
     spielerPruefen(b.art);
-    return sitz.ausfuehren(b);
+    const long long vorher = verlaufStelle();
+    std::string text = sitz.ausfuehren(b);
+    dateiFolgen(b.art, vorher);
+    return text;
 }
 
 std::string TForm1::imHintergrundTun(const befehl& b)
 {
     spielerPruefen(b.art);
-    return imHintergrund([this, b] { return sitz.ausfuehren(b); });
+    const long long vorher = verlaufStelle();
+    std::string text = imHintergrund([this, b] { return sitz.ausfuehren(b); });
+    dateiFolgen(b.art, vorher);
+    return text;
 }
 
 void TForm1::verlaufMenueAnlegen()
@@ -176,6 +185,8 @@ bool TForm1::lektionOeffnen(const QString& pfad)
     lektionsSpieler->move(frameGeometry().right() + 10, y());
     lektionsSpieler->show();
     lektionsSpieler->gehe(0);
+    // The vine of the lesson belongs to no file; its start is no change to be saved.
+    gesichertMerken({});
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include <QImageWriter>
 #include <QString>
 
+#include "draw/bild.h"
 #include "system/sicherSchreiben.h"
 
 namespace taille {
@@ -38,6 +39,13 @@ void qtLeinwand::zielAnDasBild()
         ziel.zeile = bildPuffer.bytesPerLine() / 4;
     }
     zielSetzen(ziel);
+}
+
+const QImage& bildMalen(qtLeinwand& leinwand, rebe& vigne, const drahtHoehen& draht,
+                        const ansicht& sicht)
+{
+    bildZeichnen(vigne.stock.get(), vigne.monat, draht, sicht, leinwand);
+    return leinwand.bild();
 }
 
 std::string qtLeinwand::alsPngSpeichern(const std::string& pfad) const

@@ -4,6 +4,9 @@
 #include <string>
 
 #include "draw/rasterLeinwand.h"
+#include "model/draht.h"
+#include "model/rebe.h"
+#include "view/ansicht.h"
 
 namespace taille {
 
@@ -25,5 +28,11 @@ private:
 
     QImage bildPuffer;
 };
+
+// The picture of a vine in a view, as the window shows it, drawn by the canvas into its image
+// of the view's paint box, which is returned. Like every picture it lays the vine out; the canvas
+// is kept by the caller, so that its image and memory serve the next picture too.
+const QImage& bildMalen(qtLeinwand& leinwand, rebe& vigne, const drahtHoehen& draht,
+                        const ansicht& sicht);
 
 } // namespace taille
