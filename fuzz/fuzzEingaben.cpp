@@ -257,6 +257,9 @@ std::string skriptEingabe(std::string_view daten)
         case befehlArt::laden:
         case befehlArt::protokoll:
         case befehlArt::lektionSpeichern:
+        case befehlArt::vorschauPng:
+        case befehlArt::vorschauProtokoll:
+        case befehlArt::bericht:
             if (!nameErlaubt(b.datei))
                 continue;
             b.datei = ordner + "/" + b.datei;

@@ -198,13 +198,14 @@ INSTANTIATE_TEST_SUITE_P(
         gelesenFall{"start 697 466", befehlArt::start, 697, 466, ""},
         gelesenFall{"resize-only 10 0", befehlArt::groesseOhneMalen, 10, 0, ""},
         gelesenFall{"save-nofile", befehlArt::speichernOhneDatei, 0, 0, ""},
-        gelesenFall{"open-bytes AAEC/w== ma vigne.kav ", befehlArt::ladenAusText, 0, 0,
-                    "ma vigne.kav"}),
+        gelesenFall{"open-bytes  ma vigne.kav ", befehlArt::ladenAusText, 0, 0, "ma vigne.kav"},
+        gelesenFall{"data AAEC/w==", befehlArt::datenTeil, 0, 0, ""},
+        gelesenFall{"fit", befehlArt::einpassen, 0, 0, ""}),
     [](const auto& info) { return fallName(info.index, info.param.zeile); });
 
-TEST(reader, openBytesCarriesTheFileItself)
+TEST(reader, dataCarriesTheBytesOfAFile)
 {
-    const skriptZeile zeile = zeileLesen("open-bytes AAEC/w== x.kav");
+    const skriptZeile zeile = zeileLesen("data AAEC/w==");
     ASSERT_TRUE(zeile.aktion && zeile.aktion->daten);
     EXPECT_EQ(*zeile.aktion->daten, std::string("\x00\x01\x02\xff", 4));
 }
@@ -275,8 +276,9 @@ INSTANTIATE_TEST_SUITE_P(
         abgelehntFall{"history-go", "missing argument: history-go N"},
         abgelehntFall{"start 697", "missing argument: start W H"},
         abgelehntFall{"start 697 40000", "start needs W and H from 0 to 32767"},
-        abgelehntFall{"open-bytes AAEC", "missing argument: open-bytes BASE64 NAME"},
-        abgelehntFall{"open-bytes AA!C x.kav", "not base64 data: \"AA!C\""},
+        abgelehntFall{"open-bytes", "missing argument: open-bytes NAME"},
+        abgelehntFall{"data AA!C", "not base64 data: \"AA!C\""},
+        abgelehntFall{"data AAEC x.kav", "extra argument \"x.kav\": data BASE64"},
         abgelehntFall{"lesson-save", "missing argument: lesson-save FILE"}),
     [](const auto& info) { return fallName(info.index, info.param.zeile); });
 

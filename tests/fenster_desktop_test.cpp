@@ -301,6 +301,55 @@ TEST(Aenderungsfrage, countsEveryChangeOfTheVineAndASaveThatFailsKeepsTheWindowO
     EXPECT_TRUE(fenster.hatAenderungen());
 }
 
+TEST(Aenderungsfrage, theVinesFileFollowsUndoAndRedoAcrossOpenAndNew)
+{
+    QTemporaryDir ordner;
+    testFenster fenster;
+    zeigen(fenster);
+    const QString eigene = ordner.filePath(QStringLiteral("eigene.kav"));
+    const QString herbst = herbstDatei(ordner);
+    QFile herbstLesen(herbst);
+    ASSERT_TRUE(herbstLesen.open(QIODevice::ReadOnly));
+    const QByteArray herbstBytes = herbstLesen.readAll();
+    herbstLesen.close();
+    fenster.speichernAls = eigene;
+    teil<QPushButton>(fenster, "wachsen")->click();
+    ASSERT_TRUE(fenster.vigneEnregistrer(true));
+    teil<QPushButton>(fenster, "wachsen")->click();
+    fenster.dateiOeffnen(herbst);
+    ASSERT_EQ(fenster.vigneDatei().toStdString(), herbst.toStdString());
+
+    // Back before the open: the vine is the own one again, with its step not saved.
+    teil<QAction>(fenster, "annuler1")->trigger();
+    EXPECT_EQ(fenster.vigneDatei().toStdString(), eigene.toStdString());
+    EXPECT_TRUE(fenster.hatAenderungen());
+    EXPECT_TRUE(fenster.statusText().endsWith(QStringLiteral("eigene.kav")));
+    teil<QAction>(fenster, "annuler1")->trigger();
+    EXPECT_FALSE(fenster.hatAenderungen());
+    teil<QAction>(fenster, "retablir1")->trigger();
+    teil<QAction>(fenster, "retablir1")->trigger();
+    EXPECT_EQ(fenster.vigneDatei().toStdString(), herbst.toStdString());
+    EXPECT_FALSE(fenster.hatAenderungen());
+
+    // A new action after the undo drops the open for good: Ctrl+S writes the own file only.
+    teil<QAction>(fenster, "annuler1")->trigger();
+    teil<QPushButton>(fenster, "wachsen")->click();
+    EXPECT_EQ(fenster.vigneDatei().toStdString(), eigene.toStdString());
+    EXPECT_TRUE(fenster.vigneEnregistrer(false));
+    EXPECT_EQ(fenster.speicherDialoge, 1);
+    ASSERT_TRUE(herbstLesen.open(QIODevice::ReadOnly));
+    EXPECT_EQ(herbstLesen.readAll(), herbstBytes);
+    teil<QAction>(fenster, "retablir1")->trigger();
+    EXPECT_EQ(fenster.vigneDatei().toStdString(), eigene.toStdString());
+
+    // New and its undo.
+    teil<QPushButton>(fenster, "Neu")->click();
+    EXPECT_EQ(fenster.vigneDatei().toStdString(), "");
+    teil<QAction>(fenster, "annuler1")->trigger();
+    EXPECT_EQ(fenster.vigneDatei().toStdString(), eigene.toStdString());
+    EXPECT_FALSE(fenster.hatAenderungen());
+}
+
 TEST(Aenderungsfrage, asksInFrenchWithItsThreeAnswers)
 {
     dialogFenster fenster;
@@ -721,6 +770,26 @@ TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)
     // Another tool takes the mark away.
     teil<QPushButton>(fenster, "biegen")->click();
     EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
+}
+
+TEST(Schnittmarke, staysUnderThePointerThroughAMiddleDrag)
+{
+    testFenster fenster;
+    zeigen(fenster);
+    for (int i = 0; i < 14; ++i)
+        teil<QPushButton>(fenster, "wachsen")->click();
+    teil<QPushButton>(fenster, "schneiden")->click();
+    auto* bild = teil<TPaintBox>(fenster, "PaintBox1");
+    maus(bild, QEvent::MouseMove, {300, 300}, Qt::NoButton, Qt::NoButton);
+    const QPoint vorher = bild->schnittMarkeKnoten();
+    maus(bild, QEvent::MouseButtonPress, {300, 300}, Qt::MiddleButton, Qt::MiddleButton);
+    maus(bild, QEvent::MouseMove, {360, 260}, Qt::NoButton, Qt::MiddleButton);
+    maus(bild, QEvent::MouseButtonRelease, {360, 260}, Qt::MiddleButton, Qt::NoButton);
+    // The wood moved with the pointer: the mark is what a press there would cut.
+    const schnittVorschau dort = schnittVorschauBerechnen(fenster.zustand(), 360, 260);
+    ASSERT_TRUE(bild->schnittMarkeSichtbar());
+    EXPECT_EQ(bild->schnittMarkeKnoten(), QPoint(dort.knoten.x, dort.knoten.y));
+    EXPECT_EQ(bild->schnittMarkeKnoten(), vorher + QPoint(60, -40));
 }
 
 TEST(Schnittmarke, coversTheCutNodeAndTheWoodAboveIt)

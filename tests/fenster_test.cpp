@@ -860,6 +860,11 @@ protected:
     }
     QString lektionZumSpeichern() override { return lektion; }
     QString lektionZumOeffnen() override { return lektion; }
+    QString dateiZumSpeichern() override { return vigne; }
+    QString dateiZumOeffnen() override { return vigne; }
+
+public:
+    QString vigne;
 };
 
 // A shortcut typed into the window, which must be the active one for it to work.
@@ -961,8 +966,16 @@ TEST_F(Hauptfenster, aLessonSavedInTheWindowPlaysBackStepByStepInAnother)
         teil<QToolButton>(lehrer, "gross")->click();
         kuerzel(lehrer, Qt::Key_Z, Qt::ControlModifier);
         bilder.push_back(paintBoxBild(lehrer));
+        // A vine saved, a new one, and the saved one opened again: the lesson keeps its bytes.
+        lehrer.vigne = ordner.filePath(QStringLiteral("vigne.kav"));
+        teil<QAction>(lehrer, "speichern1")->trigger();
+        teil<QPushButton>(lehrer, "Neu")->click();
+        bilder.push_back(paintBoxBild(lehrer));
+        teil<QAction>(lehrer, "laden1")->trigger();
+        bilder.push_back(paintBoxBild(lehrer));
         lehrer.lektion = pfad;
         teil<QAction>(lehrer, "leconSpeichern1")->trigger();
+        ASSERT_TRUE(QFile::remove(lehrer.vigne));
     }
 
     lektionsFenster schueler;
@@ -983,7 +996,7 @@ TEST_F(Hauptfenster, aLessonSavedInTheWindowPlaysBackStepByStepInAnother)
     EXPECT_EQ(paintBoxBild(schueler), bilder[0]);
     spieler->fin->click();
     spieler->precedent->click();
-    EXPECT_EQ(paintBoxBild(schueler), bilder[15]);
+    EXPECT_EQ(paintBoxBild(schueler), bilder[bilder.size() - 2]);
     spieler->liste->setCurrentRow(14);
     EXPECT_EQ(paintBoxBild(schueler), bilder[14]);
 
@@ -1011,7 +1024,7 @@ TEST_F(Hauptfenster, aLessonThatCannotBeUnderstoodIsRefusedNamingTheLineAndChang
         {"# no start\ngrow\n", QStringLiteral("ligne 2 : une leçon commence par")},
         {"start 697 466\nsave vigne.kav\n",
          QStringLiteral("ligne 2 : cette commande lit ou écrit un fichier")},
-        {"start 697 466\nopen-bytes %%%% x.kav\n",
+        {"start 697 466\ndata %%%%\nopen-bytes x.kav\n",
          QStringLiteral("ligne 2 : ce ne sont pas des données en base 64")},
         {"start 697 466\ngrow 0\n",
          QStringLiteral("ligne 2 : la commande grow demande N d'au moins 1")},

@@ -45,6 +45,10 @@ fi
 # The file manager hands it a vine file: the command line takes one.
 QT_QPA_PLATFORM=offscreen "$prefix/bin/taille" --help 2>/dev/null | grep -q '\[fichier\]' ||
   { echo "taille --help shows no file argument"; fehler=1; }
+# Every line of it in French, Qt's own options too.
+if QT_QPA_PLATFORM=offscreen "$prefix/bin/taille" --help 2>/dev/null | grep -q 'Displays'; then
+  echo "taille --help has English lines"; fehler=1
+fi
 
 # Started from the home folder, as a desktop menu does; it reports on stderr what it misses.
 starten() {

@@ -392,6 +392,44 @@ INSTANTIATE_TEST_SUITE_P(lektionen, zufallsLektionen,
                                            lektionFall{3, 50, 0}, lektionFall{4, 60, 150000},
                                            lektionFall{5, 80, 2000000}, lektionFall{6, 50, 30000}));
 
+// A vine file far longer than a script line may be goes into the lesson in pieces.
+TEST(lektion, aBigVineOpenedInTheSessionReplaysWithoutItsFile)
+{
+    const fs::path stelle = ordner() / "grosse-rebe";
+    fs::create_directories(stelle);
+    std::ostringstream meldungen;
+    {
+        skriptLauf vorher(startClientBreite, startClientHoehe);
+        vorher.ausfuehren(befehlMit(befehlArt::wachsen, 36), meldungen);
+        befehl speichern = befehlMit(befehlArt::speichern);
+        speichern.datei = (stelle / "gross.kav").string();
+        ASSERT_TRUE(vorher.ausfuehren(speichern, meldungen)) << meldungen.str();
+    }
+    ASSERT_GT(fs::file_size(stelle / "gross.kav"), 65536u);
+    skriptLauf lauf(startClientBreite, startClientHoehe);
+    befehl oeffnen = befehlMit(befehlArt::laden);
+    oeffnen.datei = (stelle / "gross.kav").string();
+    ASSERT_TRUE(lauf.ausfuehren(oeffnen, meldungen)) << meldungen.str();
+    fs::remove(stelle / "gross.kav");
+    for (const befehl& b :
+         {befehlMit(befehlArt::schneiden), befehlMit(befehlArt::bewegen, 300, 300),
+          befehlMit(befehlArt::druecken, 300, 300)})
+        lauf.ausfuehren(b, meldungen);
+    befehl lektion = befehlMit(befehlArt::lektionSpeichern);
+    lektion.datei = (stelle / "l.lecon").string();
+    ASSERT_TRUE(lauf.ausfuehren(lektion, meldungen));
+    befehl speichern = befehlMit(befehlArt::speichern);
+    speichern.datei = (stelle / "sitzung.kav").string();
+    ASSERT_TRUE(lauf.ausfuehren(speichern, meldungen));
+    {
+        std::ofstream nachher(stelle / "l.lecon", std::ios::app);
+        nachher << "save wieder.kav\n";
+    }
+    const std::string aufruf = "cd '" + stelle.string() + "' && '" TAILLE_BATCH "' l.lecon";
+    ASSERT_EQ(std::system(aufruf.c_str()), 0);
+    EXPECT_TRUE(dateiLesen(stelle / "wieder.kav") == dateiLesen(stelle / "sitzung.kav"));
+}
+
 // An unpruned five-year vine, then many steps on it. The bound here is lower than the eighth of
 // the memory that the program uses, so that it is reached in seconds.
 TEST(verlaufSpeicher, manyStepsOnAFiveYearVineStayBelowTheBound)

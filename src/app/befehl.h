@@ -37,6 +37,7 @@ enum class befehlArt {
     groesseOhneMalen,   // a resize that no repaint followed
     speichernOhneDatei, // what a save does to the state, with no file written
     ladenAusText,       // opening the file whose bytes the command carries
+    datenTeil,          // a piece of those bytes, for the open that follows in a script
     verlaufZurueck,     // "annuler" a times
     verlaufVor,         // "rétablir" a times
     verlaufGehen,       // "historique…": to the state after action a (0: the start)

@@ -160,6 +160,7 @@ std::string sitzung::anwenden(fensterZustand& z, const befehl& b)
     case befehlArt::bericht:
     case befehlArt::erziehungWahl:
     case befehlArt::horizontWahl:
+    case befehlArt::datenTeil:
     case befehlArt::verlaufZurueck:
     case befehlArt::verlaufVor:
     case befehlArt::verlaufGehen:
@@ -331,6 +332,7 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     case befehlArt::bericht:
     case befehlArt::erziehungWahl:
     case befehlArt::horizontWahl:
+    case befehlArt::datenTeil:
         // They read the vine or set what the driver reports; the vine stays as it is.
         return {};
     case befehlArt::start:

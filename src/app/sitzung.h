@@ -28,8 +28,9 @@ public:
     sitzung(const sitzung&) = delete;
     sitzung& operator=(const sitzung&) = delete;
 
-    // Performs one command; empty text, or what the user must be told. png, trace and
-    // lesson-save are the driver's own; for them it only notes what they did to the state.
+    // Performs one command; empty text, or what the user must be told. png, trace, report, the
+    // preview and lesson-save are the driver's own and do nothing here; a picture the driver
+    // draws itself it reports with gemalt.
     std::string ausfuehren(const befehl& b);
     // Pointer moves that waited while the window was busy, done together.
     void zuegeAusfuehren(const std::vector<punkt>& zuege);

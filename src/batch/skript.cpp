@@ -27,6 +27,7 @@ enum class argumentForm {
     richtung,
     zoom,
     stelle,
+    name,
     daten,
     wort
 };
@@ -61,7 +62,8 @@ constexpr befehlsForm befehlsFormen[] = {
     {"start", befehlArt::start, argumentForm::groesse, "start W H"},
     {"resize-only", befehlArt::groesseOhneMalen, argumentForm::groesse, "resize-only W H"},
     {"save-nofile", befehlArt::speichernOhneDatei, argumentForm::keine, "save-nofile"},
-    {"open-bytes", befehlArt::ladenAusText, argumentForm::daten, "open-bytes BASE64 NAME"},
+    {"data", befehlArt::datenTeil, argumentForm::daten, "data BASE64"},
+    {"open-bytes", befehlArt::ladenAusText, argumentForm::name, "open-bytes NAME"},
     {"fit", befehlArt::einpassen, argumentForm::keine, "fit"},
     {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
     {"preview-png", befehlArt::vorschauPng, argumentForm::datei, "preview-png FILE"},
@@ -257,8 +259,11 @@ skriptZeile zeileLesen(std::string_view text)
         mindestens = hoechstens = 2;
         break;
     case argumentForm::daten:
+        mindestens = hoechstens = 2;
+        break;
+    case argumentForm::name:
         // The name is the rest of the line and may hold blanks.
-        mindestens = 3;
+        mindestens = 2;
         hoechstens = w.size();
         break;
     }
@@ -302,7 +307,10 @@ skriptZeile zeileLesen(std::string_view text)
         }
         b.daten = std::make_shared<const std::string>(
             bytes.decoded.constData(), static_cast<std::size_t>(bytes.decoded.size()));
-        const std::size_t anfang = static_cast<std::size_t>(w[2].data() - text.data());
+        break;
+    }
+    case argumentForm::name: {
+        const std::size_t anfang = static_cast<std::size_t>(w[1].data() - text.data());
         const std::size_t ende = text.find_last_not_of(" \t\r");
         b.datei = std::string(text.substr(anfang, ende + 1 - anfang));
         break;
@@ -420,6 +428,20 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
             if (h.wort == b.datei)
                 vorschauHorizont = h.h;
         break;
+    case befehlArt::datenTeil:
+        if (b.daten)
+            datenPuffer += *b.daten;
+        break;
+    case befehlArt::ladenAusText:
+        if (!b.daten) {
+            befehl oeffnen = b;
+            oeffnen.daten = std::make_shared<const std::string>(std::move(datenPuffer));
+            datenPuffer.clear();
+            meldung = sitz.ausfuehren(oeffnen);
+        } else {
+            meldung = sitz.ausfuehren(b);
+        }
+        break;
     case befehlArt::malen:
         for (int k = 0; k < b.a; ++k) {
             bildMalen();
@@ -515,18 +537,26 @@ std::string lektionText(const std::vector<befehl>& befehle)
             }
             break;
         case befehlArt::ladenAusText: {
+            // The bytes in lines of 4096 characters, well within what a script line may hold.
             const std::string& daten = b.daten ? *b.daten : std::string();
+            constexpr std::size_t stueck = 3072;
+            for (std::size_t von = 0; von < daten.size(); von += stueck) {
+                const std::size_t n = std::min(stueck, daten.size() - von);
+                text += "data ";
+                text += QByteArray(daten.data() + von, static_cast<qsizetype>(n))
+                            .toBase64()
+                            .toStdString();
+                text += '\n';
+            }
             text += "open-bytes ";
-            text += QByteArray(daten.data(), static_cast<qsizetype>(daten.size()))
-                        .toBase64()
-                        .toStdString();
-            text += ' ';
             // One line each: a name with a line break is written without it.
             for (const char c : b.datei)
                 text += c == '\n' || c == '\r' ? ' ' : c;
             text += '\n';
             break;
         }
+        case befehlArt::datenTeil:
+            break;
         case befehlArt::druecken:
         case befehlArt::bewegen:
         case befehlArt::loslassen:
@@ -577,6 +607,7 @@ lektionGelesen lektionLesen(std::istream& text)
 {
     lektionGelesen lektion;
     std::string zeile;
+    std::string puffer; // the bytes of the data lines before an open-bytes
     long long nummer = 0;
     while (std::getline(text, zeile)) {
         ++nummer;
@@ -596,6 +627,15 @@ lektionGelesen lektionLesen(std::istream& text)
             lektion.fehlerZeile = nummer;
             lektion.fehler = std::move(gelesen.fehler);
             return lektion;
+        }
+        if (gelesen.aktion && gelesen.aktion->art == befehlArt::datenTeil) {
+            if (gelesen.aktion->daten)
+                puffer += *gelesen.aktion->daten;
+            continue;
+        }
+        if (gelesen.aktion && gelesen.aktion->art == befehlArt::ladenAusText) {
+            gelesen.aktion->daten = std::make_shared<const std::string>(std::move(puffer));
+            puffer.clear();
         }
         if (gelesen.aktion) {
             befehl& b = *gelesen.aktion;
@@ -832,9 +872,9 @@ paint. Besides the commands above it uses these, which a session writes for you:
   resize-only W H   a resize that no repaint followed
   save-nofile       what a save does to the state (its records stay in the record
                     buffer), writing no file
-  open-bytes BASE64 NAME
-                    open the vine file whose bytes are BASE64; NAME, the rest of the
-                    line, is only for messages and the history
+  data BASE64       the next piece of the bytes of a vine file, in base 64
+  open-bytes NAME   open the vine file whose bytes the data lines before gave; NAME, the
+                    rest of the line, only names it in messages and the history
 
 X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
 32767; a FILE is one word. The paint box is painted once after start-up and after every

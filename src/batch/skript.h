@@ -49,6 +49,8 @@ public:
     fensterZustand zustand;
     // Every command goes through it: the history and the lesson of the run.
     sitzung sitz{zustand};
+    // The bytes the data lines gave so far, for the next open-bytes.
+    std::string datenPuffer;
 
     // What report checks the pruning against, and how far the preview looks.
     const erziehungsRegel* erziehungsSystem = &regelFuer(erziehung::guyotSimple);

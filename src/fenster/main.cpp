@@ -21,11 +21,16 @@ int main(int argc, char* argv[])
     QCommandLineParser befehlszeile;
     befehlszeile.setApplicationDescription(
         QStringLiteral("Démonstration de taille : apprendre à tailler un pied de vigne."));
-    befehlszeile.addHelpOption();
+    // Qt's own help option describes itself in English, whatever the translation.
+    const QCommandLineOption hilfe({QStringLiteral("h"), QStringLiteral("help")},
+                                   QStringLiteral("Affiche cette aide."));
+    befehlszeile.addOption(hilfe);
     befehlszeile.addPositionalArgument(QStringLiteral("fichier"),
                                        QStringLiteral("la vigne à ouvrir (fichier .kav)"),
                                        QStringLiteral("[fichier]"));
     befehlszeile.process(anwendung);
+    if (befehlszeile.isSet(hilfe))
+        befehlszeile.showHelp();
 
     taille::TForm1 Form1;
     taille::THilfform Hilfform;

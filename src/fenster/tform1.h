@@ -245,6 +245,10 @@ private:
     void desktopAnlegen();
     void statusZeigen();
     void gesichertMerken(const QString& datei);
+    // New and open begin a new vine file in the history; undo and redo go back to the file
+    // of the vine they bring back, with the state it was saved in.
+    void dateiFolgen(befehlArt art, long long vorher);
+    long long verlaufStelle() const { return sitz.position() + sitz.vergessen(); }
     QString dialogOrdner() const;
     void ordnerMerken(const QString& datei);
     // The first line says in plain words what happened to the file, the core's text follows.
@@ -261,6 +265,12 @@ private:
 
     std::uint64_t gesicherterStand = 0;
     QString aktuelleDatei;
+    struct rebenDateiStand {
+        QString datei;
+        std::uint64_t gesichert = 0;
+    };
+    // By the history's position (steps dropped at its old end counted) where each file began.
+    std::map<long long, rebenDateiStand> dateiVerlauf;
     QString letzterOrdner;
     QString letzteMeldung;
     QLabel* statusLinks = nullptr;

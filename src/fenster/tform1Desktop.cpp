@@ -246,7 +246,30 @@ void TForm1::gesichertMerken(const QString& datei)
 {
     gesicherterStand = rebenStand(kern);
     aktuelleDatei = datei;
+    dateiVerlauf[verlaufStelle()] = {aktuelleDatei, gesicherterStand};
     statusZeigen();
+}
+
+void TForm1::dateiFolgen(befehlArt art, long long vorher)
+{
+    const long long jetzt = verlaufStelle();
+    const bool verlaufWeg = art == befehlArt::verlaufZurueck || art == befehlArt::verlaufVor ||
+                            art == befehlArt::verlaufGehen;
+    if (!verlaufWeg && jetzt != vorher) {
+        // A new action drops what undo had left to redo, the files opened there with it.
+        dateiVerlauf.erase(dateiVerlauf.lower_bound(jetzt), dateiVerlauf.end());
+        if (dateiVerlauf.empty())
+            dateiVerlauf[jetzt] = {aktuelleDatei, gesicherterStand};
+        return;
+    }
+    if (!verlaufWeg)
+        return;
+    auto datei = dateiVerlauf.upper_bound(jetzt);
+    if (datei == dateiVerlauf.begin())
+        return;
+    --datei;
+    aktuelleDatei = datei->second.datei;
+    gesicherterStand = datei->second.gesichert;
 }
 
 bool TForm1::vigneEnregistrer(bool neu)
@@ -261,7 +284,15 @@ bool TForm1::vigneEnregistrer(bool neu)
         dateiMeldung(pfad, text, false);
         return false;
     }
-    gesichertMerken(pfad);
+    gesicherterStand = rebenStand(kern);
+    aktuelleDatei = pfad;
+    // Saving names the vine's file from where it began, not a new one.
+    auto datei = dateiVerlauf.upper_bound(verlaufStelle());
+    if (datei != dateiVerlauf.begin())
+        std::prev(datei)->second = {aktuelleDatei, gesicherterStand};
+    else
+        dateiVerlauf[verlaufStelle()] = {aktuelleDatei, gesicherterStand};
+    statusZeigen();
     return true;
 }
 
@@ -441,6 +472,8 @@ void TForm1::schiebenStart(int x, int y)
 
 void TForm1::schieben(int x, int y)
 {
+    // The mark of the cut tool follows the pointer through the drag, as the wood does.
+    letzterZeiger = QPoint(x, y);
     // The view follows the pointer in the navigation buttons' steps of 10 pixels, so that a
     // saved file holds a view the buttons could have made.
     while (x - schiebePunkt.x() >= 10) {

@@ -45,13 +45,19 @@ void TForm1::spielerPruefen(befehlArt art)
 std::string TForm1::tun(const befehl& b)
 {
     spielerPruefen(b.art);
-    return sitz.ausfuehren(b);
+    const long long vorher = verlaufStelle();
+    std::string text = sitz.ausfuehren(b);
+    dateiFolgen(b.art, vorher);
+    return text;
 }
 
 std::string TForm1::imHintergrundTun(const befehl& b)
 {
     spielerPruefen(b.art);
-    return imHintergrund([this, b] { return sitz.ausfuehren(b); });
+    const long long vorher = verlaufStelle();
+    std::string text = imHintergrund([this, b] { return sitz.ausfuehren(b); });
+    dateiFolgen(b.art, vorher);
+    return text;
 }
 
 void TForm1::verlaufMenueAnlegen()
