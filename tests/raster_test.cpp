@@ -185,13 +185,14 @@ struct ansicht {
     int klein, gross, hoch, links;
 };
 
-void ansichtenVergleichen(fensterZustand& f, const char* rebe)
+void ansichtenVergleichen(fensterZustand& f, const char* rebe, std::size_t ansichtAnzahl = 6)
 {
     const ansicht ansichten[] = {
         {"start-up", 0, 0, 0, 0},   {"zoomed out", 3, 0, 0, 0}, {"canopy in view", 2, 0, 25, 0},
         {"zoomed in", 0, 6, 10, 3}, {"far away", 0, 0, 0, 400}, {"far zoomed in", 0, 40, 0, 0},
     };
-    for (const ansicht& a : ansichten) {
+    for (std::size_t k = 0; k < ansichtAnzahl; ++k) {
+        const ansicht& a = ansichten[k];
         SCOPED_TRACE(testing::Message() << rebe << ", " << a.name);
         const double vx = f.ansicht.versatzX, vy = f.ansicht.versatzY, m = f.ansicht.massstab;
         for (int k = 0; k < a.klein; ++k)
@@ -247,6 +248,11 @@ TEST(rasterLeinwand, drawsExactlyTheReferenceImageOfGrownVines)
     for (int s = 0; s < 12; ++s)
         f.wachsenSchritt();
     ansichtenVergleichen(f, "unpruned year 5");
+    for (int s = 0; s < 12; ++s)
+        f.wachsenSchritt();
+    // The biggest vine in the views where most of it lies outside, all of it inside, and its
+    // canopy fills the paint box.
+    ansichtenVergleichen(f, "unpruned year 6", 3);
 }
 
 // Every branch at the place and in the base direction of the other tree's.

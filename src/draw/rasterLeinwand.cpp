@@ -595,6 +595,13 @@ void rasterLeinwand::bandZeichnen(int k, long long vonY, long long bisY) const
     };
     std::vector<eintrag> reihe;
     const auto& eigene = bandListen[static_cast<std::size_t>(k)];
+    std::size_t anzahl = eigene.size();
+    for (const abschnitt& a : abschnitte)
+        if (a.quelle >= 0)
+            anzahl += teilFlaechen[static_cast<std::size_t>(a.quelle)]
+                          ->bandListen[static_cast<std::size_t>(k)]
+                          .size();
+    reihe.reserve(anzahl);
     std::size_t naechste = 0;
     for (const abschnitt& a : abschnitte) {
         if (a.quelle < 0) {
@@ -610,23 +617,26 @@ void rasterLeinwand::bandZeichnen(int k, long long vonY, long long bisY) const
     const long long hoehe = bisY - vonY + 1;
     const long long kachelBreite = (breite + 7) / 8;
     std::vector<std::uint8_t> maske(static_cast<std::size_t>(breite * hoehe), 0);
-    std::vector<std::uint8_t> kacheln(static_cast<std::size_t>(kachelBreite * ((hoehe + 7) / 8)),
-                                      0);
-    // Pixels of a tile inside the band and the image.
-    const auto voll = [&](long long kx, long long ky) {
-        return static_cast<int>((std::min(breite, 8 * kx + 8) - 8 * kx) *
-                                (std::min(hoehe, 8 * ky + 8) - 8 * ky));
-    };
+    const long long kachelHoehe = (hoehe + 7) / 8;
+    std::vector<std::uint8_t> kacheln(static_cast<std::size_t>(kachelBreite * kachelHoehe), 0);
+    // Each tile's pixels inside the band and the image: written that many, it is full.
+    std::vector<std::uint8_t> voll(kacheln.size());
+    for (long long ky = 0; ky < kachelHoehe; ++ky)
+        for (long long kx = 0; kx < kachelBreite; ++kx)
+            voll[static_cast<std::size_t>(ky * kachelBreite + kx)] = static_cast<std::uint8_t>(
+                (std::min(breite, 8 * kx + 8) - 8 * kx) * (std::min(hoehe, 8 * ky + 8) - 8 * ky));
     const maskenSchreiber s{ziel, maske.data(), kacheln.data(), vonY, kachelBreite};
     for (auto e = reihe.rbegin(); e != reihe.rend(); ++e) {
         const form& f = *e->f;
         const long long von = std::max<long long>(vonY, f.vonY);
         const long long bis = std::min<long long>(bisY, f.bisY);
         bool verdeckt = true;
-        for (long long ky = (von - vonY) >> 3; verdeckt && ky <= (bis - vonY) >> 3; ++ky)
-            for (long long kx = f.vonX >> 3; verdeckt && kx <= f.bisX >> 3; ++kx)
-                verdeckt =
-                    kacheln[static_cast<std::size_t>(ky * kachelBreite + kx)] == voll(kx, ky);
+        for (long long ky = (von - vonY) >> 3; verdeckt && ky <= (bis - vonY) >> 3; ++ky) {
+            const auto zeile = static_cast<std::size_t>(ky * kachelBreite);
+            for (auto kx = zeile + static_cast<std::size_t>(f.vonX >> 3);
+                 verdeckt && kx <= zeile + static_cast<std::size_t>(f.bisX >> 3); ++kx)
+                verdeckt = kacheln[kx] == voll[kx];
+        }
         if (!verdeckt)
             formZeichnen(f, e->ecken, von, bis, breite, true, s);
     }
