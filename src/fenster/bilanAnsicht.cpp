@@ -627,7 +627,9 @@ void bilanAnsicht::berichtZeigen()
 
 void bilanAnsicht::markenZeichnen(QPainter& maler) const
 {
-    if (!stand || !markenAktion->isChecked() || !stand->schnitt.winter || fenster.istBeschaeftigt())
+    // While the report waits (a bend drag) its pieces lie where the wood was before.
+    if (!stand || veraltet || !markenAktion->isChecked() || !stand->schnitt.winter ||
+        fenster.istBeschaeftigt())
         return;
     const schnittBild& bild = stand->schnitt;
     const std::vector<int> urteil = stand->pruef.stueckUrteil(bild.stuecke.size());
