@@ -196,6 +196,39 @@ TEST_F(bilanFenster, reportAndMarksOfAWinterPruningStayOffTheCanvas)
     EXPECT_TRUE(ohneMarken == frisch.bild().convertToFormat(QImage::Format_RGB32));
 }
 
+TEST_F(bilanFenster, marksOfThePruningLeaveTheCanesABendDragMoves)
+{
+    pousser(21);
+    bilanAnsicht& lehre = *fenster->lehre();
+    fensterZustand& k = fenster->zustand();
+    // The picture as the canvas has it, without anything over it.
+    const auto nurBild = [&k] {
+        qtLeinwand frisch;
+        std::unique_ptr<fensterZustand> kopie = k.klonen();
+        kopie->setzeLeinwand(&frisch);
+        kopie->bildZeichnen();
+        kopie->setzeLeinwand(nullptr);
+        return frisch.bild().convertToFormat(QImage::Format_RGB32);
+    };
+    const auto gezeigt = [this] {
+        QApplication::processEvents();
+        return paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    fenster->biegenClick();
+    lehre.abwarten();
+    ASSERT_FALSE(gezeigt() == nurBild());
+    const zweig& t = trieb(0);
+    const int x = k.bildschirmX(t.knotenX[6]);
+    const int y = k.bildschirmY(t.knotenY[6]);
+    fenster->PaintBox1MouseDown(x, y);
+    fenster->PaintBox1MouseMove(x - 80, y + 40);
+    // The cane has moved; marks of where it was would point at nothing.
+    EXPECT_TRUE(gezeigt() == nurBild());
+    fenster->PaintBox1MouseUp(x - 80, y + 40);
+    lehre.abwarten();
+    EXPECT_FALSE(gezeigt() == nurBild());
+}
+
 TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)
 {
     bilanAnsicht& lehre = *fenster->lehre();
@@ -217,6 +250,35 @@ TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)
     // A new vine starts a new story.
     fenster->NeuClick();
     EXPECT_TRUE(lehre.jahre().jahre().empty());
+}
+
+TEST_F(bilanFenster, chartOfTheYearsFollowsUndoAndRedo)
+{
+    bilanAnsicht& lehre = *fenster->lehre();
+    const std::string zweiJahre = "annee,grappes,pousses,yeux\n1,0,3,3\n2,6,48,48\n";
+    pousser(24);
+    ASSERT_EQ(lehre.jahre().csv(), zweiJahre);
+    // Back a year: the chart is that of a session that grew one year only.
+    lehrFenster einJahr;
+    for (int k = 0; k < 12; ++k) {
+        einJahr.wachsenClick();
+        fenster->annulerClick();
+    }
+    EXPECT_EQ(lehre.jahre().csv(), einJahr.lehre()->jahre().csv());
+    for (int k = 0; k < 12; ++k)
+        fenster->retablirClick();
+    EXPECT_EQ(lehre.jahre().csv(), zweiJahre);
+    fenster->NeuClick();
+    EXPECT_TRUE(lehre.jahre().jahre().empty());
+    fenster->annulerClick();
+    EXPECT_EQ(lehre.jahre().csv(), zweiJahre);
+    // Another way on after undo drops what could have been redone.
+    for (int k = 0; k < 12; ++k)
+        fenster->annulerClick();
+    pousser(1);
+    for (int k = 0; k < 5; ++k)
+        fenster->retablirClick();
+    EXPECT_EQ(lehre.jahre().csv(), einJahr.lehre()->jahre().csv());
 }
 
 TEST_F(bilanFenster, reportWaitsForTheEndOfABendDragAndIsReadOnlyWhenLookedAt)

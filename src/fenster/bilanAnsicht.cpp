@@ -627,7 +627,9 @@ void bilanAnsicht::berichtZeigen()
 
 void bilanAnsicht::markenZeichnen(QPainter& maler) const
 {
-    if (!stand || !markenAktion->isChecked() || !stand->schnitt.winter || fenster.istBeschaeftigt())
+    // While the report waits (a bend drag) its pieces lie where the wood was before.
+    if (!stand || veraltet || !markenAktion->isChecked() || !stand->schnitt.winter ||
+        fenster.istBeschaeftigt())
         return;
     const schnittBild& bild = stand->schnitt;
     const std::vector<int> urteil = stand->pruef.stueckUrteil(bild.stuecke.size());
@@ -676,12 +678,31 @@ void bilanAnsicht::vorSchritt()
 void bilanAnsicht::nachSchritt()
 {
     verlauf.nachSchritt(kern);
+    chronikVerlauf[stelle()] = verlauf;
     diagrammZeigen();
 }
 
 void bilanAnsicht::neueRebe()
 {
     verlauf.leeren();
+    chronikVerlauf[stelle()] = verlauf;
+    diagrammZeigen();
+}
+
+long long bilanAnsicht::stelle() const
+{
+    return fenster.verlauf().position() + fenster.verlauf().vergessen();
+}
+
+void bilanAnsicht::stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher)
+{
+    if (!verlaufWeg) {
+        if (jetzt != vorher)
+            chronikVerlauf.erase(chronikVerlauf.lower_bound(jetzt), chronikVerlauf.end());
+        return;
+    }
+    auto stand = chronikVerlauf.upper_bound(jetzt);
+    verlauf = stand == chronikVerlauf.begin() ? chronik{} : std::prev(stand)->second;
     diagrammZeigen();
 }
 

@@ -6,6 +6,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <array>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ public:
     void nachSchritt();
     // New and open start the chart afresh.
     void neueRebe();
+    // After every command: undo and redo bring back the chart of the vine they bring back, a
+    // new action drops the charts that redo would have given.
+    void stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher);
     // The marks of the check, over the picture; never on the canvas.
     void markenZeichnen(QPainter& maler) const;
 
@@ -140,6 +144,9 @@ private:
     std::optional<bilanz> stand;
     std::optional<signatur> gerechnet; // what the last look ahead started from
     chronik verlauf;
+    // The chart after each step, New and open, by the window's history position.
+    std::map<long long, chronik> chronikVerlauf;
+    long long stelle() const;
     QTimer verzoegerung;
     QFutureWatcher<vorschauErgebnis> beobachter;
     std::unique_ptr<zweigSpeicherGeteilt> geteilt;

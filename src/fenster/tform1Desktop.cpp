@@ -255,6 +255,8 @@ void TForm1::dateiFolgen(befehlArt art, long long vorher)
     const long long jetzt = verlaufStelle();
     const bool verlaufWeg = art == befehlArt::verlaufZurueck || art == befehlArt::verlaufVor ||
                             art == befehlArt::verlaufGehen;
+    if (lehrAnsicht)
+        lehrAnsicht->stelleFolgen(verlaufWeg, jetzt, vorher);
     if (!verlaufWeg && jetzt != vorher) {
         // A new action drops what undo had left to redo, the files opened there with it.
         dateiVerlauf.erase(dateiVerlauf.lower_bound(jetzt), dateiVerlauf.end());
