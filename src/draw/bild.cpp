@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 #include <vector>
 
+#include "draw/faeden.h"
 #include "draw/maler.h"
 #include "model/farben.h"
 #include "model/legen.h"
@@ -54,15 +54,9 @@ void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansic
                     teil.zweigZeichnen(*a.z, a.richtung, a.x, a.y);
                 }
             };
-            const unsigned kerne = std::max(1u, std::thread::hardware_concurrency());
-            const auto helferZahl =
-                std::min<std::size_t>(std::min(kerne, 8u) - 1, arbeiten.size() / 4);
-            std::vector<std::thread> helfer;
-            for (std::size_t k = 0; k < helferZahl; ++k)
-                helfer.emplace_back(arbeiter);
-            arbeiter();
-            for (std::thread& h : helfer)
-                h.join();
+            gleichzeitig(
+                static_cast<int>(std::min<std::size_t>(fadenZahl(), arbeiten.size() / 4 + 1)),
+                arbeiter);
             t->teileEinfuegen(arbeiten.size());
         }
     }

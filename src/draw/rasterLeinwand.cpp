@@ -1,10 +1,11 @@
 #include "draw/rasterLeinwand.h"
 
+#include "draw/faeden.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdlib>
-#include <thread>
 
 namespace taille {
 
@@ -549,11 +550,6 @@ int rasterLeinwand::bandZahl(std::size_t formAnzahl) const
     return std::clamp(anzahl, 1, std::clamp(ziel.hoehe / 8, 1, 255));
 }
 
-int rasterLeinwand::fadenZahl()
-{
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
-}
-
 void rasterLeinwand::inBaendern(int anzahl,
                                 const std::function<void(int, long long, long long)>& arbeit)
 {
@@ -563,12 +559,7 @@ void rasterLeinwand::inBaendern(int anzahl,
         for (int k; (k = naechstes++) < anzahl;)
             arbeit(k, grenze(k), grenze(k + 1) - 1);
     };
-    std::vector<std::thread> helfer;
-    for (int k = 1; k < std::min(anzahl, fadenZahl()); ++k)
-        helfer.emplace_back(faden);
-    faden();
-    for (std::thread& t : helfer)
-        t.join();
+    gleichzeitig(std::min(anzahl, fadenZahl()), faden);
 }
 
 void rasterLeinwand::baenderVorbereiten()

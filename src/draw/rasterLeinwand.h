@@ -94,8 +94,6 @@ private:
     void abschnitteOrdnen();
     // How many bands pay for a picture of this many shapes.
     int bandZahl(std::size_t formAnzahl) const;
-    // Threads that draw at the same time.
-    static int fadenZahl();
     // Calls arbeit(k, vonY, bisY) for bands k that together cover the image, at the same time.
     void inBaendern(int anzahl, const std::function<void(int, long long, long long)>& arbeit);
     void baenderVorbereiten();
