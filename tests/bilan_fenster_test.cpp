@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -281,6 +282,22 @@ TEST_F(bilanFenster, arrowKeysInTheDocksChooseAndScrollThereAndLeaveTheViewAlone
     fenster->findChild<QPushButton*>(QStringLiteral("wachsen"))->setFocus();
     QTest::keyClick(fenster->findChild<QPushButton*>(QStringLiteral("wachsen")), Qt::Key_Down);
     EXPECT_NE(k.ansicht.versatzY, versatzY);
+}
+
+TEST_F(bilanFenster, theWindowGrownForTheDocksStaysOnItsScreen)
+{
+    bilanAnsicht& lehre = *fenster->lehre();
+    const QSize groesse = paintBox()->size();
+    lehre.vorschauAktion->setChecked(true);
+    lehre.bilanAktion->setChecked(true);
+    EXPECT_EQ(paintBox()->size(), groesse);
+    const QRect platz = fenster->screen()->availableGeometry();
+    const QRect rahmen = fenster->frameGeometry();
+    // Moved back as far as it fits; a window larger than the screen starts at its corner.
+    EXPECT_EQ(rahmen.left(),
+              std::max(platz.left(), std::min(196, platz.right() + 1 - rahmen.width())));
+    EXPECT_EQ(rahmen.top(),
+              std::max(platz.top(), std::min(103, platz.bottom() + 1 - rahmen.height())));
 }
 
 TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)

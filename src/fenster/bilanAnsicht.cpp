@@ -18,6 +18,7 @@
 #include <QProgressBar>
 #include <QPromise>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTextBrowser>
@@ -349,6 +350,17 @@ void bilanAnsicht::dockUmschalten(QDockWidget* dock, bool sichtbar)
                 break;
             fenster.resize(fenster.width() + vorher.width() - nachher.width(),
                            fenster.height() + vorher.height() - nachher.height());
+        }
+        // Grown, the window moves back onto its screen as far as it fits there.
+        if (const QScreen* bildschirm = fenster.screen()) {
+            const QRect platz = bildschirm->availableGeometry();
+            const QRect rahmen = fenster.frameGeometry();
+            const int x =
+                std::max(platz.left(), std::min(rahmen.left(), platz.right() + 1 - rahmen.width()));
+            const int y =
+                std::max(platz.top(), std::min(rahmen.top(), platz.bottom() + 1 - rahmen.height()));
+            if (x != rahmen.left() || y != rahmen.top())
+                fenster.move(fenster.pos() + QPoint(x - rahmen.left(), y - rahmen.top()));
         }
     }
     if (sichtbar) {
