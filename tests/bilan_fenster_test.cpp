@@ -12,6 +12,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTimer>
 
 #include "fenster/bilanAnsicht.h"
 #include "fenster/tform1.h"
@@ -227,6 +228,32 @@ TEST_F(bilanFenster, marksOfThePruningLeaveTheCanesABendDragMoves)
     fenster->PaintBox1MouseUp(x - 80, y + 40);
     lehre.abwarten();
     EXPECT_FALSE(gezeigt() == nurBild());
+}
+
+TEST_F(bilanFenster, aFloatingLookAheadTakesNoInputWhileTheVineGrows)
+{
+    bilanAnsicht& lehre = *fenster->lehre();
+    // Five unpruned years: a step takes some milliseconds, long enough to click into.
+    for (int i = 0; i < 60; ++i)
+        fenster->zustand().wachsenClick();
+    lehre.vorschauAktion->setChecked(true);
+    lehre.vorschauDock->setFloating(true);
+    QApplication::processEvents();
+    ASSERT_TRUE(lehre.beschaeftigt());
+    lehre.abbrechenKnopf->click();
+    lehre.abwarten();
+    ASSERT_EQ(lehre.abbrechenKnopf->text(), QStringLiteral("calculer"));
+    bool beschaeftigt = false;
+    QTimer::singleShot(0, [&] {
+        beschaeftigt = fenster->istBeschaeftigt();
+        // "calculer" would read the vine while the step changes it on its thread.
+        QTest::mouseClick(lehre.abbrechenKnopf, Qt::LeftButton);
+    });
+    fenster->wachsenClick();
+    ASSERT_TRUE(beschaeftigt) << "the step ended before the click came";
+    EXPECT_FALSE(lehre.beschaeftigt());
+    EXPECT_EQ(lehre.abbrechenKnopf->text(), QStringLiteral("calculer"));
+    EXPECT_TRUE(lehre.vorschau->text().startsWith(QStringLiteral("Calcul annulé")));
 }
 
 TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)

@@ -27,19 +27,9 @@ std::string janein(bool wert)
 
 const char* monatName(int monat)
 {
-    static const char* const namen[] = {"janvier",
-                                        "f\xC3\xA9vrier",
-                                        "mars",
-                                        "avril",
-                                        "mai",
-                                        "juin",
-                                        "juillet",
-                                        "ao\xC3\xBBt",
-                                        "septembre",
-                                        "octobre",
-                                        "novembre",
-                                        "d\xC3\xA9"
-                                        "cembre"};
+    static const char* const namen[] = {
+        "janvier", "f\303\251vrier", "mars",      "avril",   "mai",      "juin",
+        "juillet", "ao\303\273t",    "septembre", "octobre", "novembre", "d\303\251cembre"};
     return monat >= 1 && monat <= 12 ? namen[monat - 1] : "?";
 }
 

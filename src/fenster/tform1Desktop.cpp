@@ -391,8 +391,11 @@ bool TForm1::eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ContextMenu: {
-        const auto* w = qobject_cast<const QWidget*>(objekt);
-        return w && w->window() == this;
+        // A floating dock is a window of its own, but still one of this window's parts.
+        for (const auto* w = qobject_cast<const QWidget*>(objekt); w; w = w->parentWidget())
+            if (w == this)
+                return true;
+        return false;
     }
     default:
         return false;
