@@ -256,6 +256,33 @@ TEST_F(bilanFenster, aFloatingLookAheadTakesNoInputWhileTheVineGrows)
     EXPECT_TRUE(lehre.vorschau->text().startsWith(QStringLiteral("Calcul annulé")));
 }
 
+TEST_F(bilanFenster, arrowKeysInTheDocksChooseAndScrollThereAndLeaveTheViewAlone)
+{
+    bilanAnsicht& lehre = *fenster->lehre();
+    pousser(21);
+    lehre.vorschauAktion->setChecked(true);
+    lehre.bilanAktion->setChecked(true);
+    QApplication::setActiveWindow(fenster.get());
+    lehre.abwarten();
+    const fensterZustand& k = fenster->zustand();
+    const double versatzY = k.ansicht.versatzY;
+    const double versatzX = k.ansicht.versatzX;
+    for (QComboBox* wahl : {lehre.horizontWahl, lehre.systemWahl}) {
+        wahl->setFocus();
+        QTest::keyClick(wahl, Qt::Key_Down);
+        EXPECT_EQ(wahl->currentIndex(), 1) << wahl->objectName().toStdString();
+    }
+    lehre.bericht->setFocus();
+    QTest::keyClick(lehre.bericht, Qt::Key_Down);
+    QTest::keyClick(lehre.bericht, Qt::Key_Left);
+    EXPECT_EQ(k.ansicht.versatzY, versatzY);
+    EXPECT_EQ(k.ansicht.versatzX, versatzX);
+    // From the buttons of the window they still move the view.
+    fenster->findChild<QPushButton*>(QStringLiteral("wachsen"))->setFocus();
+    QTest::keyClick(fenster->findChild<QPushButton*>(QStringLiteral("wachsen")), Qt::Key_Down);
+    EXPECT_NE(k.ansicht.versatzY, versatzY);
+}
+
 TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)
 {
     bilanAnsicht& lehre = *fenster->lehre();

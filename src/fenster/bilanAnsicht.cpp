@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -230,6 +231,9 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
     markenAktion->setObjectName(QStringLiteral("markenAktion"));
     markenAktion->setCheckable(true);
     markenAktion->setChecked(true);
+    for (QDockWidget* dock : {vorschauDock, bilanDock})
+        for (QWidget* teil : dock->findChildren<QWidget*>())
+            teil->installEventFilter(this);
 
     connect(vorschauAktion, &QAction::toggled, this,
             [this](bool an) { dockUmschalten(vorschauDock, an); });
@@ -351,6 +355,20 @@ void bilanAnsicht::dockUmschalten(QDockWidget* dock, bool sichtbar)
         gerechnet.reset();
         neuBerechnen();
     }
+}
+
+bool bilanAnsicht::eventFilter(QObject* objekt, QEvent* event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* taste = static_cast<QKeyEvent*>(event);
+        const bool pfeil = taste->key() == Qt::Key_Up || taste->key() == Qt::Key_Down ||
+                           taste->key() == Qt::Key_Left || taste->key() == Qt::Key_Right;
+        if (pfeil && (taste->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            event->accept();
+            return true;
+        }
+    }
+    return QObject::eventFilter(objekt, event);
 }
 
 bilanAnsicht::signatur bilanAnsicht::jetzigeSignatur() const

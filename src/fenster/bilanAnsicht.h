@@ -103,6 +103,10 @@ public:
     const std::optional<bilanz>& aktuelleBilanz() const { return stand; }
     const chronik& jahre() const { return verlauf; }
 
+protected:
+    // The arrow keys stay with the docks' lists and text, not the window's view.
+    bool eventFilter(QObject* objekt, QEvent* event) override;
+
 private:
     // What the look ahead and the report depend on.
     struct signatur {
