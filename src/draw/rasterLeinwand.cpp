@@ -545,7 +545,7 @@ int rasterLeinwand::bandZahl(std::size_t formAnzahl) const
     if (anzahl <= 0) {
         // A thread pays only for a picture with many shapes; more bands than threads even out
         // a canopy denser in some rows than in others.
-        anzahl = formAnzahl < 4000 ? 1 : 4 * fadenZahl();
+        anzahl = formAnzahl < 4000 ? 1 : 2 * fadenZahl();
     }
     return std::clamp(anzahl, 1, std::clamp(ziel.hoehe / 8, 1, 255));
 }
