@@ -31,6 +31,7 @@
 #include "draw/protokollLeinwand.h"
 #include "fenster/hilfform.h"
 #include "fenster/tform1.h"
+#include "model/zweigSpeicher.h"
 
 using namespace taille;
 
@@ -714,6 +715,27 @@ TEST(Export, aFileThatCannotBeWrittenIsReported)
     testFenster fenster;
     for (bildFormat f : {bildFormat::png1, bildFormat::svg, bildFormat::pdf})
         EXPECT_NE(fenster.bildExportieren(QStringLiteral("/kein/ordner/bild"), f), "");
+}
+
+TEST(Export, aPictureThatFindsNoMemoryIsReportedAndTheVineStays)
+{
+    QTemporaryDir ordner;
+    testFenster fenster;
+    for (int i = 0; i < 14; ++i)
+        fenster.wachsenClick();
+    const std::uint64_t stand = rebenStand(fenster.zustand());
+    vorJedemZweig = [] { throw std::bad_alloc(); };
+    for (bildFormat f : {bildFormat::png1, bildFormat::png4, bildFormat::svg, bildFormat::pdf}) {
+        const QString pfad = ordner.filePath(QStringLiteral("bild"));
+        EXPECT_NE(fenster.bildExportieren(pfad, f), "");
+        EXPECT_FALSE(QFileInfo::exists(pfad));
+    }
+    QPrinter drucker;
+    drucker.setOutputFormat(QPrinter::PdfFormat);
+    drucker.setOutputFileName(ordner.filePath(QStringLiteral("seite.pdf")));
+    EXPECT_FALSE(fenster.seiteDrucken(drucker));
+    vorJedemZweig = nullptr;
+    EXPECT_EQ(rebenStand(fenster.zustand()), stand);
 }
 
 TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)

@@ -244,6 +244,8 @@ private:
 
     void desktopAnlegen();
     void statusZeigen();
+    // The export without its guard against a full memory.
+    std::string bildSchreiben(const QString& pfad, bildFormat format);
     void gesichertMerken(const QString& datei);
     // New and open begin a new vine file in the history; undo and redo go back to the file
     // of the vine they bring back, with the state it was saved in.

@@ -7,6 +7,7 @@
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFutureWatcher>
@@ -25,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
+#include <new>
 
 #include "app/bedienung.h"
 #include "fenster/bilanAnsicht.h"
@@ -575,6 +577,19 @@ QString TForm1::exportZiel(bildFormat& format)
 std::string TForm1::bildExportieren(const QString& pfad, bildFormat format)
 {
     zuegeNachholen();
+    // Every picture is drawn from a copy of the vine, which may find no memory.
+    try {
+        return bildSchreiben(pfad, format);
+    } catch (const std::bad_alloc&) {
+        QFile::remove(pfad);
+        return ("Impossible d'enregistrer « " + pfad +
+                " » : la mémoire ne suffit pas pour dessiner l'image.")
+            .toStdString();
+    }
+}
+
+std::string TForm1::bildSchreiben(const QString& pfad, bildFormat format)
+{
     int faktor = 1;
     switch (format) {
     case bildFormat::svg:
@@ -637,7 +652,14 @@ bool TForm1::seiteDrucken(QPrinter& drucker)
     QPainter maler;
     if (!maler.begin(&drucker))
         return false;
-    seiteMalen(maler, QRectF(0, 0, drucker.width(), drucker.height()), kern, monatUndJahr(kern));
+    try {
+        seiteMalen(maler, QRectF(0, 0, drucker.width(), drucker.height()), kern,
+                   monatUndJahr(kern));
+    } catch (const std::bad_alloc&) {
+        // Nothing half drawn goes to the printer.
+        drucker.abort();
+        return false;
+    }
     return maler.end();
 }
 
