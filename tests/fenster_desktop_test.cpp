@@ -895,6 +895,13 @@ TEST(Statusleiste, showsMonthYearBranchesFileAndTheLastMessage)
     EXPECT_EQ(links->text(), fenster.statusText());
     // The season label keeps its own text.
     EXPECT_EQ(teil<QLabel>(fenster, "Monatl")->text(), QStringLiteral("print.  "));
+    // Thousands grouped as in French, as the report writes them.
+    for (int i = 0; i < 36; ++i)
+        fenster.zustand().wachsenClick();
+    ASSERT_GE(zweigZahl(fenster.zustand()), 1000);
+    const QString viele = QLocale(QLocale::French).toString(zweigZahl(fenster.zustand())) +
+                          QStringLiteral(" branches");
+    EXPECT_TRUE(fenster.statusText().contains(viele)) << fenster.statusText().toStdString();
 }
 
 TEST(Dateidialoge, startInTheDocumentsAndThenInTheFolderLastUsed)

@@ -347,7 +347,8 @@ QString TForm1::statusText() const
 {
     const long long zweige = zweigZahl(kern);
     const QString anzahl =
-        zweige == 1 ? QStringLiteral("1 branche") : QStringLiteral("%1 branches").arg(zweige);
+        zweige == 1 ? QStringLiteral("1 branche")
+                    : QStringLiteral("%1 branches").arg(QLocale(QLocale::French).toString(zweige));
     const QString datei = aktuelleDatei.isEmpty() ? QStringLiteral("nouvelle vigne")
                                                   : QFileInfo(aktuelleDatei).fileName();
     return QStringLiteral("%1 · %2 · %3").arg(monatUndJahr(kern), anzahl, datei);
