@@ -164,8 +164,8 @@ const pruefFall pruefFaelle[] = {
      {{3, 2, richtung::aufrecht}, {5, 8, richtung::aufrecht}},
      true,
      false,
-     {"baguette de 8 yeux : un cordon de Royat ne garde que des coursons, taillez-la \xC3\xA0 "
-      "1 \xC3\xA0 2 yeux"},
+     {"baguette de 8 yeux : un cordon de Royat ne garde que des coursons, taillez-la en "
+      "courson de 1 \xC3\xA0 2 yeux"},
      {}},
     {"cleanGobelet",
      erziehung::gobelet,
@@ -186,7 +186,8 @@ const pruefFall pruefFaelle[] = {
      false,
      false,
      {"bois couch\xC3\xA9 sur un fil : un gobelet se conduit sans fil",
-      "baguette de 8 yeux : un gobelet ne garde que des coursons, taillez-la \xC3\xA0 2 yeux"},
+      "baguette de 8 yeux : un gobelet ne garde que des coursons, taillez-la en courson de "
+      "2 yeux"},
      {}},
 };
 

@@ -60,7 +60,7 @@ struct pruefer {
             for (int k : liste)
                 punkt(false,
                       stueckName(s(k)) + " : un " + r.name +
-                          " ne garde que des coursons, taillez-la \xC3\xA0 " +
+                          " ne garde que des coursons, taillez-la en courson de " +
                           spanne(r.coursonAugenMin, r.coursonAugenMax) + " yeux",
                       {k});
             return;
