@@ -8,10 +8,10 @@
 
 namespace taille {
 
-// Threads that draw a picture at the same time: the machine's, at most eight.
+// Threads that draw a picture at the same time: the machine's, at most sixteen.
 inline int fadenZahl()
 {
-    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
 }
 
 // Runs arbeit on this thread and on up to faeden - 1 further ones at the same time; arbeit takes

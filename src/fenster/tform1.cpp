@@ -571,7 +571,9 @@ void TForm1::PaintBox1MouseMove(int x, int y)
         return;
     }
     tun(befehlMit(befehlArt::bewegen, x, y));
+    nurZeigerZug = true;
     zeigeZustand();
+    nurZeigerZug = false;
     zugTimer.start();
 }
 
@@ -582,7 +584,9 @@ void TForm1::zuegeNachholen()
     std::vector<punkt> zuege;
     zuege.swap(wartendeZuege);
     sitz.zuegeAusfuehren(zuege);
+    nurZeigerZug = true;
     zeigeZustand();
+    nurZeigerZug = false;
     // Busy until the queue is empty again: what comes meanwhile waits for the next round.
     zugTimer.start();
 }

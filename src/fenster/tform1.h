@@ -244,6 +244,7 @@ private:
 
     void desktopAnlegen();
     void statusZeigen();
+    QString statusText(long long zweige) const;
     // The export without its guard against a full memory.
     std::string bildSchreiben(const QString& pfad, bildFormat format);
     void gesichertMerken(const QString& datei);
@@ -275,6 +276,9 @@ private:
     std::map<long long, rebenDateiStand> dateiVerlauf;
     QString letzterOrdner;
     QString letzteMeldung;
+    // Counting a big vine takes milliseconds; a pointer move never adds or removes wood.
+    long long gezaehlteZweige = -1;
+    bool nurZeigerZug = false;
     QLabel* statusLinks = nullptr;
     QLabel* statusRechts = nullptr;
     bool beschaeftigt = false;

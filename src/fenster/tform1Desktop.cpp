@@ -345,7 +345,11 @@ void TForm1::dateiMeldung(const QString& pfad, const std::string& text, bool lad
 
 QString TForm1::statusText() const
 {
-    const long long zweige = zweigZahl(kern);
+    return statusText(zweigZahl(kern));
+}
+
+QString TForm1::statusText(long long zweige) const
+{
     const QString anzahl =
         zweige == 1 ? QStringLiteral("1 branche")
                     : QStringLiteral("%1 branches").arg(QLocale(QLocale::French).toString(zweige));
@@ -358,7 +362,9 @@ void TForm1::statusZeigen()
 {
     if (!statusLinks || beschaeftigt)
         return;
-    statusLinks->setText(statusText());
+    if (!nurZeigerZug || gezaehlteZweige < 0)
+        gezaehlteZweige = zweigZahl(kern);
+    statusLinks->setText(statusText(gezaehlteZweige));
     statusRechts->setText(letzteMeldung);
 }
 
