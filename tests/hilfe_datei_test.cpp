@@ -49,14 +49,16 @@ TEST(hilfeDatei, namesEveryControlOfTheMainWindow)
 {
     QStringDecoder decoder("windows-1252");
     const QString text = decoder(hilfeBytes());
-    for (const char* name :
-         {"pousser", "tailler",    "courbe",        "New",
-          "retour",  "navigation", "zoom",          "fich.",
-          "ouvr.",   "enreg.",     "fin",           "aide",
-          "manual",  "saison",     "mode",          "print.",
-          "été",     "autom",      "hiver",         "aucun",
-          "couper",  "bilan",      "l'an prochain", "marquer la taille dans l'image",
-          "années"}) {
+    for (const char* name : {"pousser",   "tailler",       "courbe",
+                             "New",       "retour",        "navigation",
+                             "zoom",      "fich.",         "ouvr.",
+                             "enreg.",    "fin",           "aide",
+                             "manual",    "saison",        "mode",
+                             "print.",    "été",           "autom",
+                             "hiver",     "aucun",         "couper",
+                             "bilan",     "l'an prochain", "marquer la taille dans l'image",
+                             "années",    "enregistrer",   "exporter l'image…",
+                             "imprimer…", "vue",           "ajuster"}) {
         EXPECT_TRUE(text.contains(QStringLiteral("«\u00a0") + QString::fromUtf8(name) +
                                   QStringLiteral("\u00a0»")))
             << name;
