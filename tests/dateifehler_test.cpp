@@ -411,7 +411,7 @@ TEST_F(dateiFehler, aHundredThousandBranchFileOpensInTimeProportionalToItsSize)
     dateiSchreiben(klein, grosseDatei(10000, ordner));
     dateiSchreiben(gross, grosseDatei(100000, ordner));
     const double kleinZeit = ladeZeit(klein.string(), 10000, 3);
-    const double grossZeit = ladeZeit(gross.string(), 100000, 2);
+    const double grossZeit = ladeZeit(gross.string(), 100000, 3);
     EXPECT_LT(grossZeit, 20 * kleinZeit) << kleinZeit << " s against " << grossZeit << " s";
 }
 
