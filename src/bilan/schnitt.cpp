@@ -97,7 +97,8 @@ drahtBezug lageLesen(const zweig& z, const std::array<double, 3>& drahtY)
         for (std::size_t k = 0; k < gekreuzt.size(); ++k) {
             if (k > 0)
                 b.text += k + 1 == gekreuzt.size() ? " et" : ",";
-            b.text += " " + drahtName(gekreuzt[k]);
+            b.text += ' ';
+            b.text += drahtName(gekreuzt[k]);
         }
         b.text += gekreuzt.size() > 1 ? " fils" : " fil";
     }
