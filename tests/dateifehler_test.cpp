@@ -85,40 +85,6 @@ std::string abdruck(fensterZustand& f, const fs::path& ordner)
     return aus.str();
 }
 
-// Runs the work in a child process and tells what became of it: its text, or that it was
-// still busy after the given seconds.
-std::string imKind(const std::function<std::string()>& arbeit, unsigned sekunden)
-{
-    int rohr[2];
-    if (::pipe(rohr) != 0)
-        return "no pipe";
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        ::close(rohr[0]);
-        ::alarm(sekunden);
-        // The child must never go on into the other tests.
-        std::string text;
-        try {
-            text = arbeit();
-        } catch (...) {
-            text = "the work threw";
-        }
-        const ssize_t geschrieben = ::write(rohr[1], text.data(), text.size());
-        ::_exit(geschrieben == static_cast<ssize_t>(text.size()) ? 0 : 1);
-    }
-    ::close(rohr[1]);
-    std::string text;
-    char stueck[4096];
-    for (ssize_t n; (n = ::read(rohr[0], stueck, sizeof stueck)) > 0;)
-        text.append(stueck, static_cast<std::size_t>(n));
-    ::close(rohr[0]);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    if (WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM)
-        return "still busy after " + std::to_string(sekunden) + " s";
-    return text;
-}
-
 class dateiFehler : public ::testing::Test {
 protected:
     void SetUp() override

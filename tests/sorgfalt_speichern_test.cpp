@@ -28,17 +28,15 @@
 
 #include "app/fensterZustand.h"
 #include "system/sicherSchreiben.h"
+#include "testHilfen.h"
 
 namespace taille {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string lesen(const fs::path& pfad)
-{
-    std::ifstream ein(pfad, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(ein), std::istreambuf_iterator<char>());
-}
+using testHilfen::dateiLesen;
+using testHilfen::imKind;
 
 void schreiben(const fs::path& pfad, const std::string& daten)
 {
@@ -66,7 +64,7 @@ protected:
             f.wachsenClick();
         ASSERT_EQ(f.speichern((ordner / "muster.kav").string()), "");
         ASSERT_EQ(f.speichern((ordner / "muster.kav").string()), "");
-        vigne = lesen(ordner / "muster.kav");
+        vigne = dateiLesen(ordner / "muster.kav");
         fs::remove(ordner / "muster.kav");
     }
     void TearDown() override { fs::remove_all(ordner); }
@@ -189,11 +187,11 @@ TEST_F(sorgfalt, aWriteProtectedFileKeepsItsContents)
     schreiben(pfad, "alt");
     ::chmod(pfad.c_str(), 0444);
     EXPECT_NE(f.speichern(pfad.string()).find("protégé en écriture"), std::string::npos);
-    EXPECT_EQ(lesen(pfad), "alt");
+    EXPECT_EQ(dateiLesen(pfad), "alt");
     // Writable again, it is replaced.
     ::chmod(pfad.c_str(), 0644);
     EXPECT_EQ(f.speichern(pfad.string()), "");
-    EXPECT_TRUE(lesen(pfad) == vigne);
+    EXPECT_TRUE(dateiLesen(pfad) == vigne);
 }
 
 // A link stays a link; the file it leads to gets the vine, also in another folder and through a
@@ -209,11 +207,11 @@ TEST_F(sorgfalt, aSymbolicLinkIsFollowedAndItsTargetReplaced)
         schreiben(ordner / "ailleurs" / "cible.kav", "alt");
         ASSERT_EQ(f.speichern((ordner / name).string()), "") << name;
         EXPECT_TRUE(fs::is_symlink(ordner / name)) << name;
-        EXPECT_TRUE(lesen(ordner / "ailleurs" / "cible.kav") == vigne) << name;
+        EXPECT_TRUE(dateiLesen(ordner / "ailleurs" / "cible.kav") == vigne) << name;
     }
     ASSERT_EQ(f.speichern((ordner / "ailleurs" / "vers-rien.kav").string()), "");
     EXPECT_TRUE(fs::is_symlink(ordner / "ailleurs" / "vers-rien.kav"));
-    EXPECT_TRUE(lesen(ordner / "ailleurs" / "nouvelle.kav") == vigne);
+    EXPECT_TRUE(dateiLesen(ordner / "ailleurs" / "nouvelle.kav") == vigne);
     EXPECT_EQ(inhalt(ordner), (std::set<std::string>{"ailleurs", "lien.kav", "lien2.kav"}));
     EXPECT_EQ(inhalt(ordner / "ailleurs"),
               (std::set<std::string>{"cible.kav", "nouvelle.kav", "vers-rien.kav"}));
@@ -237,7 +235,7 @@ TEST_F(sorgfalt, theReplacedFileKeepsItsModeAndOwner)
             EXPECT_EQ(info.st_uid, 65534u);
             EXPECT_EQ(info.st_gid, 65534u);
         }
-        EXPECT_TRUE(lesen(pfad) == vigne);
+        EXPECT_TRUE(dateiLesen(pfad) == vigne);
     }
 }
 
@@ -247,8 +245,8 @@ TEST_F(sorgfalt, aHardLinkToTheOldFileKeepsTheOldContents)
     schreiben(ordner / "vigne.kav", "alt");
     fs::create_hard_link(ordner / "vigne.kav", ordner / "autre-nom.kav");
     ASSERT_EQ(f.speichern((ordner / "vigne.kav").string()), "");
-    EXPECT_TRUE(lesen(ordner / "vigne.kav") == vigne);
-    EXPECT_EQ(lesen(ordner / "autre-nom.kav"), "alt");
+    EXPECT_TRUE(dateiLesen(ordner / "vigne.kav") == vigne);
+    EXPECT_EQ(dateiLesen(ordner / "autre-nom.kav"), "alt");
 }
 
 // --- Temporary files in a folder that other programs and machines write into too.
@@ -312,7 +310,7 @@ TEST_P(fremderTempTest, isRemovedOnlyWhenNoOneCanStillBeWritingIt)
         EXPECT_EQ(f.speichern((ordner / "vigne.kav").string()), "");
     EXPECT_EQ(fs::exists(temp), GetParam().bleibt);
     if (GetParam().bleibt) {
-        EXPECT_EQ(lesen(temp), "halb geschrieben");
+        EXPECT_EQ(dateiLesen(temp), "halb geschrieben");
     }
     ::close(fd);
     ::kill(lebend, SIGKILL);
@@ -363,42 +361,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // --- A full disk: the old file stays whole, nothing is left beside it, the vine is unchanged.
 
-// Runs in a child and returns its text.
-std::string imKind(const std::function<std::string()>& arbeit)
-{
-    int rohr[2];
-    if (::pipe(rohr) != 0)
-        return "no pipe";
-    const pid_t kind = ::fork();
-    if (kind == 0) {
-        ::close(rohr[0]);
-        // The child must never go on into the other tests.
-        std::string text;
-        try {
-            text = arbeit();
-        } catch (...) {
-            text = "the work threw";
-        }
-        const ssize_t n = ::write(rohr[1], text.data(), text.size());
-        ::_exit(n == static_cast<ssize_t>(text.size()) ? 0 : 1);
-    }
-    ::close(rohr[1]);
-    std::string text;
-    char stueck[4096];
-    for (ssize_t n; (n = ::read(rohr[0], stueck, sizeof stueck)) > 0;)
-        text.append(stueck, static_cast<std::size_t>(n));
-    ::close(rohr[0]);
-    ::waitpid(kind, nullptr, 0);
-    return text;
-}
-
 TEST_F(sorgfalt, aSaveBeyondTheFileSizeLimitKeepsTheOldFileAndLeavesNothing)
 {
     const fs::path pfad = ordner / "vigne.kav";
     fensterZustand jung;
     jung.formCreate(697, 466);
     ASSERT_EQ(jung.speichern(pfad.string()), "");
-    const std::string alt = lesen(pfad);
+    const std::string alt = dateiLesen(pfad);
     ASSERT_GT(vigne.size(), 4096u);
     for (const bool benannt : {false, true}) {
         const std::string ergebnis = imKind([&] {
@@ -409,7 +378,7 @@ TEST_F(sorgfalt, aSaveBeyondTheFileSizeLimitKeepsTheOldFileAndLeavesNothing)
             return f.speichern(pfad.string());
         });
         EXPECT_NE(ergebnis.find("dépasse la taille permise"), std::string::npos) << ergebnis;
-        EXPECT_EQ(lesen(pfad), alt);
+        EXPECT_EQ(dateiLesen(pfad), alt);
         EXPECT_EQ(inhalt(ordner), std::set<std::string>{"vigne.kav"});
     }
 }
@@ -429,14 +398,14 @@ TEST_F(sorgfalt, aSaveOntoAFullDiskKeepsTheOldFileAndTheVine)
         jung.formCreate(697, 466);
         if (jung.speichern(pfad.string()) != "")
             return "the small save failed";
-        const std::string alt = lesen(pfad);
+        const std::string alt = dateiLesen(pfad);
         std::string aus;
         for (const bool benannt : {false, true}) {
             ohneUnbenannteDatei = benannt;
             const long long zweige = f.rebe.stock->zweigAnzahl();
             const int monat = f.rebe.monat;
             aus += f.speichern(pfad.string()) + "|";
-            aus += std::to_string(lesen(pfad) == alt) + std::to_string(inhalt(platte).size()) +
+            aus += std::to_string(dateiLesen(pfad) == alt) + std::to_string(inhalt(platte).size()) +
                    std::to_string(f.rebe.stock->zweigAnzahl() == zweige && f.rebe.monat == monat) +
                    "|";
         }
