@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -26,6 +27,7 @@
 #include <QWheelEvent>
 #include <functional>
 #include <memory>
+#include <sys/stat.h>
 
 #include "app/bedienung.h"
 #include "draw/protokollLeinwand.h"
@@ -715,6 +717,41 @@ TEST(Export, aFileThatCannotBeWrittenIsReported)
     testFenster fenster;
     for (bildFormat f : {bildFormat::png1, bildFormat::svg, bildFormat::pdf})
         EXPECT_NE(fenster.bildExportieren(QStringLiteral("/kein/ordner/bild"), f), "");
+}
+
+// An export is a save: a write-protected file stays as it was, a link gets its target replaced.
+TEST(Export, everyFormatKeepsAWriteProtectedFileAndFollowsALink)
+{
+    QTemporaryDir ordner;
+    testFenster fenster;
+    for (bildFormat f : {bildFormat::png1, bildFormat::svg, bildFormat::pdf}) {
+        const QString geschuetzt = ordner.filePath(QStringLiteral("geschuetzt"));
+        {
+            QFile datei(geschuetzt);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+            datei.write("alt");
+        }
+        ASSERT_EQ(::chmod(geschuetzt.toLocal8Bit().constData(), 0444), 0);
+        EXPECT_NE(fenster.bildExportieren(geschuetzt, f), "");
+        QFile alt(geschuetzt);
+        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+        EXPECT_EQ(alt.readAll(), QByteArray("alt")) << static_cast<int>(f);
+        alt.close();
+        QFile::remove(geschuetzt);
+
+        const QString ziel = ordner.filePath(QStringLiteral("ziel"));
+        const QString verweis = ordner.filePath(QStringLiteral("verweis"));
+        QFile::remove(ziel);
+        QFile::remove(verweis);
+        {
+            QFile datei(ziel);
+            ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        }
+        ASSERT_TRUE(QFile::link(ziel, verweis));
+        EXPECT_EQ(fenster.bildExportieren(verweis, f), "");
+        EXPECT_TRUE(QFileInfo(verweis).isSymLink()) << static_cast<int>(f);
+        EXPECT_GT(QFileInfo(ziel).size(), 0) << static_cast<int>(f);
+    }
 }
 
 TEST(Export, aPictureThatFindsNoMemoryIsReportedAndTheVineStays)

@@ -1,6 +1,6 @@
 #include "qt/bildDatei.h"
 
-#include <QFile>
+#include <QBuffer>
 #include <QFileInfo>
 #include <QFont>
 #include <QPageLayout>
@@ -12,6 +12,7 @@
 #include "app/bedienung.h"
 #include "qt/malerLeinwand.h"
 #include "qt/qtLeinwand.h"
+#include "system/sicherSchreiben.h"
 
 namespace taille {
 
@@ -31,6 +32,18 @@ std::string nichtGeschrieben(const QString& pfad)
 {
     return ("Impossible d'enregistrer « " + pfad + " » : l'image n'a pas pu être écrite.")
         .toStdString();
+}
+
+// Made whole in memory, then saved as a vine file is: the same care for what the path names
+// (a device, a link, a write-protected file) and the old file whole until the new one is.
+std::string sicherAblegen(const QByteArray& daten, const QString& pfad)
+{
+    const std::string problem = sicherSchreiben(
+        pfad.toStdString(),
+        std::string_view(daten.constData(), static_cast<std::size_t>(daten.size())));
+    if (problem.empty())
+        return {};
+    return ("Impossible d'enregistrer « " + pfad + " » : ").toStdString() + problem + ".";
 }
 
 // Draws the picture of a copy, so that nothing of the state itself is touched.
@@ -134,8 +147,11 @@ std::string svgSchreiben(const fensterZustand& zustand, const QString& unterschr
     const int hoehe = std::max(1, zustand.paintBoxHoehe());
     const int zeile = std::max(14, hoehe / 20);
     const QSize groesse(breite, hoehe + 2 * zeile);
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
     QSvgGenerator zeichnung;
-    zeichnung.setFileName(pfad);
+    zeichnung.setOutputDevice(&puffer);
     zeichnung.setSize(groesse);
     zeichnung.setViewBox(QRect(QPoint(0, 0), groesse));
     zeichnung.setTitle(programmName);
@@ -147,19 +163,16 @@ std::string svgSchreiben(const fensterZustand& zustand, const QString& unterschr
     seiteMalen(maler, QRectF(QPointF(0, 0), QSizeF(groesse)), zustand, unterschrift);
     if (!maler.end())
         return nichtGeschrieben(pfad);
-    return {};
+    return sicherAblegen(daten, pfad);
 }
 
 std::string pdfSchreiben(const fensterZustand& zustand, const QString& unterschrift,
                          const QString& pfad)
 {
-    // QPdfWriter says nothing when it cannot create the file; ask first.
-    {
-        QFile probe(pfad);
-        if (!probe.open(QIODevice::WriteOnly))
-            return nichtGeschrieben(pfad);
-    }
-    QPdfWriter seite(pfad);
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    puffer.open(QIODevice::WriteOnly);
+    QPdfWriter seite(&puffer);
     seite.setTitle(programmName + QStringLiteral(" — ") + unterschrift);
     seite.setCreator(programmName);
     seite.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape,
@@ -170,7 +183,7 @@ std::string pdfSchreiben(const fensterZustand& zustand, const QString& unterschr
     seiteMalen(maler, QRectF(0, 0, seite.width(), seite.height()), zustand, unterschrift);
     if (!maler.end())
         return nichtGeschrieben(pfad);
-    return {};
+    return sicherAblegen(daten, pfad);
 }
 
 } // namespace taille
