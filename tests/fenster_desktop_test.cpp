@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPrinter>
@@ -450,8 +451,9 @@ TEST(Tasten, openSaveNewQuitAndHelpLikeTheirMenuItems)
 TEST(Tasten, theMenusHaveMnemonicsAndTheBlankButtonsAccessibleNames)
 {
     TForm1 fenster;
-    for (QMenu* menue : {teil<QMenu>(fenster, "Datei1"), teil<QMenu>(fenster, "Ansicht1"),
-                         teil<QMenu>(fenster, "Hilfe1")}) {
+    for (const QAction* eintrag : fenster.menuBar()->actions()) {
+        const QMenu* menue = eintrag->menu();
+        ASSERT_NE(menue, nullptr);
         EXPECT_TRUE(menue->title().contains(QLatin1Char('&'))) << menue->title().toStdString();
         for (const QAction* a : menue->actions())
             if (!a->isSeparator()) {

@@ -222,13 +222,13 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
     f.addDockWidget(Qt::BottomDockWidgetArea, bilanDock);
     bilanDock->hide();
 
-    vorschauAktion = menue.addAction(QStringLiteral("l'an prochain"));
+    vorschauAktion = menue.addAction(QStringLiteral("l'an &prochain"));
     vorschauAktion->setObjectName(QStringLiteral("vorschauAktion"));
     vorschauAktion->setCheckable(true);
-    bilanAktion = menue.addAction(QStringLiteral("bilan"));
+    bilanAktion = menue.addAction(QStringLiteral("&bilan"));
     bilanAktion->setObjectName(QStringLiteral("bilanAktion"));
     bilanAktion->setCheckable(true);
-    markenAktion = menue.addAction(QStringLiteral("marquer la taille dans l'image"));
+    markenAktion = menue.addAction(QStringLiteral("&marquer la taille dans l'image"));
     markenAktion->setObjectName(QStringLiteral("markenAktion"));
     markenAktion->setCheckable(true);
     markenAktion->setChecked(true);
