@@ -15,6 +15,9 @@ std::uint64_t rebenStand(const fensterZustand& z);
 // with every season step, and undo and the vine file keep its age with it.
 int rebenJahr(const fensterZustand& z);
 
+// The month by its French name in UTF-8 ("janvier" for 1); empty outside 1 to 12.
+const char* monatsNameUtf8(int monat);
+
 // Branches of the vine, the stock included.
 long long zweigZahl(const fensterZustand& z);
 

@@ -211,11 +211,8 @@ std::string sitzung::aktionText(const befehl& b) const
         was = "pousse";
         break;
     }
-    const int jahr = zustand.rebe.stock ? zustand.rebe.stock->alter / 12 + 1 : 1;
-    return was + ", " + saisonName(zustand.rebe.monat) +
-           ", ann\xC3\xA9"
-           "e " +
-           std::to_string(jahr);
+    return was + ", " + saisonName(zustand.rebe.monat) + ", ann\303\251e " +
+           std::to_string(rebenJahr(zustand));
 }
 
 std::shared_ptr<const rebeStand> sitzung::sichern() const

@@ -27,10 +27,8 @@ std::string janein(bool wert)
 
 const char* monatName(int monat)
 {
-    static const char* const namen[] = {
-        "janvier", "f\303\251vrier", "mars",      "avril",   "mai",      "juin",
-        "juillet", "ao\303\273t",    "septembre", "octobre", "novembre", "d\303\251cembre"};
-    return monat >= 1 && monat <= 12 ? namen[monat - 1] : "?";
+    const char* name = monatsNameUtf8(monat);
+    return *name ? name : "?";
 }
 
 bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel)

@@ -889,24 +889,23 @@ void rasterLeinwand::linie(int x1, int y1, int x2, int y2)
 
 void rasterLeinwand::rechteck(int links, int oben, int rechts, int unten)
 {
-    const kasten k(links, oben, rechts, unten);
-    if (k.leer())
-        return;
-    const stiftRing ring(k, stiftBreite);
-    const kasten& a = ring.aussen;
-    form f = neueForm(form::rechteck, *this, links, oben, rechts, unten);
-    if (zeilenImBild(a.links, a.oben, a.rechts - 1, a.unten - 1, ziel, f))
-        aufnehmen(f);
+    umrissAufnehmen(form::rechteck, links, oben, rechts, unten);
 }
 
 void rasterLeinwand::ellipse(int links, int oben, int rechts, int unten)
+{
+    umrissAufnehmen(form::ellipse, links, oben, rechts, unten);
+}
+
+// A rectangle or an ellipse reaches as far as the pen around its box.
+void rasterLeinwand::umrissAufnehmen(form::art typ, int links, int oben, int rechts, int unten)
 {
     const kasten k(links, oben, rechts, unten);
     if (k.leer())
         return;
     const stiftRing ring(k, stiftBreite);
     const kasten& a = ring.aussen;
-    form f = neueForm(form::ellipse, *this, links, oben, rechts, unten);
+    form f = neueForm(typ, *this, links, oben, rechts, unten);
     if (zeilenImBild(a.links, a.oben, a.rechts - 1, a.unten - 1, ziel, f))
         aufnehmen(f);
 }

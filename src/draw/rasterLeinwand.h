@@ -80,6 +80,7 @@ private:
     stiftStand stand() const { return {stiftFarbe, stiftBreite, pinselFarbe, pinselKlar}; }
     void standSetzen(const stiftStand& s);
     void aufnehmen(const form& f);
+    void umrissAufnehmen(form::art typ, int links, int oben, int rechts, int unten);
     // A polygon's corners are ecken[f.a] on.
     void zeichnenIn(const form& f, const punkt* ecken, const pixelBild& bild, long long vonY,
                     long long bisY) const;

@@ -7,7 +7,6 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
-#include <array>
 
 #include "app/bedienung.h"
 #include "qt/malerLeinwand.h"
@@ -98,12 +97,7 @@ std::unique_ptr<fensterZustand> vergroessert(const fensterZustand& zustand, int 
 
 QString monatsName(int monat)
 {
-    static const std::array<const char*, 12> namen{"janvier",   "février", "mars",     "avril",
-                                                   "mai",       "juin",    "juillet",  "août",
-                                                   "septembre", "octobre", "novembre", "décembre"};
-    if (monat < 1 || monat > 12)
-        return {};
-    return QString::fromUtf8(namen[monat - 1]);
+    return QString::fromUtf8(monatsNameUtf8(monat));
 }
 
 QString monatUndJahr(const fensterZustand& zustand)
