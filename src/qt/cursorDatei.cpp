@@ -15,6 +15,9 @@ namespace {
 
 // ICONDIR (6 bytes) and the first ICONDIRENTRY (16 bytes), which holds the hotspot.
 constexpr qint64 kopfLaenge = 22;
+// The largest picture a cursor file can name; QCursor keeps its hotspot in 16 bits, so a
+// larger picture (which a damaged file can claim) would put the hotspot anywhere.
+constexpr int groessteSeite = 256;
 
 quint32 lesen(const QByteArray& b, int stelle, int breite)
 {
@@ -54,8 +57,9 @@ std::optional<QCursor> cursorAusDaten(const QByteArray& bytes)
     puffer.setData(bytes);
     puffer.open(QIODevice::ReadOnly);
     QImageReader leser(&puffer, "cur");
+    leser.setAllocationLimit(1); // MB: four times a 256 x 256 picture of 32 bits
     const QImage bild = leser.read();
-    if (bild.isNull()) {
+    if (bild.isNull() || bild.width() > groessteSeite || bild.height() > groessteSeite) {
         return std::nullopt;
     }
 
