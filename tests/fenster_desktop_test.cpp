@@ -833,6 +833,39 @@ TEST(Schnittmarke, marksTheNodeAPressWouldCutAndChangesNoTraceNorHit)
     EXPECT_FALSE(teil<TPaintBox>(fenster, "PaintBox1")->schnittMarkeSichtbar());
 }
 
+TEST(Maus, theViewStaysPutWhileABendDragLastsSoTheWoodDoesNotJump)
+{
+    testFenster fenster;
+    for (int i = 0; i < 14; ++i)
+        teil<QPushButton>(fenster, "wachsen")->click();
+    teil<QPushButton>(fenster, "biegen")->click();
+    // The same drag without anything in between.
+    auto erwartet = fenster.zustand().klonen();
+    erwartet->paintBox1MouseDown(300, 300);
+    erwartet->paintBox1MouseMove(330, 280);
+    erwartet->paintBox1MouseUp(330, 280);
+
+    auto* bild = teil<TPaintBox>(fenster, "PaintBox1");
+    const ansicht vorher = fenster.zustand().ansicht;
+    maus(bild, QEvent::MouseButtonPress, {300, 300}, Qt::LeftButton, Qt::LeftButton);
+    rad(bild, 120);
+    for (const char* name : {"agrandir1", "reduire1", "haut1", "gauche1", "ajuster1"})
+        teil<QAction>(fenster, name)->trigger();
+    maus(bild, QEvent::MouseButtonPress, {300, 300}, Qt::MiddleButton,
+         Qt::LeftButton | Qt::MiddleButton);
+    maus(bild, QEvent::MouseMove, {360, 240}, Qt::NoButton, Qt::LeftButton | Qt::MiddleButton);
+    maus(bild, QEvent::MouseButtonRelease, {360, 240}, Qt::MiddleButton, Qt::LeftButton);
+    EXPECT_EQ(fenster.zustand().ansicht.massstab, vorher.massstab);
+    EXPECT_EQ(fenster.zustand().ansicht.versatzX, vorher.versatzX);
+    EXPECT_EQ(fenster.zustand().ansicht.versatzY, vorher.versatzY);
+    maus(bild, QEvent::MouseMove, {330, 280}, Qt::NoButton, Qt::LeftButton);
+    maus(bild, QEvent::MouseButtonRelease, {330, 280}, Qt::LeftButton, Qt::NoButton);
+    EXPECT_EQ(spur(fenster.zustand()), spur(*erwartet));
+    // After the drag the view commands work again.
+    teil<QAction>(fenster, "agrandir1")->trigger();
+    EXPECT_GT(fenster.zustand().ansicht.massstab, vorher.massstab);
+}
+
 TEST(Schnittmarke, staysUnderThePointerThroughAMiddleDrag)
 {
     testFenster fenster;
@@ -894,6 +927,10 @@ TEST(Meldungen, sayWhatHappenedToTheFileFirstAndTheDetailAfter)
          QStringLiteral("« fehlt.kav » est introuvable.")},
         {ordner.path(),
          QStringLiteral("« %1 » n'a pas pu être lu.").arg(QFileInfo(ordner.path()).fileName())},
+
+        // A name cannot break the message into lines or turn its text around.
+        {ordner.filePath(QString::fromUtf8("deux\nlignes\u202Evak.kav")),
+         QString::fromUtf8("« deux\uFFFDlignes\uFFFDvak.kav » est introuvable.")},
     };
     for (const fall& f : faelle) {
         SCOPED_TRACE(f.erste.toStdString());
@@ -929,6 +966,13 @@ TEST(Statusleiste, showsMonthYearBranchesFileAndTheLastMessage)
     fenster.speichernAls = ordner.filePath(QStringLiteral("rebe.kav"));
     teil<QAction>(fenster, "speichern1")->trigger();
     EXPECT_TRUE(fenster.statusText().endsWith(QStringLiteral(" · rebe.kav")));
+    // The last message is the last one: a refusal gives way to a later success.
+    EXPECT_EQ(fenster.letzteMeldungText(), QStringLiteral("Vigne enregistrée : « rebe.kav »."));
+    beiModal<QMessageBox>([](QMessageBox* box) { box->close(); });
+    fenster.dateiOeffnen(ordner.filePath(QStringLiteral("fehlt.kav")));
+    EXPECT_EQ(fenster.letzteMeldungText(), QStringLiteral("« fehlt.kav » est introuvable."));
+    fenster.dateiOeffnen(ordner.filePath(QStringLiteral("rebe.kav")));
+    EXPECT_EQ(fenster.letzteMeldungText(), QStringLiteral("Vigne ouverte : « rebe.kav »."));
     auto* links = fenster.statusBar()->findChild<QLabel*>(QStringLiteral("statusLinks"));
     ASSERT_NE(links, nullptr);
     EXPECT_EQ(links->text(), fenster.statusText());

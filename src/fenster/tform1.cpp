@@ -424,13 +424,19 @@ void TForm1::zeigeZustand()
         lehrAnsicht->zustandGeaendert();
 }
 
+bool TForm1::biegeZugLaeuft() const
+{
+    return kern.werkzeug.modus == werkzeugModus::biegen && kern.werkzeug.zug.gedrueckt == 1;
+}
+
 void TForm1::meldung(const std::string& text)
 {
     if (text.empty())
         return;
-    letzteMeldung = alsText(text).section(QLatin1Char('\n'), 0, 0);
+    const QString zeigen = sichtbar(alsText(text), true);
+    letzteMeldung = zeigen.section(QLatin1Char('\n'), 0, 0);
     statusZeigen();
-    QMessageBox::warning(this, meldungTitel(), alsText(text));
+    QMessageBox::warning(this, meldungTitel(), zeigen);
 }
 
 bool TForm1::eventFilter(QObject* objekt, QEvent* event)
@@ -475,6 +481,8 @@ void TForm1::NeuClick()
 
 void TForm1::hochClick()
 {
+    if (biegeZugLaeuft())
+        return;
     zuegeNachholen();
     tun(befehlMit(befehlArt::hoch));
     zeigeZustand();
@@ -482,6 +490,8 @@ void TForm1::hochClick()
 
 void TForm1::runterClick()
 {
+    if (biegeZugLaeuft())
+        return;
     zuegeNachholen();
     tun(befehlMit(befehlArt::runter));
     zeigeZustand();
@@ -489,6 +499,8 @@ void TForm1::runterClick()
 
 void TForm1::linksClick()
 {
+    if (biegeZugLaeuft())
+        return;
     zuegeNachholen();
     tun(befehlMit(befehlArt::links));
     zeigeZustand();
@@ -496,6 +508,8 @@ void TForm1::linksClick()
 
 void TForm1::rechtsClick()
 {
+    if (biegeZugLaeuft())
+        return;
     zuegeNachholen();
     tun(befehlMit(befehlArt::rechts));
     zeigeZustand();
@@ -503,6 +517,8 @@ void TForm1::rechtsClick()
 
 void TForm1::grossClick()
 {
+    if (biegeZugLaeuft())
+        return;
     zuegeNachholen();
     tun(befehlMit(befehlArt::gross));
     zeigeZustand();
@@ -510,6 +526,8 @@ void TForm1::grossClick()
 
 void TForm1::kleinClick()
 {
+    if (biegeZugLaeuft())
+        return;
     zuegeNachholen();
     tun(befehlMit(befehlArt::klein));
     zeigeZustand();

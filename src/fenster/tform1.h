@@ -237,6 +237,9 @@ private:
     // every other command first catches up with them, finding the state every move would leave.
     void zuegeNachholen();
     void meldung(const std::string& text);
+    // While a bend drag lasts the view stays as it is: the wood follows the pointer through the
+    // screen-to-world mapping of the press, and a new mapping would make it jump.
+    bool biegeZugLaeuft() const;
     void verlaufMenueAnlegen();
     void spielerPruefen(befehlArt art);
     // The history's menu items as the history stands.

@@ -290,6 +290,7 @@ bool TForm1::vigneEnregistrer(bool neu)
     }
     gesicherterStand = rebenStand(kern);
     aktuelleDatei = pfad;
+    letzteMeldung = QStringLiteral("Vigne enregistrée : « %1 ».").arg(dateiNameZeigen(pfad));
     // Saving names the vine's file from where it began, not a new one.
     auto datei = dateiVerlauf.upper_bound(verlaufStelle());
     if (datei != dateiVerlauf.begin())
@@ -315,14 +316,15 @@ void TForm1::dateiOeffnen(const QString& pfad)
         dateiMeldung(pfad, text, true);
         return;
     }
+    letzteMeldung = QStringLiteral("Vigne ouverte : « %1 ».").arg(dateiNameZeigen(pfad));
     gesichertMerken(pfad);
 }
 
 void TForm1::dateiMeldung(const QString& pfad, const std::string& text, bool laden)
 {
     const QFileInfo info(pfad);
-    const QString name = QStringLiteral("« %1 »").arg(info.fileName());
-    const QString detail = alsText(text);
+    const QString name = QStringLiteral("« %1 »").arg(dateiNameZeigen(pfad));
+    const QString detail = sichtbar(alsText(text), true);
     QString erste;
     if (!laden)
         erste = QStringLiteral("%1 n'a pas pu être enregistré.").arg(name);
@@ -353,8 +355,8 @@ QString TForm1::statusText(long long zweige) const
     const QString anzahl =
         zweige == 1 ? QStringLiteral("1 branche")
                     : QStringLiteral("%1 branches").arg(QLocale(QLocale::French).toString(zweige));
-    const QString datei = aktuelleDatei.isEmpty() ? QStringLiteral("nouvelle vigne")
-                                                  : QFileInfo(aktuelleDatei).fileName();
+    const QString datei =
+        aktuelleDatei.isEmpty() ? QStringLiteral("nouvelle vigne") : dateiNameZeigen(aktuelleDatei);
     return QStringLiteral("%1 · %2 · %3").arg(monatUndJahr(kern), anzahl, datei);
 }
 
@@ -460,6 +462,8 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit)
 
 void TForm1::einpassenClick()
 {
+    if (biegeZugLaeuft())
+        return;
     zuegeNachholen();
     tun(befehlMit(befehlArt::einpassen));
     zeigeZustand();
@@ -642,7 +646,7 @@ void TForm1::exportierenClick()
         dateiMeldung(pfad, text, false);
         return;
     }
-    letzteMeldung = QStringLiteral("Image enregistrée : « %1 ».").arg(QFileInfo(pfad).fileName());
+    letzteMeldung = QStringLiteral("Image enregistrée : « %1 ».").arg(dateiNameZeigen(pfad));
     statusZeigen();
 }
 

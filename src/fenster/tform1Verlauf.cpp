@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "batch/skript.h"
+#include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
 
@@ -154,11 +155,11 @@ void TForm1::leconOeffnenClick()
 
 bool TForm1::lektionOeffnen(const QString& pfad)
 {
-    const QString name = QFileInfo(pfad).fileName();
+    const QString name = dateiNameZeigen(pfad);
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly)) {
         meldung(QStringLiteral("Impossible d'ouvrir la leçon « %1 » : %2.")
-                    .arg(pfad, datei.errorString())
+                    .arg(name, datei.errorString())
                     .toStdString());
         return false;
     }
