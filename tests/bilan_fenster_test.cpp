@@ -7,6 +7,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
@@ -15,6 +16,7 @@
 #include <QTextBrowser>
 #include <QTimer>
 
+#include "app/bedienung.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/tform1.h"
 #include "qt/qtLeinwand.h"
@@ -182,6 +184,11 @@ TEST_F(bilanFenster, reportAndMarksOfAWinterPruningStayOffTheCanvas)
         QStringLiteral("charge de 40 yeux : trop forte (12 au plus)")));
     lehre.systemWahl->setCurrentIndex(1);
     EXPECT_TRUE(lehre.bericht->toPlainText().contains(QStringLiteral("Contrôle : Guyot double")));
+    // The report counts the wood in the status bar's words.
+    const QString zweige = QLocale(QLocale::French).toString(zweigZahl(fenster->zustand())) +
+                           QStringLiteral(" branches");
+    EXPECT_TRUE(lehre.bericht->toPlainText().contains(zweige));
+    EXPECT_TRUE(fenster->statusText().contains(zweige));
 
     // The marks lie over the picture on the screen; the picture itself is the canvas's alone.
     fenster->biegenClick(); // no cut mark in the way

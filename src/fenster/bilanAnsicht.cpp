@@ -598,7 +598,7 @@ void bilanAnsicht::berichtZeigen()
              .arg(b.monat)
              .arg(QString::fromUtf8(monatName(b.monat)));
     h += QStringLiteral("<p>%1 ; l'image montre %2 et %3.</p>")
-             .arg(anzahl(b.bild.zweige, "rameau", "rameaux"),
+             .arg(anzahl(b.bild.zweige, "branche", "branches"),
                   anzahl(b.bild.blaetter, "feuille", "feuilles"),
                   anzahl(b.bild.trauben, "grappe", "grappes"));
     const bool rechnend = laeuft || verzoegerung.isActive();
