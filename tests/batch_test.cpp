@@ -219,6 +219,29 @@ TEST(reader, blankAndCommentLinesAreSkipped)
     }
 }
 
+TEST(lektionLesen, holdsAtMostAMillionCommandsEachPressCounted)
+{
+    struct fall {
+        const char* text;
+        std::size_t befehle; // 0: refused
+        long long zeile;
+    };
+    const fall faelle[] = {
+        {"start 697 466\ngrow 999999\n", 1'000'000, 0},
+        {"start 697 466\ngrow 999999\npaint\n", 0, 3},
+        {"start 697 466\npaint 500000\ngrow 500000\n", 0, 3},
+        {"start 697 466\ngrow 2147483647\n", 0, 2},
+    };
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        std::istringstream text(f.text);
+        const lektionGelesen lektion = lektionLesen(text);
+        EXPECT_EQ(lektion.befehle.size(), f.befehle);
+        EXPECT_EQ(lektion.fehlerZeile, f.zeile);
+        EXPECT_EQ(lektion.fehler.empty(), f.befehle > 0) << lektion.fehler;
+    }
+}
+
 struct abgelehntFall {
     const char* zeile;
     const char* fehler;

@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
 #include <QGroupBox>
@@ -14,15 +15,18 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <cstdint>
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <sys/stat.h>
 
 #include "referenzBild.h"
 
@@ -1028,6 +1032,8 @@ TEST_F(Hauptfenster, aLessonThatCannotBeUnderstoodIsRefusedNamingTheLineAndChang
          QStringLiteral("ligne 2 : ce ne sont pas des données en base 64")},
         {"start 697 466\ngrow 0\n",
          QStringLiteral("ligne 2 : la commande grow demande N d'au moins 1")},
+        {"start 697 466\ngrow 2000000000\n",
+         QStringLiteral("ligne 2 : la leçon compte plus d'un million de commandes")},
     };
     for (const fall& f : faelle) {
         const QString pfad = ordner.filePath(QStringLiteral("faux.lecon"));
@@ -1055,6 +1061,91 @@ TEST_F(Hauptfenster, aLessonThatCannotBeUnderstoodIsRefusedNamingTheLineAndChang
         EXPECT_EQ(fenster.verlauf().lektion().size(), befehle);
         EXPECT_EQ(fenster.fragen, 1);
     }
+}
+
+TEST_F(Hauptfenster, aLessonThatIsNoFileOrTooBigIsRefusedAtOnceAndChangesNothing)
+{
+    QTemporaryDir ordner;
+    const QString fifo = ordner.filePath(QStringLiteral("tube.lecon"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString gross = ordner.filePath(QStringLiteral("gross.lecon"));
+    {
+        QFile datei(gross);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write("start 697 466\ngrow 3\n");
+    }
+    struct fall {
+        QString pfad;
+        std::uint64_t speicher; // the memory guard's limit
+        QString erwartet;
+    };
+    const fall faelle[] = {
+        {fifo, UINT64_MAX, QStringLiteral("ce n'est pas un fichier")},
+        {ordner.path(), UINT64_MAX, QStringLiteral("ce n'est pas un fichier")},
+        // Three times the file would not fit.
+        {gross, 3 * 21 - 1, QStringLiteral("est trop grande pour la mémoire")},
+    };
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.pfad.toStdString());
+        lektionsFenster fenster;
+        zeigen(fenster);
+        fenster.zustand().speicherGrenze = f.speicher;
+        fenster.lektion = f.pfad;
+        QString meldung;
+        beiDialog<QMessageBox>([&](QMessageBox* box) {
+            meldung = box->text();
+            box->close();
+        });
+        QElapsedTimer uhr;
+        uhr.start();
+        teil<QAction>(fenster, "leconOeffnen1")->trigger();
+        EXPECT_LT(uhr.elapsed(), 3000);
+        EXPECT_TRUE(meldung.contains(f.erwartet)) << meldung.toStdString();
+        EXPECT_EQ(fenster.spieler(), nullptr);
+        EXPECT_EQ(fenster.zustand().rebe.monat, 5);
+    }
+    // The same lesson opens where three times it fits.
+    lektionsFenster fenster;
+    fenster.zustand().speicherGrenze = 3 * 21;
+    fenster.lektion = gross;
+    teil<QAction>(fenster, "leconOeffnen1")->trigger();
+    EXPECT_NE(fenster.spieler(), nullptr);
+}
+
+TEST_F(Hauptfenster, preparingALongLessonShowsHowFarItIsAndCanBeStopped)
+{
+    QTemporaryDir ordner;
+    lektionsFenster fenster;
+    zeigen(fenster);
+    teil<QPushButton>(fenster, "wachsen")->click();
+    const QImage vorher = paintBoxBild(fenster);
+    const std::size_t befehle = fenster.verlauf().lektion().size();
+    fenster.lektion = ordner.filePath(QStringLiteral("longue.lecon"));
+    QFile datei(fenster.lektion);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    // Years of growth: far more than the half second before the dialog shows.
+    datei.write("start 697 466\ngrow 2000\n");
+    datei.close();
+    QString text;
+    int hoechstens = 0;
+    beiDialog<QProgressDialog>([&](QProgressDialog* dialog) {
+        text = dialog->labelText();
+        hoechstens = dialog->maximum();
+        auto* knopf = dialog->findChild<QPushButton*>();
+        ASSERT_NE(knopf, nullptr);
+        // A real click: the busy window drops input, but not the dialog's.
+        QTest::mouseClick(knopf, Qt::LeftButton);
+    });
+    QElapsedTimer uhr;
+    uhr.start();
+    teil<QAction>(fenster, "leconOeffnen1")->trigger();
+    EXPECT_LT(uhr.elapsed(), 10000);
+    EXPECT_EQ(text, QStringLiteral("Préparation de la leçon…"));
+    EXPECT_GT(hoechstens, 0);
+    EXPECT_EQ(fenster.spieler(), nullptr);
+    EXPECT_EQ(fenster.zustand().rebe.monat, 6);
+    EXPECT_EQ(paintBoxBild(fenster), vorher);
+    EXPECT_EQ(fenster.verlauf().lektion().size(), befehle);
 }
 
 TEST_F(Hauptfenster, openingALessonAsksToSaveTheChangedVineFirst)

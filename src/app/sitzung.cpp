@@ -695,8 +695,10 @@ std::string sitzung::letzterSchritt() const
     return pos > 0 ? eintraege[pos - 1].text : std::string();
 }
 
-std::vector<lektionsSchritt> lektionsSchritte(const std::vector<befehl>& befehle)
+std::vector<lektionsSchritt> lektionsSchritte(const std::vector<befehl>& befehle,
+                                              const std::function<bool(std::size_t)>& weiter)
 {
+    const auto halt = [&](std::size_t k) { return weiter && !weiter(k); };
     std::vector<lektionsSchritt> schritte;
     fensterZustand z;
     sitzung s(z);
@@ -705,11 +707,15 @@ std::vector<lektionsSchritt> lektionsSchritte(const std::vector<befehl>& befehle
     while (anfang < befehle.size() && (anfang == 0 || befehle[anfang].art == befehlArt::malen ||
                                        befehle[anfang].art == befehlArt::groesse ||
                                        befehle[anfang].art == befehlArt::groesseOhneMalen)) {
+        if (halt(anfang))
+            return {};
         s.ausfuehren(befehle[anfang]);
         ++anfang;
     }
     schritte.push_back({anfang, {}});
     for (std::size_t k = anfang; k < befehle.size(); ++k) {
+        if (halt(k))
+            return {};
         const std::uint64_t vorher = s.fertigeSchritte();
         const befehl& b = befehle[k];
         s.ausfuehren(b);

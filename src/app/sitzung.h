@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -119,7 +120,11 @@ struct lektionsSchritt {
     std::size_t ende = 0;
     std::string text;
 };
-// Replays the lesson aside, without a canvas; the first command must be start.
-std::vector<lektionsSchritt> lektionsSchritte(const std::vector<befehl>& befehle);
+// Replays the lesson aside, without a canvas; the first command must be start. weiter, when
+// given, is asked before each command with the number of commands done (from any thread the
+// replay runs on); when it says no, the replay stops and gives no steps at all.
+std::vector<lektionsSchritt>
+lektionsSchritte(const std::vector<befehl>& befehle,
+                 const std::function<bool(std::size_t)>& weiter = nullptr);
 
 } // namespace taille

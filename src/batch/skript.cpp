@@ -642,6 +642,12 @@ lektionGelesen lektionLesen(std::istream& text)
             // One press or picture a command, as the session took them.
             const bool mehrfach = b.art == befehlArt::wachsen || b.art == befehlArt::malen;
             const int n = mehrfach ? b.a : 1;
+            if (n > 0 && static_cast<std::size_t>(n) > lektionBefehleMax - lektion.befehle.size()) {
+                lektion.befehle.clear();
+                lektion.fehlerZeile = nummer;
+                lektion.fehler = "the lesson holds more than a million commands";
+                return lektion;
+            }
             if (mehrfach)
                 b.a = 1;
             for (int k = 0; k < n; ++k)
@@ -782,6 +788,8 @@ std::string uebersetzt(const std::string& fehler)
          "cette commande lit ou écrit un fichier, ce qu'une leçon ne fait jamais"},
         {"a lesson starts with ", "une leçon commence par "},
         {"the file cannot be read", "le fichier ne peut pas être lu"},
+        {"the lesson holds more than a million commands",
+         "la leçon compte plus d'un million de commandes"},
     };
     for (const auto& [englisch, franzoesisch] : tafel)
         if (fehler.starts_with(englisch))

@@ -94,6 +94,9 @@ struct lektionGelesen {
     long long fehlerZeile = 0;
     std::string fehler;
 };
+// A lesson never holds more commands than this (each press counted): "grow 2000000000" would
+// otherwise be two billion commands in memory.
+constexpr std::size_t lektionBefehleMax = 1'000'000;
 lektionGelesen lektionLesen(std::istream& text);
 // The problem of a line, as lektionLesen and zeileLesen name it, for the French window.
 std::string lektionsFehlerFranzoesisch(const std::string& fehler);

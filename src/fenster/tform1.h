@@ -6,6 +6,7 @@
 #include <QMainWindow>
 #include <QPolygon>
 #include <QTimer>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,6 +128,8 @@ public:
     std::string tun(const befehl& b);
     // The same as a season's work in the background, with the window's busy feedback.
     std::string imHintergrundTun(const befehl& b);
+    // Commands von to bis of a lesson, one piece of work in the background; the first message.
+    std::string lektionTun(const std::vector<befehl>& befehle, std::size_t von, std::size_t bis);
     void annulerClick();
     void retablirClick();
     void historiqueClick();
@@ -253,7 +256,7 @@ private:
     void gesichertMerken(const QString& datei);
     // New and open begin a new vine file in the history; undo and redo go back to the file
     // of the vine they bring back, with the state it was saved in.
-    void dateiFolgen(befehlArt art, long long vorher);
+    void dateiFolgen(befehlArt art, long long vorher, long long jetzt);
     long long verlaufStelle() const { return sitz.position() + sitz.vergessen(); }
     QString dialogOrdner() const;
     void ordnerMerken(const QString& datei);
@@ -261,7 +264,15 @@ private:
     void dateiMeldung(const QString& pfad, const std::string& text, bool laden);
     // Runs work on the vine off the user-interface thread; the window meanwhile drops its input,
     // shows the wait cursor and, after half a second, "La vigne pousse…".
-    std::string imHintergrund(const std::function<std::string()>& arbeit);
+    // What the busy dialog shows of a long piece of work: how far it is, and a button to stop it.
+    struct hintergrundFortschritt {
+        QString text;
+        const std::atomic<std::size_t>* fertig = nullptr; // of gesamt; none: no bar
+        std::size_t gesamt = 0;
+        std::atomic<bool>* abbrechen = nullptr; // set by "Annuler"; none: no button
+    };
+    std::string imHintergrund(const std::function<std::string()>& arbeit,
+                              const hintergrundFortschritt* fortschritt = nullptr);
     void schiebenStart(int x, int y);
     void schieben(int x, int y);
     void rad(int achtelGrad);

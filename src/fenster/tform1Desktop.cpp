@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QtConcurrent/QtConcurrentRun>
+#include <algorithm>
 #include <new>
 
 #include "app/bedienung.h"
@@ -252,9 +253,8 @@ void TForm1::gesichertMerken(const QString& datei)
     statusZeigen();
 }
 
-void TForm1::dateiFolgen(befehlArt art, long long vorher)
+void TForm1::dateiFolgen(befehlArt art, long long vorher, long long jetzt)
 {
-    const long long jetzt = verlaufStelle();
     const bool verlaufWeg = art == befehlArt::verlaufZurueck || art == befehlArt::verlaufVor ||
                             art == befehlArt::verlaufGehen;
     if (lehrAnsicht)
@@ -402,10 +402,14 @@ bool TForm1::eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
     case QEvent::ContextMenu: {
-        // A floating dock is a window of its own, but still one of this window's parts.
-        for (const auto* w = qobject_cast<const QWidget*>(objekt); w; w = w->parentWidget())
+        // A floating dock is a window of its own, but still one of this window's parts; the
+        // busy dialog is the one part that takes input, its button stops the work.
+        for (const auto* w = qobject_cast<const QWidget*>(objekt); w; w = w->parentWidget()) {
+            if (qobject_cast<const QProgressDialog*>(w))
+                return false;
             if (w == this)
                 return true;
+        }
         return false;
     }
     default:
@@ -413,7 +417,8 @@ bool TForm1::eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const
     }
 }
 
-std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit)
+std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
+                                  const hintergrundFortschritt* angabe)
 {
     if (beschaeftigt)
         return {};
@@ -429,15 +434,38 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit)
     QProgressDialog* fortschritt = nullptr;
     QTimer spaeter;
     spaeter.setSingleShot(true);
-    connect(&spaeter, &QTimer::timeout, this, [this, &fortschritt] {
+    QTimer stand;
+    stand.setInterval(100);
+    connect(&spaeter, &QTimer::timeout, this, [this, &fortschritt, &stand, angabe] {
+        const bool balken = angabe && angabe->fertig && angabe->gesamt > 0;
+        const int hoechstens = balken ? 1000 : 0;
         fortschritt =
-            new QProgressDialog(QStringLiteral("La vigne pousse…"), QString(), 0, 0, this);
+            new QProgressDialog(angabe ? angabe->text : QStringLiteral("La vigne pousse…"),
+                                QString(), 0, hoechstens, this);
         fortschritt->setObjectName(QStringLiteral("fortschritt"));
         fortschritt->setWindowTitle(meldungTitel());
-        fortschritt->setCancelButton(nullptr);
+        fortschritt->setAutoReset(false);
+        fortschritt->setAutoClose(false);
+        if (angabe && angabe->abbrechen) {
+            fortschritt->setCancelButtonText(QStringLiteral("Annuler"));
+            std::atomic<bool>* abbrechen = angabe->abbrechen;
+            connect(fortschritt, &QProgressDialog::canceled, this,
+                    [abbrechen] { *abbrechen = true; });
+        } else {
+            fortschritt->setCancelButton(nullptr);
+        }
         fortschritt->setWindowModality(Qt::WindowModal);
         fortschritt->setMinimumDuration(0);
         fortschritt->show();
+        if (balken) {
+            // Tenths of a percent: a bar of a million commands still moves.
+            connect(&stand, &QTimer::timeout, fortschritt, [fortschritt, angabe] {
+                const double teil = static_cast<double>(angabe->fertig->load()) /
+                                    static_cast<double>(angabe->gesamt);
+                fortschritt->setValue(static_cast<int>(std::min(teil, 1.0) * 1000));
+            });
+            stand.start();
+        }
     });
     waechter.setFuture(QtConcurrent::run(arbeit));
     spaeter.start(500);
@@ -445,6 +473,7 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit)
         schleife.exec();
     waechter.waitForFinished();
     spaeter.stop();
+    stand.stop();
     delete fortschritt;
 
     qApp->removeEventFilter(this);

@@ -8,6 +8,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <new>
 #include <sstream>
 
 #include "batch/skript.h"
@@ -48,7 +52,7 @@ std::string TForm1::tun(const befehl& b)
     spielerPruefen(b.art);
     const long long vorher = verlaufStelle();
     std::string text = sitz.ausfuehren(b);
-    dateiFolgen(b.art, vorher);
+    dateiFolgen(b.art, vorher, verlaufStelle());
     return text;
 }
 
@@ -57,8 +61,40 @@ std::string TForm1::imHintergrundTun(const befehl& b)
     spielerPruefen(b.art);
     const long long vorher = verlaufStelle();
     std::string text = imHintergrund([this, b] { return sitz.ausfuehren(b); });
-    dateiFolgen(b.art, vorher);
+    dateiFolgen(b.art, vorher, verlaufStelle());
     return text;
+}
+
+std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t von, std::size_t bis)
+{
+    struct getan {
+        befehlArt art;
+        long long vorher;
+        long long jetzt;
+    };
+    std::vector<getan> folgen;
+    folgen.reserve(bis > von ? bis - von : 0);
+    std::atomic<std::size_t> fertig{0};
+    const hintergrundFortschritt angabe{QStringLiteral("La vigne pousse…"), &fertig,
+                                        bis > von ? bis - von : 0, nullptr};
+    std::string erste = imHintergrund(
+        [&] {
+            std::string text;
+            for (std::size_t k = von; k < bis; ++k) {
+                const long long vorher = verlaufStelle();
+                std::string t = sitz.ausfuehren(befehle[k]);
+                folgen.push_back({befehle[k].art, vorher, verlaufStelle()});
+                if (text.empty())
+                    text = std::move(t);
+                fertig = k + 1 - von;
+            }
+            return text;
+        },
+        &angabe);
+    // The files and the chart follow each command in its order, as if each had been done alone.
+    for (const getan& g : folgen)
+        dateiFolgen(g.art, g.vorher, g.jetzt);
+    return erste;
 }
 
 void TForm1::verlaufMenueAnlegen()
@@ -156,6 +192,22 @@ void TForm1::leconOeffnenClick()
 bool TForm1::lektionOeffnen(const QString& pfad)
 {
     const QString name = dateiNameZeigen(pfad);
+    const QFileInfo info(pfad);
+    // A FIFO would wait for a writer, a device might never end.
+    if (info.exists() && !info.isFile()) {
+        meldung(QStringLiteral("Impossible d'ouvrir la leçon « %1 » : ce n'est pas un fichier.")
+                    .arg(name)
+                    .toStdString());
+        return false;
+    }
+    // The text is held three times while it is read: its bytes, the reader's copy, the commands.
+    const QString zuGross =
+        QStringLiteral("La leçon « %1 » est trop grande pour la mémoire de cet ordinateur.")
+            .arg(name);
+    if (static_cast<std::uint64_t>(std::max<qint64>(info.size(), 0)) > kern.speicherGrenze / 3) {
+        meldung(zuGross.toStdString());
+        return false;
+    }
     QFile datei(pfad);
     if (!datei.open(QIODevice::ReadOnly)) {
         meldung(QStringLiteral("Impossible d'ouvrir la leçon « %1 » : %2.")
@@ -163,8 +215,14 @@ bool TForm1::lektionOeffnen(const QString& pfad)
                     .toStdString());
         return false;
     }
-    std::istringstream text(datei.readAll().toStdString());
-    lektionGelesen lektion = lektionLesen(text);
+    lektionGelesen lektion;
+    try {
+        std::istringstream text(datei.readAll().toStdString());
+        lektion = lektionLesen(text);
+    } catch (const std::bad_alloc&) {
+        meldung(zuGross.toStdString());
+        return false;
+    }
     if (!lektion.fehler.empty()) {
         meldung(QStringLiteral("La leçon « %1 » est illisible, ligne %2 : %3.")
                     .arg(name)
@@ -173,9 +231,32 @@ bool TForm1::lektionOeffnen(const QString& pfad)
                     .toStdString());
         return false;
     }
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    std::vector<lektionsSchritt> schritte = lektionsSchritte(lektion.befehle);
-    QApplication::restoreOverrideCursor();
+    // The lesson is replayed once to find its steps: as long as the lesson's own work, and a
+    // lesson from elsewhere may ask for more than anyone would wait for, so it can be stopped.
+    std::atomic<bool> abbrechen{false};
+    std::atomic<std::size_t> fertig{0};
+    std::vector<lektionsSchritt> schritte;
+    const hintergrundFortschritt angabe{QStringLiteral("Préparation de la leçon…"), &fertig,
+                                        lektion.befehle.size(), &abbrechen};
+    const std::string fehler = imHintergrund(
+        [&]() -> std::string {
+            try {
+                schritte = lektionsSchritte(lektion.befehle, [&](std::size_t k) {
+                    fertig = k;
+                    return !abbrechen;
+                });
+            } catch (const std::bad_alloc&) {
+                return zuGross.toStdString();
+            }
+            return {};
+        },
+        &angabe);
+    if (!fehler.empty()) {
+        meldung(fehler);
+        return false;
+    }
+    if (schritte.empty()) // stopped: everything stays as it was
+        return false;
 
     if (lektionsSpieler) {
         lektionsSpieler->close();

@@ -131,20 +131,13 @@ void lektionSpieler::gehe(int ziel)
     if (ziel == pos)
         return;
     fuettert = true;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     // Forward, the window goes on from where it is; back, the lesson starts again from its start.
     const std::size_t von = pos >= 0 && ziel > pos ? schritte[pos].ende : 0;
-    std::string erste;
-    for (std::size_t k = von; k < schritte[ziel].ende; ++k) {
-        std::string text = fenster.tun(befehle[k]);
-        if (erste.empty())
-            erste = std::move(text);
-    }
+    const std::string erste = fenster.lektionTun(befehle, von, schritte[ziel].ende);
     // The paint box shows the picture of the state reached, as after every step.
     fenster.tun(befehlMit(befehlArt::malen));
     pos = ziel;
     fenster.zeigeZustand();
-    QApplication::restoreOverrideCursor();
     zeigen();
     fuettert = false;
     fenster.meldung(erste);
