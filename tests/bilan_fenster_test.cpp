@@ -17,8 +17,10 @@
 #include <QTimer>
 
 #include "app/bedienung.h"
+#include "batch/skript.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/tform1.h"
+#include "fenster/verlaufFenster.h"
 #include "qt/qtLeinwand.h"
 
 using namespace taille;
@@ -357,6 +359,35 @@ TEST_F(bilanFenster, chartOfTheYearsFollowsUndoAndRedo)
     for (int k = 0; k < 5; ++k)
         fenster->retablirClick();
     EXPECT_EQ(lehre.jahre().csv(), einJahr.lehre()->jahre().csv());
+}
+
+TEST_F(bilanFenster, chartOfALessonPlayedBackIsTheChartOfTheSessionThatMadeIt)
+{
+    pousser(21);
+    couper(0, trieb(0).augenKnoten[8]);
+    pousser(9);
+    fenster->NeuClick();
+    pousser(14);
+    // Also a season step made with a press of the grow tool.
+    fenster->wachsenClick();
+    fenster->PaintBox1MouseDown(300, 300);
+    fenster->PaintBox1MouseUp(300, 300);
+    const std::string jahre = fenster->lehre()->jahre().csv();
+    ASSERT_NE(jahre, "annee,grappes,pousses,yeux\n");
+
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("cours.lecon"));
+    ASSERT_EQ(lektionSchreiben(pfad.toStdString(), lektionText(fenster->verlauf().lektion())), "");
+    lehrFenster schueler;
+    ASSERT_TRUE(schueler.lektionOeffnen(pfad));
+    lektionSpieler& spieler = *schueler.spieler();
+    spieler.gehe(spieler.schrittAnzahl());
+    EXPECT_EQ(schueler.lehre()->jahre().csv(), jahre);
+    spieler.gehe(0);
+    EXPECT_TRUE(schueler.lehre()->jahre().jahre().empty());
+    spieler.gehe(spieler.schrittAnzahl() - 1);
+    spieler.gehe(spieler.schrittAnzahl());
+    EXPECT_EQ(schueler.lehre()->jahre().csv(), jahre);
 }
 
 TEST_F(bilanFenster, reportWaitsForTheEndOfABendDragAndIsReadOnlyWhenLookedAt)

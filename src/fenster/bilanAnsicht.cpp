@@ -705,17 +705,24 @@ void bilanAnsicht::vorSchritt()
     verlauf.vorSchritt(kern);
 }
 
-void bilanAnsicht::nachSchritt()
+void bilanAnsicht::nachSchritt(bool zeigen)
 {
     verlauf.nachSchritt(kern);
     chronikVerlauf[stelle()] = verlauf;
-    diagrammZeigen();
+    if (zeigen)
+        diagrammZeigen();
 }
 
-void bilanAnsicht::neueRebe()
+void bilanAnsicht::neueRebe(bool zeigen)
 {
     verlauf.leeren();
     chronikVerlauf[stelle()] = verlauf;
+    if (zeigen)
+        diagrammZeigen();
+}
+
+void bilanAnsicht::diagrammNachholen()
+{
     diagrammZeigen();
 }
 
@@ -724,7 +731,7 @@ long long bilanAnsicht::stelle() const
     return fenster.verlauf().position() + fenster.verlauf().vergessen();
 }
 
-void bilanAnsicht::stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher)
+void bilanAnsicht::stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher, bool zeigen)
 {
     if (!verlaufWeg) {
         if (jetzt != vorher)
@@ -733,7 +740,8 @@ void bilanAnsicht::stelleFolgen(bool verlaufWeg, long long jetzt, long long vorh
     }
     auto stand = chronikVerlauf.upper_bound(jetzt);
     verlauf = stand == chronikVerlauf.begin() ? chronik{} : std::prev(stand)->second;
-    diagrammZeigen();
+    if (zeigen)
+        diagrammZeigen();
 }
 
 void bilanAnsicht::diagrammZeigen()

@@ -70,12 +70,15 @@ public:
     void zustandGeaendert();
     // Around every season step the user makes, for the chart.
     void vorSchritt();
-    void nachSchritt();
+    void nachSchritt(bool zeigen = true);
     // New and open start the chart afresh.
-    void neueRebe();
+    void neueRebe(bool zeigen = true);
     // After every command: undo and redo bring back the chart of the vine they bring back, a
     // new action drops the charts that redo would have given.
-    void stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher);
+    void stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher, bool zeigen = true);
+    // Without zeigen the four above only note; this shows what they noted. Noting touches no
+    // widget, so it may run on the thread that does the commands while the window waits.
+    void diagrammNachholen();
     // The marks of the check, over the picture; never on the canvas.
     void markenZeichnen(QPainter& maler) const;
 

@@ -256,7 +256,7 @@ private:
     void gesichertMerken(const QString& datei);
     // New and open begin a new vine file in the history; undo and redo go back to the file
     // of the vine they bring back, with the state it was saved in.
-    void dateiFolgen(befehlArt art, long long vorher, long long jetzt);
+    void dateiFolgen(befehlArt art, long long vorher, long long jetzt, bool zeigen = true);
     long long verlaufStelle() const { return sitz.position() + sitz.vergessen(); }
     QString dialogOrdner() const;
     void ordnerMerken(const QString& datei);

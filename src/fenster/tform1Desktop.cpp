@@ -253,12 +253,12 @@ void TForm1::gesichertMerken(const QString& datei)
     statusZeigen();
 }
 
-void TForm1::dateiFolgen(befehlArt art, long long vorher, long long jetzt)
+void TForm1::dateiFolgen(befehlArt art, long long vorher, long long jetzt, bool zeigen)
 {
     const bool verlaufWeg = art == befehlArt::verlaufZurueck || art == befehlArt::verlaufVor ||
                             art == befehlArt::verlaufGehen;
     if (lehrAnsicht)
-        lehrAnsicht->stelleFolgen(verlaufWeg, jetzt, vorher);
+        lehrAnsicht->stelleFolgen(verlaufWeg, jetzt, vorher, zeigen);
     if (!verlaufWeg && jetzt != vorher) {
         // A new action drops what undo had left to redo, the files opened there with it.
         dateiVerlauf.erase(dateiVerlauf.lower_bound(jetzt), dateiVerlauf.end());

@@ -15,6 +15,7 @@
 #include <sstream>
 
 #include "batch/skript.h"
+#include "fenster/bilanAnsicht.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
@@ -67,23 +68,31 @@ std::string TForm1::imHintergrundTun(const befehl& b)
 
 std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t von, std::size_t bis)
 {
-    struct getan {
-        befehlArt art;
-        long long vorher;
-        long long jetzt;
-    };
-    std::vector<getan> folgen;
-    folgen.reserve(bis > von ? bis - von : 0);
     std::atomic<std::size_t> fertig{0};
     const hintergrundFortschritt angabe{QStringLiteral("La vigne pousse…"), &fertig,
                                         bis > von ? bis - von : 0, nullptr};
+    // Each command with what the window's own handlers do around it: the files and the chart
+    // follow it in its order. Only noted here; shown when the work is done.
     std::string erste = imHintergrund(
         [&] {
             std::string text;
             for (std::size_t k = von; k < bis; ++k) {
+                const befehl& b = befehle[k];
+                const bool schritt =
+                    b.art == befehlArt::wachsen ||
+                    (b.art == befehlArt::druecken && kern.werkzeug.modus == werkzeugModus::wachsen);
+                if (schritt && lehrAnsicht)
+                    lehrAnsicht->vorSchritt();
                 const long long vorher = verlaufStelle();
-                std::string t = sitz.ausfuehren(befehle[k]);
-                folgen.push_back({befehle[k].art, vorher, verlaufStelle()});
+                std::string t = sitz.ausfuehren(b);
+                dateiFolgen(b.art, vorher, verlaufStelle(), false);
+                const bool neueGeschichte =
+                    b.art == befehlArt::start || b.art == befehlArt::neu ||
+                    ((b.art == befehlArt::laden || b.art == befehlArt::ladenAusText) && t.empty());
+                if (lehrAnsicht && schritt)
+                    lehrAnsicht->nachSchritt(false);
+                else if (lehrAnsicht && neueGeschichte)
+                    lehrAnsicht->neueRebe(false);
                 if (text.empty())
                     text = std::move(t);
                 fertig = k + 1 - von;
@@ -91,9 +100,8 @@ std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t v
             return text;
         },
         &angabe);
-    // The files and the chart follow each command in its order, as if each had been done alone.
-    for (const getan& g : folgen)
-        dateiFolgen(g.art, g.vorher, g.jetzt);
+    if (lehrAnsicht)
+        lehrAnsicht->diagrammNachholen();
     return erste;
 }
 
