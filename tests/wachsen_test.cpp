@@ -9,6 +9,7 @@
 #include "app/fensterZustand.h"
 #include "draw/protokollLeinwand.h"
 #include "season/kraft.h"
+#include "season/saison.h"
 #include "testHilfen.h"
 
 using namespace taille;
@@ -487,4 +488,44 @@ TEST_F(saisonFixture, budBreakIsRefusedExactlyWhenItsWorstCaseNoLongerFits)
     f.speicherGrenze = bedarf * jeZweig;
     EXPECT_EQ(f.wachsenClick(), "");
     EXPECT_EQ(f.rebe.monat, 5);
+}
+
+TEST_F(saisonFixture, aStepCalledOffStopsWithinItAndOneAskedButNotCalledOffGrowsAsEver)
+{
+    for (int s = 0; s < 48; ++s)
+        f.wachsenSchritt();
+    ASSERT_GT(f.rebe.stock->zweigAnzahl(), 3000);
+    const fs::path ordner = neuerOrdner("schrittAbbruch");
+    const auto datei = [&](fensterZustand& z, const char* name) {
+        EXPECT_EQ(z.speichern((ordner / name).string()), "");
+        return dateiLesen(ordner / name);
+    };
+    auto ohne = f.klonen();
+    ohne->wachsenClick();
+    auto gefragt = f.klonen();
+    int fragen = 0;
+    {
+        const schrittAbbruch nie([&] {
+            ++fragen;
+            return false;
+        });
+        gefragt->wachsenClick();
+    }
+    EXPECT_GT(fragen, 0);
+    EXPECT_EQ(gefragt->rebe.zufallsFolge.gezogen, ohne->rebe.zufallsFolge.gezogen);
+    EXPECT_EQ(datei(*gefragt, "gefragt.kav"), datei(*ohne, "ohne.kav"));
+
+    auto abgebrochen = f.klonen();
+    int bisHalt = 0;
+    {
+        const schrittAbbruch bald([&] { return ++bisHalt == 2; });
+        EXPECT_THROW(abgebrochen->wachsenClick(), schrittAbgebrochen);
+    }
+    EXPECT_EQ(bisHalt, 2);
+    // Left whole: the copy still counts and frees its branches.
+    EXPECT_GT(abgebrochen->rebe.stock->zweigAnzahl(), 0);
+    abgebrochen.reset();
+    // Once the question is gone, this thread's steps ask nobody.
+    f.wachsenClick();
+    EXPECT_EQ(bisHalt, 2);
 }

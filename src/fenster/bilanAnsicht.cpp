@@ -31,6 +31,7 @@
 
 #include "fenster/tform1.h"
 #include "qt/qtLeinwand.h"
+#include "season/saison.h"
 
 namespace taille {
 
@@ -77,10 +78,16 @@ void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf, 
 {
     vorschauErgebnis ergebnis;
     versprechen.setProgressRange(0, schritte);
+    // A big vine's step takes seconds: called off, it stops within it, not at its end.
+    const schrittAbbruch abbruch([&versprechen] { return versprechen.isCanceled(); });
     for (int k = 1; k <= schritte; ++k) {
         if (versprechen.isCanceled())
             return;
-        ergebnis.meldung = lauf->schritt();
+        try {
+            ergebnis.meldung = lauf->schritt();
+        } catch (const schrittAbgebrochen&) {
+            return;
+        }
         if (!ergebnis.meldung.empty())
             break;
         versprechen.setProgressValue(k);

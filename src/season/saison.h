@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "model/legen.h"
@@ -32,5 +33,23 @@ struct schrittErgebnis {
 schrittErgebnis saisonSchritt(rebe& r, bool legen, std::uint64_t speicherGrenze);
 
 constexpr int austriebMonat = 4;
+
+// Thrown out of a season step on this thread when the question of a schrittAbbruch says yes.
+// The vine is left whole but partly grown: fit only to be thrown away, as a look ahead's copy.
+struct schrittAbgebrochen {};
+
+// While it lives, season steps on this thread ask frage now and then (every few hundred
+// branches) whether to stop, so that a long step of a copy nobody waits for ends at once.
+class schrittAbbruch {
+public:
+    explicit schrittAbbruch(std::function<bool()> frage);
+    ~schrittAbbruch();
+    schrittAbbruch(const schrittAbbruch&) = delete;
+    schrittAbbruch& operator=(const schrittAbbruch&) = delete;
+
+private:
+    std::function<bool()> frage;
+    const std::function<bool()>* vorher;
+};
 
 } // namespace taille

@@ -2,6 +2,7 @@
 #include <array>
 #include <limits>
 #include <new>
+#include <utility>
 
 #include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
@@ -16,6 +17,10 @@ const char* const meldungZuGross = "La vigne est trop grande pour pousser encore
 const char* const meldungSpeicher =
     "M\xC3\xA9moire insuffisante : la saison n'a pas pu \xC3\xAAtre achev\xC3\xA9"
     "e. Taillez la vigne.";
+
+// The question of the schrittAbbruch that lives on this thread, if any.
+thread_local const std::function<bool()>* abbruchFrage = nullptr;
+thread_local unsigned abbruchZaehler = 0;
 
 struct zaehlung {
     std::uint64_t zweige = 0;
@@ -90,6 +95,9 @@ bool austriebPasst(const rebe& r, std::uint64_t speicherGrenze)
 // has grown: it reads only the grown branch and its parent's place, so the one walk can do both.
 void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort)
 {
+    // Before the branch changes: the vine stays whole when the step stops here.
+    if (abbruchFrage && ++abbruchZaehler % 256 == 0 && (*abbruchFrage)())
+        throw schrittAbgebrochen{};
     z.altern(monatWert);
     if (z.alter < 8)
         z.ausrichten(r.zufallsFolge, pi);
@@ -205,6 +213,16 @@ schrittErgebnis saisonSchritt(rebe& r, bool legen, std::uint64_t speicherGrenze)
         ergebnis.meldung = meldungSpeicher;
     }
     return ergebnis;
+}
+
+schrittAbbruch::schrittAbbruch(std::function<bool()> f) : frage(std::move(f)), vorher(abbruchFrage)
+{
+    abbruchFrage = &frage;
+}
+
+schrittAbbruch::~schrittAbbruch()
+{
+    abbruchFrage = vorher;
 }
 
 } // namespace taille
