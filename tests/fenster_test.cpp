@@ -17,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -1146,6 +1147,52 @@ TEST_F(Hauptfenster, preparingALongLessonShowsHowFarItIsAndCanBeStopped)
     EXPECT_EQ(fenster.zustand().rebe.monat, 6);
     EXPECT_EQ(paintBoxBild(fenster), vorher);
     EXPECT_EQ(fenster.verlauf().lektion().size(), befehle);
+}
+
+TEST_F(Hauptfenster, aLessonRecordedInAnotherWindowSizeGivesTheWindowThatSize)
+{
+    QTemporaryDir ordner;
+    const QRect schirm = QApplication::primaryScreen()->availableGeometry();
+    struct fall {
+        QSize aufgenommen;
+        bool passt; // on this screen
+    };
+    const fall faelle[] = {
+        {QSize(740, 480), true},
+        {QSize(schirm.width() + 400, schirm.height() + 300), false},
+    };
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.aufgenommen.width());
+        lektionsFenster fenster;
+        zeigen(fenster);
+        fenster.lektion = ordner.filePath(QStringLiteral("taille.lecon"));
+        QFile datei(fenster.lektion);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(QStringLiteral("start 697 466\nresize %1 %2\ngrow 14\n")
+                        .arg(f.aufgenommen.width())
+                        .arg(f.aufgenommen.height())
+                        .toUtf8());
+        datei.close();
+        teil<QAction>(fenster, "leconOeffnen1")->trigger();
+        ASSERT_NE(fenster.spieler(), nullptr);
+        fenster.spieler()->gehe(fenster.spieler()->schrittAnzahl());
+        leerlauf();
+        // The window's own resize that follows is no act of the learner.
+        ASSERT_NE(fenster.spieler(), nullptr);
+        EXPECT_LE(fenster.frameGeometry().width(), schirm.width());
+        EXPECT_LE(fenster.frameGeometry().height(), schirm.height());
+        const QWidget* mitte = fenster.centralWidget();
+        const QWidget* bild = teil<QWidget>(fenster, "PaintBox1");
+        if (f.passt) {
+            EXPECT_EQ(mitte->size(), f.aufgenommen);
+            EXPECT_EQ(fenster.zustand().ansicht.fensterBreite, f.aufgenommen.width());
+            EXPECT_EQ(fenster.zustand().ansicht.fensterHoehe, f.aufgenommen.height());
+        }
+        // The paint box lies in the window, and the state is that of the window it lies in.
+        EXPECT_TRUE(mitte->rect().contains(bild->geometry())) << bild->geometry().width();
+        EXPECT_EQ(fenster.zustand().ansicht.fensterBreite, mitte->width());
+        EXPECT_EQ(fenster.zustand().ansicht.fensterHoehe, mitte->height());
+    }
 }
 
 TEST_F(Hauptfenster, openingALessonAsksToSaveTheChangedVineFirst)

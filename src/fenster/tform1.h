@@ -128,6 +128,9 @@ public:
     std::string tun(const befehl& b);
     // The same as a season's work in the background, with the window's busy feedback.
     std::string imHintergrundTun(const befehl& b);
+    // The window takes the client size the state has (a lesson's resize), as far as the screen
+    // lets it: the paint box then fits in the window as it did in the recorded session.
+    void clientGroesseFolgen();
     // Commands von to bis of a lesson, one piece of work in the background; the first message.
     std::string lektionTun(const std::vector<befehl>& befehle, std::size_t von, std::size_t bis);
     void annulerClick();

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QScreen>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -64,6 +65,20 @@ std::string TForm1::imHintergrundTun(const befehl& b)
     std::string text = imHintergrund([this, b] { return sitz.ausfuehren(b); });
     dateiFolgen(b.art, vorher, verlaufStelle());
     return text;
+}
+
+void TForm1::clientGroesseFolgen()
+{
+    const QSize ziel(kern.ansicht.fensterBreite, kern.ansicht.fensterHoehe);
+    const QSize jetzt = centralWidget()->size();
+    if (ziel == jetzt || ziel.isEmpty())
+        return;
+    QSize neu = size() + (ziel - jetzt);
+    if (const QScreen* schirm = screen()) {
+        const QSize rahmen = frameGeometry().size() - size();
+        neu = neu.boundedTo(schirm->availableGeometry().size() - rahmen);
+    }
+    resize(neu.expandedTo(minimumSizeHint()));
 }
 
 std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t von, std::size_t bis)
@@ -272,9 +287,10 @@ bool TForm1::lektionOeffnen(const QString& pfad)
     }
     lektionsSpieler =
         new lektionSpieler(*this, name, std::move(lektion.befehle), std::move(schritte));
+    lektionsSpieler->gehe(0);
+    // Beside the window, once it has taken the lesson's size.
     lektionsSpieler->move(frameGeometry().right() + 10, y());
     lektionsSpieler->show();
-    lektionsSpieler->gehe(0);
     // The vine of the lesson belongs to no file; its start is no change to be saved.
     gesichertMerken({});
     return true;

@@ -138,6 +138,7 @@ void lektionSpieler::gehe(int ziel)
     fenster.tun(befehlMit(befehlArt::malen));
     pos = ziel;
     fenster.zeigeZustand();
+    fenster.clientGroesseFolgen();
     zeigen();
     fuettert = false;
     fenster.meldung(erste);
