@@ -42,6 +42,8 @@ constexpr int clientGrenze = 1200;
 // Encoding a PNG took most of the time of every input that wrote several; one picture per input
 // tries the QPainter canvas just as well.
 constexpr int pngMax = 1;
+// "paint 300000000" draws for hours; a few repaints show all that many would.
+constexpr int malenMax = 8;
 
 // A folder of this process, removed when it ends.
 class arbeitsOrdner {
@@ -236,6 +238,7 @@ std::string skriptEingabe(std::string_view daten)
     std::ostringstream meldungen;
     int schritte = 0;
     int bilder = 0;
+    int gemalt = 0;
     std::istringstream skript{std::string(daten)};
     zeilenLeser leser(skript);
     std::string text;
@@ -269,6 +272,12 @@ std::string skriptEingabe(std::string_view daten)
             if (b.a <= 0)
                 continue;
             schritte += b.a;
+            break;
+        case befehlArt::malen:
+            b.a = std::min(b.a, malenMax - gemalt);
+            if (b.a <= 0)
+                continue;
+            gemalt += b.a;
             break;
         case befehlArt::druecken:
             // A press in grow mode is a season step as well.
