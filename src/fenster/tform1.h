@@ -265,8 +265,6 @@ private:
     void ordnerMerken(const QString& datei);
     // The first line says in plain words what happened to the file, the core's text follows.
     void dateiMeldung(const QString& pfad, const std::string& text, bool laden);
-    // Runs work on the vine off the user-interface thread; the window meanwhile drops its input,
-    // shows the wait cursor and, after half a second, "La vigne pousse…".
     // What the busy dialog shows of a long piece of work: how far it is, and a button to stop it.
     struct hintergrundFortschritt {
         QString text;
@@ -274,6 +272,9 @@ private:
         std::size_t gesamt = 0;
         std::atomic<bool>* abbrechen = nullptr; // set by "Annuler"; none: no button
     };
+    // Runs work on the vine off the user-interface thread; the window meanwhile drops its input
+    // (but the busy dialog's), shows the wait cursor and, after half a second, the dialog with
+    // "La vigne pousse…" or the text given.
     std::string imHintergrund(const std::function<std::string()>& arbeit,
                               const hintergrundFortschritt* fortschritt = nullptr);
     void schiebenStart(int x, int y);
