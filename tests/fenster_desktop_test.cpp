@@ -1043,6 +1043,53 @@ TEST(Beschaeftigt, clicksDuringASeasonStepAreDroppedAndTheWaitCursorShows)
     EXPECT_FALSE(fenster.istBeschaeftigt());
 }
 
+TEST(Beschaeftigt, clicksWhileAPictureIsExportedOrPrintedAreDropped)
+{
+    QTemporaryDir ordner;
+    struct fall {
+        const char* name;
+        std::function<bool(testFenster&)> arbeit;
+    };
+    const fall faelle[] = {
+        {"svg",
+         [&](testFenster& f) {
+             return f.bildExportieren(ordner.filePath(QStringLiteral("b.svg")), bildFormat::svg)
+                 .empty();
+         }},
+        {"pdf",
+         [&](testFenster& f) {
+             return f.bildExportieren(ordner.filePath(QStringLiteral("b.pdf")), bildFormat::pdf)
+                 .empty();
+         }},
+        {"print",
+         [&](testFenster& f) {
+             QPrinter drucker(QPrinter::HighResolution);
+             drucker.setOutputFormat(QPrinter::PdfFormat);
+             drucker.setOutputFileName(ordner.filePath(QStringLiteral("d.pdf")));
+             return f.seiteDrucken(drucker);
+         }},
+    };
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        testFenster fenster;
+        zeigen(fenster);
+        // Four unpruned years: as a vector picture, most of a second.
+        for (int i = 0; i < 48; ++i)
+            fenster.zustand().wachsenClick();
+        const int monat = fenster.zustand().rebe.monat;
+        bool beschaeftigt = false;
+        QTimer::singleShot(0, [&] {
+            beschaeftigt = fenster.istBeschaeftigt();
+            QTest::mouseClick(teil<QPushButton>(fenster, "wachsen"), Qt::LeftButton);
+        });
+        ASSERT_TRUE(f.arbeit(fenster));
+        ASSERT_TRUE(beschaeftigt) << "the picture was done before the click came";
+        QApplication::processEvents();
+        EXPECT_EQ(fenster.zustand().rebe.monat, monat);
+        EXPECT_FALSE(fenster.istBeschaeftigt());
+    }
+}
+
 TEST(Export, theDialogOffersEveryFormatAndGivesTheChosenFilesEnding)
 {
     QTemporaryDir ordner;

@@ -617,15 +617,24 @@ QString TForm1::exportZiel(bildFormat& format)
 std::string TForm1::bildExportieren(const QString& pfad, bildFormat format)
 {
     zuegeNachholen();
-    // Every picture is drawn from a copy of the vine, which may find no memory.
-    try {
-        return bildSchreiben(pfad, format);
-    } catch (const std::bad_alloc&) {
-        QFile::remove(pfad);
-        return ("Impossible d'enregistrer « " + pfad +
-                " » : la mémoire ne suffit pas pour dessiner l'image.")
-            .toStdString();
-    }
+    if (beschaeftigt)
+        return "Le programme est occupé : l'image n'a pas été enregistrée.";
+    // The picture of a big vine as SVG or PDF takes seconds: the window waits as for a season
+    // step. The work reads the vine only, from a copy.
+    const hintergrundFortschritt angabe{QStringLiteral("Enregistrement de l'image…")};
+    return imHintergrund(
+        [&]() -> std::string {
+            // Every picture is drawn from a copy of the vine, which may find no memory.
+            try {
+                return bildSchreiben(pfad, format);
+            } catch (const std::bad_alloc&) {
+                QFile::remove(pfad);
+                return ("Impossible d'enregistrer « " + pfad +
+                        " » : la mémoire ne suffit pas pour dessiner l'image.")
+                    .toStdString();
+            }
+        },
+        &angabe);
 }
 
 std::string TForm1::bildSchreiben(const QString& pfad, bildFormat format)
@@ -668,9 +677,7 @@ void TForm1::exportierenClick()
     const QString pfad = exportZiel(format);
     if (pfad.isEmpty())
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
     const std::string text = bildExportieren(pfad, format);
-    QApplication::restoreOverrideCursor();
     if (!text.empty()) {
         dateiMeldung(pfad, text, false);
         return;
@@ -689,18 +696,27 @@ bool TForm1::druckDialog(QPrinter& drucker)
 bool TForm1::seiteDrucken(QPrinter& drucker)
 {
     zuegeNachholen();
-    QPainter maler;
-    if (!maler.begin(&drucker))
+    if (beschaeftigt)
         return false;
-    try {
-        seiteMalen(maler, QRectF(0, 0, drucker.width(), drucker.height()), kern,
-                   monatUndJahr(kern));
-    } catch (const std::bad_alloc&) {
-        // Nothing half drawn goes to the printer.
-        drucker.abort();
-        return false;
-    }
-    return maler.end();
+    const QString unterschrift = monatUndJahr(kern);
+    const hintergrundFortschritt angabe{QStringLiteral("Impression de la vigne…")};
+    const std::string fehler = imHintergrund(
+        [&]() -> std::string {
+            QPainter maler;
+            if (!maler.begin(&drucker))
+                return "begin";
+            try {
+                seiteMalen(maler, QRectF(0, 0, drucker.width(), drucker.height()), kern,
+                           unterschrift);
+            } catch (const std::bad_alloc&) {
+                // Nothing half drawn goes to the printer.
+                drucker.abort();
+                return "memoire";
+            }
+            return maler.end() ? std::string() : std::string("end");
+        },
+        &angabe);
+    return fehler.empty();
 }
 
 void TForm1::druckenClick()
