@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPicture>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -35,6 +36,7 @@
 #include "fenster/hilfform.h"
 #include "fenster/tform1.h"
 #include "model/zweigSpeicher.h"
+#include "qt/malerLeinwand.h"
 
 using namespace taille;
 
@@ -648,6 +650,76 @@ TEST(Export, aPngAtScreenSizeIsTheBatchDriversPictureAndLargerOnesAreDrawnAtThei
     // Exporting leaves the vine and the picture on screen as they were.
     EXPECT_EQ(rebenStand(fenster.zustand()), stand);
     EXPECT_EQ(spur(fenster.zustand()), vorher);
+}
+
+// Passes every shape on to a canvas of shapes, but not the picture's size: that canvas then
+// draws everything, as it did before shapes outside the picture were left out.
+class ohneGrenze final : public leinwand {
+public:
+    explicit ohneGrenze(malerLeinwand& z) : ziel(z) {}
+    void fuellen(int l, int o, int r, int u) override
+    {
+        ziel.stiftUndPinselVon(*this);
+        ziel.fuellen(l, o, r, u);
+    }
+    void linie(int x1, int y1, int x2, int y2) override
+    {
+        ziel.stiftUndPinselVon(*this);
+        ziel.linie(x1, y1, x2, y2);
+    }
+    void rechteck(int l, int o, int r, int u) override
+    {
+        ziel.stiftUndPinselVon(*this);
+        ziel.rechteck(l, o, r, u);
+    }
+    void ellipse(int l, int o, int r, int u) override
+    {
+        ziel.stiftUndPinselVon(*this);
+        ziel.ellipse(l, o, r, u);
+    }
+    void polygon(const punkt* punkte, int anzahl) override
+    {
+        ziel.stiftUndPinselVon(*this);
+        ziel.polygon(punkte, anzahl);
+    }
+
+private:
+    malerLeinwand& ziel;
+};
+
+TEST(Export, shapesOutsideThePictureAreLeftOutAndTheDrawingLooksTheSame)
+{
+    fensterZustand z;
+    z.formCreate(697, 466);
+    for (int i = 0; i < 48; ++i)
+        z.wachsenClick();
+    // Zoomed in: most of the canopy lies beyond the paint box, some shapes across its edges.
+    for (int i = 0; i < 3; ++i)
+        z.grossClick();
+    const QRect kasten(0, 0, z.paintBoxBreite(), z.paintBoxHoehe());
+    const auto malen = [&](bool begrenzt, QPaintDevice& ziel) {
+        QPainter maler(&ziel);
+        maler.setRenderHint(QPainter::Antialiasing);
+        maler.setClipRect(kasten);
+        malerLeinwand formen(maler);
+        ohneGrenze alles(formen);
+        auto kopie = z.klonen();
+        kopie->setzeLeinwand(begrenzt ? static_cast<leinwand*>(&formen) : &alles);
+        kopie->bildZeichnen();
+        kopie->setzeLeinwand(nullptr);
+    };
+    QImage mit(kasten.size(), QImage::Format_RGB32);
+    QImage ohne(kasten.size(), QImage::Format_RGB32);
+    mit.fill(Qt::white);
+    ohne.fill(Qt::white);
+    malen(true, mit);
+    malen(false, ohne);
+    EXPECT_TRUE(mit == ohne);
+    QPicture wenige;
+    QPicture alle;
+    malen(true, wenige);
+    malen(false, alle);
+    EXPECT_LT(2 * static_cast<long long>(wenige.size()), static_cast<long long>(alle.size()));
 }
 
 TEST(Export, theSvgAndThePdfHoldThePictureWithItsMonthAndYear)
