@@ -1162,6 +1162,26 @@ TEST(Beschaeftigt, clicksWhileAPictureIsExportedOrPrintedAreDropped)
     }
 }
 
+TEST(Beschaeftigt, workAskedForWhileTheWindowWorksIsRefusedNotTakenAsDone)
+{
+    QTemporaryDir ordner;
+    testFenster fenster;
+    zeigen(fenster);
+    for (int i = 0; i < 60; ++i)
+        fenster.zustand().wachsenClick();
+    const QString bild = ordner.filePath(QStringLiteral("bild.svg"));
+    std::string antwort;
+    bool beschaeftigt = false;
+    QTimer::singleShot(0, [&] {
+        beschaeftigt = fenster.istBeschaeftigt();
+        antwort = fenster.bildExportieren(bild, bildFormat::svg);
+    });
+    teil<QPushButton>(fenster, "wachsen")->click();
+    ASSERT_TRUE(beschaeftigt) << "the step ended before the export was asked for";
+    EXPECT_NE(antwort.find("occup"), std::string::npos) << antwort;
+    EXPECT_FALSE(QFileInfo::exists(bild));
+}
+
 TEST(Export, theDialogOffersEveryFormatAndGivesTheChosenFilesEnding)
 {
     QTemporaryDir ordner;

@@ -283,7 +283,8 @@ bool TForm1::vigneEnregistrer(bool neu)
         return false;
     befehl sichern = befehlMit(befehlArt::speichern);
     sichern.datei = alsPfad(pfad);
-    const std::string text = tun(sichern);
+    // A vine of millions of branches takes seconds to write.
+    const std::string text = imHintergrundTun(sichern);
     if (!text.empty()) {
         dateiMeldung(pfad, text, false);
         return false;
@@ -420,8 +421,9 @@ bool TForm1::eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const
 std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
                                   const hintergrundFortschritt* angabe)
 {
+    // Only one piece of work at a time; what comes meanwhile is refused, never taken as done.
     if (beschaeftigt)
-        return {};
+        return "Le programme est occupé : réessayez quand il aura fini.";
     beschaeftigt = true;
     // The work draws the next picture into the canvas; until then the screen keeps the last.
     PaintBox1->standbildZeigen(leinwand.bild());
@@ -617,8 +619,6 @@ QString TForm1::exportZiel(bildFormat& format)
 std::string TForm1::bildExportieren(const QString& pfad, bildFormat format)
 {
     zuegeNachholen();
-    if (beschaeftigt)
-        return "Le programme est occupé : l'image n'a pas été enregistrée.";
     // The picture of a big vine as SVG or PDF takes seconds: the window waits as for a season
     // step. The work reads the vine only, from a copy.
     const hintergrundFortschritt angabe{QStringLiteral("Enregistrement de l'image…")};

@@ -163,7 +163,8 @@ void TForm1::verlaufZeigen()
 void TForm1::annulerClick()
 {
     zuegeNachholen();
-    const std::string text = tun(befehlMit(befehlArt::verlaufZurueck, 1));
+    // Through dropped copies an undo replays season steps: as long as they took.
+    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufZurueck, 1));
     zeigeZustand();
     meldung(text);
 }
@@ -171,7 +172,7 @@ void TForm1::annulerClick()
 void TForm1::retablirClick()
 {
     zuegeNachholen();
-    const std::string text = tun(befehlMit(befehlArt::verlaufVor, 1));
+    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufVor, 1));
     zeigeZustand();
     meldung(text);
 }
@@ -182,10 +183,8 @@ void TForm1::historiqueClick()
     verlaufListe liste(sitz, this);
     if (liste.exec() != QDialog::Accepted || liste.gewaehlt() < 0)
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const std::string text = tun(befehlMit(befehlArt::verlaufGehen, liste.gewaehlt()));
+    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufGehen, liste.gewaehlt()));
     zeigeZustand();
-    QApplication::restoreOverrideCursor();
     meldung(text);
 }
 
