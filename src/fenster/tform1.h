@@ -126,8 +126,9 @@ public:
     sitzung& verlauf() { return sitz; }
     // Performs one command through the history, as every handler does.
     std::string tun(const befehl& b);
-    // The same as a season's work in the background, with the window's busy feedback.
-    std::string imHintergrundTun(const befehl& b);
+    // The same as a season's work in the background, with the window's busy feedback; the busy
+    // dialog says text, or "La vigne pousse…".
+    std::string imHintergrundTun(const befehl& b, const QString& text = {});
     // The window takes the client size the state has (a lesson's resize), as far as the screen
     // lets it: the paint box then fits in the window as it did in the recorded session.
     void clientGroesseFolgen();

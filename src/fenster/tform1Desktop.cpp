@@ -284,7 +284,8 @@ bool TForm1::vigneEnregistrer(bool neu)
     befehl sichern = befehlMit(befehlArt::speichern);
     sichern.datei = alsPfad(pfad);
     // A vine of millions of branches takes seconds to write.
-    const std::string text = imHintergrundTun(sichern);
+    const std::string text =
+        imHintergrundTun(sichern, QStringLiteral("Enregistrement de la vigne…"));
     if (!text.empty()) {
         dateiMeldung(pfad, text, false);
         return false;

@@ -58,13 +58,15 @@ std::string TForm1::tun(const befehl& b)
     return text;
 }
 
-std::string TForm1::imHintergrundTun(const befehl& b)
+std::string TForm1::imHintergrundTun(const befehl& b, const QString& text)
 {
     spielerPruefen(b.art);
     const long long vorher = verlaufStelle();
-    std::string text = imHintergrund([this, b] { return sitz.ausfuehren(b); });
+    const hintergrundFortschritt angabe{text};
+    std::string antwort =
+        imHintergrund([this, b] { return sitz.ausfuehren(b); }, text.isEmpty() ? nullptr : &angabe);
     dateiFolgen(b.art, vorher, verlaufStelle());
-    return text;
+    return antwort;
 }
 
 void TForm1::clientGroesseFolgen()
@@ -164,7 +166,8 @@ void TForm1::annulerClick()
 {
     zuegeNachholen();
     // Through dropped copies an undo replays season steps: as long as they took.
-    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufZurueck, 1));
+    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufZurueck, 1),
+                                              QStringLiteral("Reconstitution de la vigne…"));
     zeigeZustand();
     meldung(text);
 }
@@ -172,7 +175,8 @@ void TForm1::annulerClick()
 void TForm1::retablirClick()
 {
     zuegeNachholen();
-    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufVor, 1));
+    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufVor, 1),
+                                              QStringLiteral("Reconstitution de la vigne…"));
     zeigeZustand();
     meldung(text);
 }
@@ -183,7 +187,8 @@ void TForm1::historiqueClick()
     verlaufListe liste(sitz, this);
     if (liste.exec() != QDialog::Accepted || liste.gewaehlt() < 0)
         return;
-    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufGehen, liste.gewaehlt()));
+    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufGehen, liste.gewaehlt()),
+                                              QStringLiteral("Reconstitution de la vigne…"));
     zeigeZustand();
     meldung(text);
 }
