@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QLocale>
 #include <QProgressBar>
@@ -15,6 +16,8 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+
+#include <sys/stat.h>
 
 #include "app/bedienung.h"
 #include "batch/skript.h"
@@ -327,6 +330,29 @@ TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)
     ASSERT_TRUE(bild.load(png));
     EXPECT_GE(bild.width(), 640);
     EXPECT_FALSE(lehre.diagrammAlsPng(ordner.filePath(QStringLiteral("fehlt/x.png"))).isEmpty());
+    // Saved as a vine file is: a write-protected file is kept, a link leads to its target.
+    for (const auto schreiben : {&bilanAnsicht::verlaufAlsCsv, &bilanAnsicht::diagrammAlsPng}) {
+        const QString geschuetzt = ordner.filePath(QStringLiteral("geschuetzt"));
+        QFile::remove(geschuetzt);
+        {
+            QFile alt(geschuetzt);
+            ASSERT_TRUE(alt.open(QIODevice::WriteOnly));
+            alt.write("alt");
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(geschuetzt).constData(), 0444), 0);
+        EXPECT_TRUE((lehre.*schreiben)(geschuetzt).contains(QStringLiteral("protégé")));
+        QFile alt(geschuetzt);
+        ASSERT_TRUE(alt.open(QIODevice::ReadOnly));
+        EXPECT_EQ(alt.readAll(), QByteArray("alt"));
+        const QString ziel = ordner.filePath(QStringLiteral("ziel"));
+        const QString verweis = ordner.filePath(QStringLiteral("verweis"));
+        QFile::remove(ziel);
+        QFile::remove(verweis);
+        ASSERT_TRUE(QFile::link(ziel, verweis));
+        EXPECT_EQ((lehre.*schreiben)(verweis), QString());
+        EXPECT_TRUE(QFileInfo(verweis).isSymLink());
+        EXPECT_GT(QFileInfo(ziel).size(), 0);
+    }
     // A new vine starts a new story.
     fenster->NeuClick();
     EXPECT_TRUE(lehre.jahre().jahre().empty());

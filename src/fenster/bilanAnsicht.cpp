@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDockWidget>
@@ -28,10 +29,14 @@
 #include <QtCharts/QLineSeries>
 #include <QtCharts/QValueAxis>
 #include <QtConcurrent/QtConcurrent>
+#include <string>
+#include <string_view>
 
+#include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "qt/qtLeinwand.h"
 #include "season/saison.h"
+#include "system/sicherSchreiben.h"
 
 namespace taille {
 
@@ -73,6 +78,17 @@ const horizont horizonte[] = {horizont::einJahr, horizont::fruehling, horizont::
 
 // Grows the copy step by step on the worker's thread: the picture at the horizon, the figures of
 // the report on the way. The copy stays the window's: it is dropped on the window's thread.
+// As a vine file is saved: a device, a link, a write-protected file are treated with care, and
+// the old file stays whole until the new one is.
+QString dateiAblegen(const QString& pfad, std::string_view daten)
+{
+    const std::string problem = sicherSchreiben(QFile::encodeName(pfad).toStdString(), daten);
+    if (problem.empty())
+        return {};
+    return QStringLiteral("Impossible d'écrire le fichier « %1 » : %2.")
+        .arg(sichtbar(pfad), QString::fromStdString(problem));
+}
+
 void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf, int schritte,
                    int bildNach)
 {
@@ -817,21 +833,17 @@ QString bilanAnsicht::diagrammAlsPng(const QString& pfad)
         maler.setRenderHint(QPainter::Antialiasing);
         chart->scene()->render(&maler, QRectF(bild.rect()), chart->sceneBoundingRect());
     }
-    if (!bild.save(pfad, "PNG"))
-        return QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(pfad);
-    return {};
+    QByteArray daten;
+    QBuffer puffer(&daten);
+    if (!puffer.open(QIODevice::WriteOnly) || !bild.save(&puffer, "PNG"))
+        return QStringLiteral("Impossible d'écrire l'image « %1 ».").arg(sichtbar(pfad));
+    return dateiAblegen(
+        pfad, std::string_view(daten.constData(), static_cast<std::size_t>(daten.size())));
 }
 
 QString bilanAnsicht::verlaufAlsCsv(const QString& pfad)
 {
-    QFile datei(pfad);
-    const std::string text = verlauf.csv();
-    if (!datei.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        datei.write(text.data(), static_cast<qint64>(text.size())) !=
-            static_cast<qint64>(text.size()) ||
-        !datei.flush())
-        return QStringLiteral("Impossible d'écrire le fichier « %1 ».").arg(pfad);
-    return {};
+    return dateiAblegen(pfad, verlauf.csv());
 }
 
 } // namespace taille
