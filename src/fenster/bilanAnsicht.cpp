@@ -744,11 +744,6 @@ void bilanAnsicht::neueRebe(bool zeigen)
         diagrammZeigen();
 }
 
-void bilanAnsicht::diagrammNachholen()
-{
-    diagrammZeigen();
-}
-
 long long bilanAnsicht::stelle() const
 {
     return fenster.verlauf().position() + fenster.verlauf().vergessen();

@@ -76,9 +76,9 @@ public:
     // After every command: undo and redo bring back the chart of the vine they bring back, a
     // new action drops the charts that redo would have given.
     void stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher, bool zeigen = true);
-    // Without zeigen the four above only note; this shows what they noted. Noting touches no
+    // Without zeigen the three above only note; this shows what they noted. Noting touches no
     // widget, so it may run on the thread that does the commands while the window waits.
-    void diagrammNachholen();
+    void diagrammZeigen();
     // The marks of the check, over the picture; never on the canvas.
     void markenZeichnen(QPainter& maler) const;
 
@@ -141,7 +141,6 @@ private:
     void abbrechen();
     void abgebrochenZeigen();
     void berichtZeigen();
-    void diagrammZeigen();
     horizont gewaehlterHorizont() const;
     const erziehungsRegel& gewaehltesSystem() const;
 

@@ -429,6 +429,15 @@ bool TForm1::biegeZugLaeuft() const
     return kern.werkzeug.modus == werkzeugModus::biegen && kern.werkzeug.zug.gedrueckt == 1;
 }
 
+void TForm1::ansichtBefehl(befehlArt art)
+{
+    if (biegeZugLaeuft())
+        return;
+    zuegeNachholen();
+    tun(befehlMit(art));
+    zeigeZustand();
+}
+
 void TForm1::meldung(const std::string& text)
 {
     if (text.empty())
@@ -481,56 +490,32 @@ void TForm1::NeuClick()
 
 void TForm1::hochClick()
 {
-    if (biegeZugLaeuft())
-        return;
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::hoch));
-    zeigeZustand();
+    ansichtBefehl(befehlArt::hoch);
 }
 
 void TForm1::runterClick()
 {
-    if (biegeZugLaeuft())
-        return;
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::runter));
-    zeigeZustand();
+    ansichtBefehl(befehlArt::runter);
 }
 
 void TForm1::linksClick()
 {
-    if (biegeZugLaeuft())
-        return;
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::links));
-    zeigeZustand();
+    ansichtBefehl(befehlArt::links);
 }
 
 void TForm1::rechtsClick()
 {
-    if (biegeZugLaeuft())
-        return;
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::rechts));
-    zeigeZustand();
+    ansichtBefehl(befehlArt::rechts);
 }
 
 void TForm1::grossClick()
 {
-    if (biegeZugLaeuft())
-        return;
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::gross));
-    zeigeZustand();
+    ansichtBefehl(befehlArt::gross);
 }
 
 void TForm1::kleinClick()
 {
-    if (biegeZugLaeuft())
-        return;
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::klein));
-    zeigeZustand();
+    ansichtBefehl(befehlArt::klein);
 }
 
 void TForm1::Anleitung1Click()

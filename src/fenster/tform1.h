@@ -247,6 +247,8 @@ private:
     // While a bend drag lasts the view stays as it is: the wood follows the pointer through the
     // screen-to-world mapping of the press, and a new mapping would make it jump.
     bool biegeZugLaeuft() const;
+    // A command of the view (pan, zoom, fit); dropped while a bend drag lasts.
+    void ansichtBefehl(befehlArt art);
     void verlaufMenueAnlegen();
     void spielerPruefen(befehlArt art);
     // The history's menu items as the history stands.

@@ -494,11 +494,7 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
 
 void TForm1::einpassenClick()
 {
-    if (biegeZugLaeuft())
-        return;
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::einpassen));
-    zeigeZustand();
+    ansichtBefehl(befehlArt::einpassen);
 }
 
 void TForm1::rad(int achtelGrad)

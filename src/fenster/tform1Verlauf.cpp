@@ -118,7 +118,7 @@ std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t v
         },
         &angabe);
     if (lehrAnsicht)
-        lehrAnsicht->diagrammNachholen();
+        lehrAnsicht->diagrammZeigen();
     return erste;
 }
 
