@@ -185,8 +185,9 @@ TEST_F(bilanFenster, reportAndMarksOfAWinterPruningStayOffTheCanvas)
     EXPECT_EQ(b.schnitt.baguettes, 3);
     EXPECT_EQ(b.schnitt.charge, 8 + 16 + 16);
     ASSERT_TRUE(b.austrieb);
+    // The second winter forms the trunk: one shoot is kept, whatever the system.
     EXPECT_TRUE(lehre.bericht->toPlainText().contains(
-        QStringLiteral("charge de 40 yeux : trop forte (12 au plus)")));
+        QStringLiteral("3 sarments gardés (T1, T2, T3) : gardez-en un seul, le plus droit")));
     lehre.systemWahl->setCurrentIndex(1);
     EXPECT_TRUE(lehre.bericht->toPlainText().contains(QStringLiteral("Contrôle : Guyot double")));
     // The report counts the wood in the status bar's words.

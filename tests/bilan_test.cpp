@@ -434,7 +434,11 @@ TEST(bilanz, horizonAndSystemOfTheBatchDriver)
     const auto felder = berichtLesen(dateiLesen(ordner / "r.txt"));
     EXPECT_EQ(felder.at("systeme").front(), "gobelet");
     EXPECT_EQ(felder.at("controle").front(), "non conforme");
-    EXPECT_EQ(felder.at("piece").size(), 3u);
+    // Three uncut shoots: one line says the vine was not pruned, none judges them one by one.
+    ASSERT_EQ(felder.at("piece").size(), 1u);
+    EXPECT_EQ(felder.at("piece").front(), "3 sarments non taill\xC3\xA9s (48 yeux)");
+    ASSERT_EQ(felder.at("controle_ecart").size(), 1u);
+    EXPECT_EQ(felder.count("controle_ok"), 0u);
 
     for (const char* falsch : {"system guyot", "horizon autumn", "report", "preview-png a b"}) {
         SCOPED_TRACE(falsch);

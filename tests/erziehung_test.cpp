@@ -61,8 +61,11 @@ void handVigne(fensterZustand& f, const std::vector<stueckPlan>& plan, zweig** t
         z.kruemmung = 0.0;
         z.formen();
     };
-    if (trager)
+    if (trager) {
         flach(*traeger, pi / 2);
+        // The pieces' base directions follow the arm's new shape.
+        f.bildZeichnen();
+    }
     const auto ziel = [](richtung r) {
         return r == richtung::aufrecht ? pi : r == richtung::rechts ? pi / 2 : -pi / 2;
     };
@@ -90,47 +93,54 @@ const pruefFall pruefFaelle[] = {
      false,
      true,
      {},
-     {"1 baguette pour un Guyot simple", "baguette de 8 yeux : bonne longueur (6 \xC3\xA0 10)",
-      "baguette pli\xC3\xA9"
+     {"1 baguette pour un Guyot simple",
+      "B1, baguette de droite (8 yeux) : bonne longueur (6 \xC3\xA0 10 yeux)",
+      "B1, baguette de droite (8 yeux) : pli\xC3\xA9"
       "e le long du 1er fil",
-      "courson de rappel sous la baguette", "charge de 10 yeux : convenable (12 au plus)"}},
+      "C1 : courson de rappel sous B1", "charge de 10 yeux : convenable (12 yeux au plus)"}},
     {"caneTooLong",
      erziehung::guyotSimple,
      {{8, 14, richtung::rechts}, {7, 2, richtung::aufrecht}},
      false,
      false,
-     {"baguette de 14 yeux : trop longue pour un Guyot simple (6 \xC3\xA0 10)",
-      "charge de 16 yeux : trop forte (12 au plus)"},
-     {"courson de rappel sous la baguette"}},
+     {"B1, baguette de droite (14 yeux) : trop longue pour un Guyot simple (6 \xC3\xA0 10 yeux), "
+      "coupez-la \xC3\xA0 10 yeux au plus",
+      "charge de 16 yeux : trop forte (12 yeux au plus)"},
+     {"C1 : courson de rappel sous B1"}},
     {"noSpur",
      erziehung::guyotSimple,
      {{8, 8, richtung::rechts}},
      false,
      false,
      {"pas de courson : un Guyot simple en garde 1",
-      "pas de courson de rappel sous la baguette de 8 yeux"},
-     {"charge de 8 yeux : convenable (12 au plus)"}},
+      "pas de courson de rappel sous B1 : gardez un courson de 2 yeux au-dessous d'elle"},
+     {"charge de 8 yeux : convenable (12 yeux au plus)"}},
     {"spurAboveTheCane",
      erziehung::guyotSimple,
      {{7, 8, richtung::rechts}, {8, 2, richtung::aufrecht}},
      false,
      false,
-     {"pas de courson de rappel sous la baguette de 8 yeux"},
+     {"C1 : courson au-dessus de la baguette B1, gardez le sarment le plus bas comme courson et "
+      "le plus haut comme baguette"},
      {}},
     {"overloaded",
      erziehung::guyotSimple,
      {{8, 10, richtung::rechts}, {6, 2, richtung::aufrecht}, {7, 10, richtung::links}},
      false,
      false,
-     {"2 baguettes : un Guyot simple en garde 1", "charge de 22 yeux : trop forte (12 au plus)"},
+     {"2 baguettes (B2, B1) : un Guyot simple en garde 1, gardez la mieux plac\xC3\xA9"
+      "e et enlevez les autres",
+      "charge de 22 yeux : trop forte (12 yeux au plus)"},
      {}},
     {"caneLeftStanding",
      erziehung::guyotSimple,
      {{8, 8, richtung::aufrecht}, {7, 2, richtung::aufrecht}},
      false,
      false,
-     {},
-     {"courson de rappel sous la baguette"}},
+     {"B1, baguette (8 yeux), dress\xC3\xA9"
+      "e, traverse les 1er et 2e fils : pliez-la (arcure) et attachez-la sur le fil porteur, le "
+      "1er fil, avec \xC2\xAB courbe \xC2\xBB"},
+     {"C1 : courson de rappel sous B1"}},
     {"cleanGuyotDouble",
      erziehung::guyotDouble,
      {{8, 8, richtung::rechts},
@@ -140,31 +150,32 @@ const pruefFall pruefFaelle[] = {
      false,
      true,
      {},
-     {"2 baguettes pour un Guyot double", "charge de 20 yeux : convenable (24 au plus)"}},
+     {"2 baguettes pour un Guyot double", "une baguette de chaque c\xC3\xB4t\xC3\xA9 du tronc",
+      "charge de 20 yeux : convenable (24 yeux au plus)"}},
     {"guyotSimpleAsDouble",
      erziehung::guyotDouble,
      {{8, 8, richtung::rechts}, {7, 2, richtung::aufrecht}},
      false,
      false,
-     {"1 baguette : un Guyot double en garde 2", "1 courson : un Guyot double en garde 2"},
+     {"1 baguette (B1) : un Guyot double en garde 2", "1 courson (C1) : un Guyot double en garde 2"},
      {}},
     {"cleanCordon",
      erziehung::royat,
-     {{3, 2, richtung::aufrecht},
+     {{1, 2, richtung::aufrecht},
       {5, 2, richtung::aufrecht},
-      {7, 1, richtung::aufrecht},
-      {9, 2, richtung::aufrecht}},
+      {9, 1, richtung::aufrecht},
+      {13, 2, richtung::aufrecht}},
      true,
      true,
      {},
-     {"aucune baguette : un cordon de Royat ne garde que des coursons",
+     {"coursons espac\xC3\xA9s d'au moins 30 px le long du bras",
       "coursons sur un bras couch\xC3\xA9 le long du 1er fil"}},
     {"cordonWithACane",
      erziehung::royat,
-     {{3, 2, richtung::aufrecht}, {5, 8, richtung::aufrecht}},
+     {{1, 2, richtung::aufrecht}, {7, 8, richtung::aufrecht}},
      true,
      false,
-     {"baguette de 8 yeux : un cordon de Royat ne garde que des coursons, taillez-la en "
+     {"B1, baguette (8 yeux) : un cordon de Royat ne garde que des coursons, taillez-la en "
       "courson de 1 \xC3\xA0 2 yeux"},
      {}},
     {"cleanGobelet",
@@ -176,7 +187,8 @@ const pruefFall pruefFaelle[] = {
      false,
      true,
      {},
-     {"4 coursons pour un gobelet", "charge de 8 yeux : convenable (12 au plus)"}},
+     {"4 coursons pour un gobelet", "4 bras pour un gobelet",
+      "charge de 8 yeux : convenable (12 yeux au plus)"}},
     {"gobeletOnAWire",
      erziehung::gobelet,
      {{5, 2, richtung::aufrecht},
@@ -185,9 +197,8 @@ const pruefFall pruefFaelle[] = {
       {8, 8, richtung::rechts}},
      false,
      false,
-     {"bois couch\xC3\xA9 sur un fil : un gobelet se conduit sans fil",
-      "baguette de 8 yeux : un gobelet ne garde que des coursons, taillez-la en courson de "
-      "2 yeux"},
+     {"B1, baguette de droite (8 yeux) : un gobelet ne garde que des coursons, taillez-la en "
+      "courson de 2 yeux"},
      {}},
 };
 

@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <type_traits>
+#include <vector>
 
 namespace taille {
 
@@ -215,6 +217,117 @@ void ansichtEinpassen(fensterZustand& z)
     z.ansicht.versatzX = (zielX - z.ansicht.mitteX) / massstab - (r.links + r.rechts) / 2.0;
     z.ansicht.versatzY = (zielY - z.ansicht.mitteY) / massstab - (r.oben + r.unten) / 2.0;
     z.bildZeichnen();
+}
+
+namespace {
+
+struct planSchritt {
+    bool biegen = false;
+    std::vector<int> pfad;
+    int a = 0, b = 0;
+};
+
+bool zahlLesen(std::string_view text, int& wert)
+{
+    if (text.empty() || text.size() > 11)
+        return false;
+    long long v = 0;
+    std::size_t k = text[0] == '-' ? 1 : 0;
+    if (k == text.size())
+        return false;
+    for (; k < text.size(); ++k) {
+        if (text[k] < '0' || text[k] > '9')
+            return false;
+        v = v * 10 + (text[k] - '0');
+    }
+    v = text[0] == '-' ? -v : v;
+    if (v < -1000000 || v > 1000000)
+        return false;
+    wert = static_cast<int>(v);
+    return true;
+}
+
+std::vector<std::string_view> teilen(std::string_view text, char zeichen)
+{
+    std::vector<std::string_view> teile;
+    std::size_t anfang = 0;
+    for (;;) {
+        const std::size_t ende = text.find(zeichen, anfang);
+        teile.push_back(text.substr(anfang, ende == std::string_view::npos ? ende : ende - anfang));
+        if (ende == std::string_view::npos)
+            return teile;
+        anfang = ende + 1;
+    }
+}
+
+bool planLesen(const std::string& plan, std::vector<planSchritt>& schritte)
+{
+    for (std::string_view wort : teilen(plan, ' ')) {
+        if (wort.empty())
+            continue;
+        const std::vector<std::string_view> t = teilen(wort, ':');
+        planSchritt s;
+        if (t.size() == 3 && t[0] == "c")
+            s.biegen = false;
+        else if (t.size() == 4 && t[0] == "b")
+            s.biegen = true;
+        else
+            return false;
+        const std::vector<std::string_view> pfad = teilen(t[1], '.');
+        if (pfad.empty() || pfad[0] != "s")
+            return false;
+        for (std::size_t k = 1; k < pfad.size(); ++k) {
+            int j = 0;
+            if (!zahlLesen(pfad[k], j) || j < 0 || j >= augenFelderMax)
+                return false;
+            s.pfad.push_back(j);
+        }
+        if (!zahlLesen(t[2], s.a) || (s.biegen && !zahlLesen(t[3], s.b)))
+            return false;
+        schritte.push_back(std::move(s));
+    }
+    return true;
+}
+
+zweig* astFinden(zweig* z, const std::vector<int>& pfad)
+{
+    for (int j : pfad) {
+        if (!z || j >= z->augenFelder || !z->triebe[static_cast<std::size_t>(j)])
+            return nullptr;
+        z = z->triebe[static_cast<std::size_t>(j)].get();
+    }
+    return z;
+}
+
+} // namespace
+
+std::string planPruefen(const std::string& plan)
+{
+    std::vector<planSchritt> schritte;
+    return planLesen(plan, schritte) ? std::string() : "not a pruning plan: " + plan;
+}
+
+std::string planAnwenden(fensterZustand& z, const std::string& plan)
+{
+    std::vector<planSchritt> schritte;
+    if (!planLesen(plan, schritte))
+        return "la taille propos\xC3\xA9" "e est illisible";
+    // Every branch of the plan must be there before anything is cut: a cut may take away wood
+    // that a later step names, so each is looked up again when its turn comes.
+    for (const planSchritt& s : schritte)
+        if (!astFinden(z.rebe.stock.get(), s.pfad))
+            return "la taille propos\xC3\xA9" "e ne correspond pas \xC3\xA0 cette vigne";
+    for (const planSchritt& s : schritte) {
+        zweig* ast = astFinden(z.rebe.stock.get(), s.pfad);
+        if (!ast)
+            return "la taille propos\xC3\xA9" "e ne correspond plus \xC3\xA0 la vigne";
+        if (s.biegen) {
+            z.biegenAuf(*ast, s.a / 100.0, s.b / 3.0);
+        } else if (std::string meldung = z.schneidenAm(*ast, s.a); !meldung.empty()) {
+            return meldung;
+        }
+    }
+    return {};
 }
 
 } // namespace taille

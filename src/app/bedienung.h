@@ -33,4 +33,12 @@ schnittVorschau schnittVorschauBerechnen(fensterZustand& z, int x, int y);
 // A view that shows the whole vine and the three wires in the paint box, then the picture.
 void ansichtEinpassen(fensterZustand& z);
 
+// Makes the cuts and bends of a plan, "c:s.3:9 b:s.3:-42:36" (a cut of the branch reached from
+// the stock by buds 3 at node 9; a bend of it to curvature -42/100 and damping 36/3), as the
+// tools make them. An empty text, or what the user must be told; a plan that does not fit the
+// vine changes nothing.
+std::string planAnwenden(fensterZustand& z, const std::string& plan);
+// Whether the plan is well formed, for the script reader: an empty text, or why not.
+std::string planPruefen(const std::string& plan);
+
 } // namespace taille

@@ -43,6 +43,11 @@ enum class befehlArt {
     verlaufGehen,       // "historique…": to the state after action a (0: the start)
     lektionSpeichern,   // writes the lesson so far to datei
     einpassen,          // "ajuster": the view fits the vine and the wires
+    // Added for the proposed pruning.
+    schnitteAnwenden, // cuts and bends of a plan (datei), made as one action
+    regelSetzen,      // a figure of the rule table: datei the key, a the value
+    vorschlagDatei,   // writes the proposed pruning to datei
+    vorschlagAnwenden, // works out the proposed pruning and makes it
 };
 
 // One user action of a script.

@@ -250,6 +250,22 @@ void fensterZustand::paintBox1MouseUp(int, int)
     mitBezug([&](const werkzeugBezug& b) { werkzeug.mausLos(b); });
 }
 
+std::string fensterZustand::schneidenAm(zweig& z, int knoten)
+{
+    return mitBezug([&](const werkzeugBezug& b) { return werkzeug.schneidenAm(b, z, knoten); });
+}
+
+void fensterZustand::biegenAuf(zweig& z, double kruemmung, double daempfung)
+{
+    rebe.aktiv->faerben();
+    rebe.aktiv = &z;
+    z.kruemmung = kruemmung;
+    z.daempfung = daempfung < 0 ? 0 : daempfung;
+    z.formen();
+    z.faerben();
+    bildZeichnen();
+}
+
 double fensterZustand::angeklickt(zweig& z, int x, int y, double radius)
 {
     return taille::angeklickt(rebe, z, x, y, radius);

@@ -70,6 +70,11 @@ public:
     punkt weltPunkt(int x, int y) const { return ansicht.weltPunkt(x, y); }
     double angeklickt(zweig& z, int x, int y, double radius);
     void rueckClick();
+    // A cut at node knoten of z exactly as a press of the cut tool on that node makes it, for
+    // cuts not aimed with the mouse (the proposed pruning).
+    std::string schneidenAm(zweig& z, int knoten);
+    // z bent to kruemmung and daempfung as a whole drag of the bend tool leaves it.
+    void biegenAuf(zweig& z, double kruemmung, double daempfung);
 
     // Vine files: empty text on success, else a French message naming the file.
     std::string speichern(const std::string& pfad);

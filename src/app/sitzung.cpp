@@ -153,6 +153,11 @@ std::string sitzung::anwenden(fensterZustand& z, const befehl& b)
     case befehlArt::start:
         zustandsTeile::neustart(z, b.a, b.b);
         break;
+    case befehlArt::schnitteAnwenden:
+        return planAnwenden(z, b.datei);
+    case befehlArt::regelSetzen:
+    case befehlArt::vorschlagDatei:
+    case befehlArt::vorschlagAnwenden:
     case befehlArt::png:
     case befehlArt::protokoll:
     case befehlArt::vorschauPng:
@@ -176,6 +181,7 @@ bool sitzung::beginntAktion(const befehl& b) const
     case befehlArt::wachsen:
     case befehlArt::neu:
     case befehlArt::ladenAusText:
+    case befehlArt::schnitteAnwenden:
         return true;
     case befehlArt::rueck:
         return zustand.rueckAktiv();
@@ -206,6 +212,9 @@ std::string sitzung::aktionText(const befehl& b) const
         break;
     case befehlArt::ladenAusText:
         was = "ouverture de \xC2\xAB " + dateiName(b.datei) + " \xC2\xBB";
+        break;
+    case befehlArt::schnitteAnwenden:
+        was = "taille propos\xC3\xA9" "e";
         break;
     default:
         was = "pousse";
@@ -330,7 +339,13 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     case befehlArt::erziehungWahl:
     case befehlArt::horizontWahl:
     case befehlArt::datenTeil:
+    case befehlArt::vorschlagDatei:
+    case befehlArt::vorschlagAnwenden:
         // They read the vine or set what the driver reports; the vine stays as it is.
+        return {};
+    case befehlArt::regelSetzen:
+        // The figures of the check change no vine, but a lesson replays them.
+        lektionNotieren(b);
         return {};
     case befehlArt::start:
         versucht = true;

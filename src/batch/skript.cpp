@@ -9,7 +9,9 @@
 #include <ostream>
 #include <span>
 
+#include "app/bedienung.h"
 #include "batch/zeilen.h"
+#include "bilan/vorschlag.h"
 #include "draw/bildStift.h"
 #include "qt/bildDatei.h"
 #include "system/sicherSchreiben.h"
@@ -29,7 +31,9 @@ enum class argumentForm {
     stelle,
     name,
     daten,
-    wort
+    wort,
+    regel, // KEY VALUE
+    plan,  // the rest of the line
 };
 
 struct befehlsForm {
@@ -73,6 +77,10 @@ constexpr befehlsForm befehlsFormen[] = {
      "system guyot-simple|guyot-double|royat|gobelet"},
     {"horizon", befehlArt::horizontWahl, argumentForm::wort,
      "horizon spring|harvest|year|two-years"},
+    {"propose", befehlArt::vorschlagDatei, argumentForm::datei, "propose FILE"},
+    {"propose-apply", befehlArt::vorschlagAnwenden, argumentForm::keine, "propose-apply"},
+    {"apply-pruning", befehlArt::schnitteAnwenden, argumentForm::plan, "apply-pruning PLAN"},
+    {"rules", befehlArt::regelSetzen, argumentForm::regel, "rules KEY VALUE"},
 };
 
 struct horizontWort {
@@ -261,6 +269,13 @@ skriptZeile zeileLesen(std::string_view text)
     case argumentForm::daten:
         mindestens = hoechstens = 2;
         break;
+    case argumentForm::regel:
+        mindestens = hoechstens = 3;
+        break;
+    case argumentForm::plan:
+        mindestens = 1;
+        hoechstens = w.size();
+        break;
     case argumentForm::name:
         // The name is the rest of the line and may hold blanks.
         mindestens = 2;
@@ -346,6 +361,24 @@ skriptZeile zeileLesen(std::string_view text)
         }
         break;
     }
+    case argumentForm::regel: {
+        b.datei = w[1];
+        regelTafel probe;
+        const std::string fehler = probe.setzen(w[1], w[2]);
+        if (!fehler.empty())
+            zeile.fehler = "rules: " + fehler + ": " + std::string(form->gebrauch);
+        else
+            b.a = std::stoi(std::string(w[2]));
+        break;
+    }
+    case argumentForm::plan:
+        for (std::size_t k = 1; k < w.size(); ++k) {
+            if (k > 1)
+                b.datei += ' ';
+            b.datei += w[k];
+        }
+        zeile.fehler = planPruefen(b.datei);
+        break;
     case argumentForm::richtung:
         zeile.fehler = wortSuchen(richtungen, w[1], form->gebrauch, b.art);
         break;
@@ -423,6 +456,26 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
     case befehlArt::erziehungWahl:
         erziehungsSystem = regelMitKennung(b.datei);
         break;
+    case befehlArt::regelSetzen:
+        meldung = regeln.setzen(b.datei, std::to_string(b.a));
+        sitz.ausfuehren(b);
+        break;
+    case befehlArt::vorschlagDatei:
+        meldung = textSchreiben(b.datei, vorschlagZeilen(vorschlagMachen(zustand, regeln.fuer(*erziehungsSystem))),
+                                "la taille propos\xC3\xA9" "e");
+        break;
+    case befehlArt::vorschlagAnwenden: {
+        const vorschlag v = vorschlagMachen(zustand, regeln.fuer(*erziehungsSystem));
+        if (v.schritte.empty()) {
+            meldung = v.hinweis;
+            break;
+        }
+        befehl anwenden;
+        anwenden.art = befehlArt::schnitteAnwenden;
+        anwenden.datei = vorschlagPlan(v);
+        meldung = sitz.ausfuehren(anwenden);
+        break;
+    }
     case befehlArt::horizontWahl:
         for (const horizontWort& h : horizontWoerter)
             if (h.wort == b.datei)
@@ -596,7 +649,15 @@ std::string lektionText(const std::vector<befehl>& befehle)
         case befehlArt::bericht:
         case befehlArt::erziehungWahl:
         case befehlArt::horizontWahl:
+        case befehlArt::vorschlagDatei:
+        case befehlArt::vorschlagAnwenden:
             // The session keeps them in the forms above; a lesson never writes or reads a file.
+            break;
+        case befehlArt::regelSetzen:
+            text += "rules " + b.datei + " " + std::to_string(b.a) + "\n";
+            break;
+        case befehlArt::schnitteAnwenden:
+            text += "apply-pruning " + b.datei + "\n";
             break;
         }
     }
@@ -617,7 +678,7 @@ lektionGelesen lektionLesen(std::istream& text)
             if (art == befehlArt::speichern || art == befehlArt::laden || art == befehlArt::png ||
                 art == befehlArt::protokoll || art == befehlArt::lektionSpeichern ||
                 art == befehlArt::vorschauPng || art == befehlArt::vorschauProtokoll ||
-                art == befehlArt::bericht)
+                art == befehlArt::bericht || art == befehlArt::vorschlagDatei)
                 gelesen.fehler = "reads or writes a file, which a lesson never does";
             else if (lektion.befehle.empty() && art != befehlArt::start)
                 gelesen.fehler = "a lesson starts with \"start W H\"";
@@ -706,7 +767,7 @@ std::string skriptLauf::vorschauSchreiben(const std::string& pfad, bool alsPng)
 
 std::string skriptLauf::berichtSchreiben(const std::string& pfad)
 {
-    bilanz b = bilanzZiehen(zustand, *erziehungsSystem);
+    bilanz b = bilanzZiehen(zustand, *erziehungsSystem, regeln);
     std::optional<vorschauLauf> lauf;
     b.vorschauMeldung = vorschauRechnen(lauf, bilanzSchritte(zustand.rebe.monat));
     // A look ahead that could not be made to its end gives nothing of what it met on the way.

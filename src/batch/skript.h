@@ -54,6 +54,8 @@ public:
 
     // What report checks the pruning against, and how far the preview looks.
     const erziehungsRegel* erziehungsSystem = &regelFuer(erziehung::guyotSimple);
+    // The figures of the check, as rules set them.
+    regelTafel regeln;
     horizont vorschauHorizont = horizont::einJahr;
 
     // The paint box's image, as the window has it: png and paint draw into it.

@@ -31,7 +31,8 @@ const char* monatName(int monat)
     return *name ? name : "?";
 }
 
-bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel)
+bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel,
+                    const regelTafel& regeln)
 {
     bilanz b;
     b.annee = rebenJahr(z);
@@ -39,7 +40,8 @@ bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel)
     b.bild = bildZaehlen(z);
     b.schnitt = schnittLesen(z);
     b.regel = &regel;
-    b.pruef = schnittPruefen(b.schnitt, regel);
+    b.pruef = schnittPruefen(b.schnitt, regeln.fuer(regel));
+    b.geaenderteRegeln = regeln.geaendert();
     return b;
 }
 
@@ -73,14 +75,23 @@ std::string berichtZeilen(const bilanz& b)
     }
     zeile("hiver", janein(b.schnitt.winter));
     if (b.schnitt.winter) {
+        if (b.regel)
+            zeile("formation", formJahrText(b.schnitt, *b.regel));
         zeile("charge", std::to_string(b.schnitt.charge));
         zeile("baguettes", std::to_string(b.schnitt.baguettes));
         zeile("coursons", std::to_string(b.schnitt.coursons));
-        for (const holzStueck& s : b.schnitt.stuecke)
-            zeile("piece", stueckBeschreibung(s));
+        if (b.schnitt.ungeschnitten && b.schnitt.formJahr >= 2)
+            zeile("piece", std::to_string(b.schnitt.stuecke.size()) +
+                               " sarments non taill\xC3\xA9s (" + augenText(b.schnitt.charge) +
+                               ")");
+        else
+            for (const holzStueck& s : b.schnitt.stuecke)
+                zeile("piece", stueckBeschreibung(s));
     }
     if (b.regel)
         zeile("systeme", b.regel->name);
+    for (const std::string& r : b.geaenderteRegeln)
+        zeile("regle", r);
     if (b.pruef.winter) {
         zeile("controle", b.pruef.passt() ? "conforme" : "non conforme");
         for (const pruefPunkt& p : b.pruef.punkte)

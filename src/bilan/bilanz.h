@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bilan/erziehung.h"
 #include "bilan/schnitt.h"
@@ -25,10 +26,13 @@ struct bilanz {
     std::optional<austriebZahl> austrieb;
     std::optional<bildZaehlung> ernte;
     std::string vorschauMeldung; // why the look ahead could not be made
+    std::vector<std::string> geaenderteRegeln; // figures the teacher changed, "key value"
 };
 
 // The parts of the report read from the vine as it stands.
-bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel);
+// regel is the system chosen; its figures are those of regeln.
+bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel,
+                    const regelTafel& regeln = regelTafel());
 // Steps needed to see the next bud break and the next harvest.
 int bilanzSchritte(int monat);
 

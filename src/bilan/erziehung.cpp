@@ -1,15 +1,13 @@
 #include "bilan/erziehung.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <set>
 
 namespace taille {
 
 namespace {
-
-// How near the head of the stock the canes and spurs of a Guyot stand, and the arms of a
-// gobelet reach, in world units: a few of the stock's nodes.
-constexpr double guyotKopf = 40.0;
-constexpr double gobeletKopf = 60.0;
 
 std::string spanne(int von, int bis)
 {
@@ -17,15 +15,23 @@ std::string spanne(int von, int bis)
                       : std::to_string(von) + " \xC3\xA0 " + std::to_string(bis);
 }
 
-std::string augenText(int n)
+std::string augenSpanne(int von, int bis)
 {
-    return std::to_string(n) + (n == 1 ? " \xC5\x93il" : " yeux");
+    return spanne(von, bis) + (von == bis && von == 1 ? " \xC5\x93il" : " yeux");
 }
 
 std::string anzahlText(int n, const char* einzahl, const char* mehrzahl)
 {
     return std::to_string(n) + " " + (n == 1 ? einzahl : mehrzahl);
 }
+
+std::string pixel(double wert)
+{
+    return std::to_string(static_cast<long long>(std::lround(wert))) + " px";
+}
+
+// The year the arm of a cordon is laid along the wire; the spurs come the year after.
+constexpr int royatArmJahr = 3;
 
 struct pruefer {
     const schnittBild& bild;
@@ -37,152 +43,451 @@ struct pruefer {
         p.punkte.push_back({passt, std::move(text), std::move(stuecke)});
     }
 
+    const holzStueck& s(int k) const { return bild.stuecke[static_cast<std::size_t>(k)]; }
+    std::string t(int k) const { return stueckTitel(s(k)); }
+
     std::vector<int> von(holzArt art) const
     {
         std::vector<int> liste;
         for (std::size_t k = 0; k < bild.stuecke.size(); ++k)
-            if (!bild.stuecke[k].stock && bild.stuecke[k].art == art)
+            if (!bild.stuecke[k].stock && !bild.stuecke[k].tronc && bild.stuecke[k].art == art)
                 liste.push_back(static_cast<int>(k));
         return liste;
     }
 
-    const holzStueck& s(int k) const { return bild.stuecke[static_cast<std::size_t>(k)]; }
+    std::string marken(const std::vector<int>& liste) const
+    {
+        std::string m;
+        for (std::size_t k = 0; k < liste.size() && k < 6; ++k)
+            m += (k ? ", " : "") + s(liste[k]).marke;
+        if (liste.size() > 6)
+            m += "\xE2\x80\xA6";
+        return m;
+    }
+
+    // The first winter: the young stock is itself one-year wood and is cut back to a few buds.
+    void ersterWinter()
+    {
+        for (std::size_t k = 0; k < bild.stuecke.size(); ++k) {
+            const holzStueck& st = bild.stuecke[k];
+            if (!st.stock)
+                continue;
+            const int i = static_cast<int>(k);
+            const std::string soll = augenSpanne(r.rabattAugenMin, r.rabattAugenMax);
+            if (!st.geschnitten)
+                punkt(false,
+                      t(i) + " : le jeune cep n'est pas taill\xC3\xA9, rabattez-le \xC3\xA0 " +
+                          soll + " (coupez sur le " + std::to_string(r.rabattAugenMax + 1) +
+                          "e \xC5\x93il \xC3\xA0 partir du sol)",
+                      {i});
+            else if (st.augen > r.rabattAugenMax)
+                punkt(false,
+                      t(i) + " : rabattu trop long, rabattez-le \xC3\xA0 " + soll + " (coupez sur le " +
+                          std::to_string(r.rabattAugenMax + 1) + "e \xC5\x93il \xC3\xA0 partir du sol)",
+                      {i});
+            else if (st.augen < r.rabattAugenMin)
+                punkt(false,
+                      t(i) + " : rabattu trop court, gardez " + soll +
+                          " pour avoir le choix du futur tronc",
+                      {i});
+            else
+                punkt(true,
+                      t(i) + " : jeune cep rabattu \xC3\xA0 " + augenText(st.augen) +
+                          ", ses pousses donneront le futur tronc",
+                      {i});
+        }
+    }
+
+    // The second winter: one shoot is kept as the trunk, cut where the trunk is to end.
+    void zweiterWinter()
+    {
+        std::vector<int> troncs;
+        for (std::size_t k = 0; k < bild.stuecke.size(); ++k)
+            if (bild.stuecke[k].tronc)
+                troncs.push_back(static_cast<int>(k));
+        std::vector<int> andere;
+        for (std::size_t k = 0; k < bild.stuecke.size(); ++k)
+            if (!bild.stuecke[k].tronc)
+                andere.push_back(static_cast<int>(k));
+        for (int k : andere)
+            punkt(false,
+                  t(k) + " : en 2e ann\xC3\xA9" "e on ne garde que le futur tronc, enlevez-le",
+                  {k});
+        if (troncs.size() > 1) {
+            punkt(false,
+                  std::to_string(troncs.size()) + " sarments gard\xC3\xA9s (" + marken(troncs) +
+                      ") : gardez-en un seul, le plus droit, pour former le tronc, et enlevez les "
+                      "autres en coupant sur leur premier \xC5\x93il",
+                  troncs);
+            return;
+        }
+        if (troncs.empty())
+            return;
+        const int k = troncs.front();
+        const holzStueck& st = s(k);
+        const double hoehe = bild.bodenY - st.spitzeY;
+        if (r.ohneDraht()) {
+            const std::string grenze = std::to_string(r.troncHoeheMax) + " px du sol";
+            if (!st.geschnitten)
+                punkt(false,
+                      t(k) + " : coupez-le \xC3\xA0 la hauteur du futur tronc, " + grenze +
+                          " au plus",
+                      {k});
+            else if (r.troncHoeheMax > 0 && hoehe > r.troncHoeheMax)
+                punkt(false,
+                      t(k) + " : coup\xC3\xA9 \xC3\xA0 " + pixel(hoehe) +
+                          " du sol, trop haut pour un " + r.name + " : coupez-le plus bas (" +
+                          grenze + " au plus)",
+                      {k});
+            else
+                punkt(true,
+                      t(k) + " : coup\xC3\xA9 \xC3\xA0 " + pixel(hoehe) +
+                          " du sol, il formera un tronc court",
+                      {k});
+            return;
+        }
+        const double unterDraht = st.spitzeY - bild.erstesDraht;
+        if (st.geschnitten && st.augen <= r.rabattAugenMax) {
+            punkt(true,
+                  t(k) + " : rabattu \xC3\xA0 " + augenText(st.augen) +
+                      ", le tronc se formera l'an prochain",
+                  {k});
+        } else if (unterDraht <= 0) {
+            punkt(false,
+                  t(k) + " : il d\xC3\xA9passe le 1er fil, coupez-le juste au-dessous du fil",
+                  {k});
+        } else if (!st.geschnitten) {
+            punkt(false,
+                  t(k) + " : il n'atteint pas le 1er fil, rabattez-le \xC3\xA0 " +
+                      augenSpanne(r.rabattAugenMin, r.rabattAugenMin) +
+                      " : le tronc se formera l'an prochain",
+                  {k});
+        } else if (unterDraht > r.troncAbstandMax + st.ast->gliedLaenge) {
+            punkt(false,
+                  t(k) + " : il s'arr\xC3\xAAte \xC3\xA0 " + pixel(unterDraht) +
+                      " sous le 1er fil, coupez le futur tronc juste au-dessous du fil",
+                  {k});
+        } else {
+            punkt(true, t(k) + " : coup\xC3\xA9 juste au-dessous du 1er fil, il formera le tronc",
+                  {k});
+        }
+    }
+
+    void laengeBaguette(int k)
+    {
+        const holzStueck& st = s(k);
+        const std::string mass = " (" + augenSpanne(r.baguetteAugenMin, r.baguetteAugenMax) + ")";
+        if (!st.geschnitten)
+            punkt(false,
+                  t(k) + " : non taill\xC3\xA9" "e, taillez-la \xC3\xA0 " +
+                      augenSpanne(r.baguetteAugenMin, r.baguetteAugenMax),
+                  {k});
+        else if (st.augen > r.baguetteAugenMax)
+            punkt(false,
+                  t(k) + " : trop longue pour un " + r.name + mass + ", coupez-la \xC3\xA0 " +
+                      augenText(r.baguetteAugenMax) + " au plus",
+                  {k});
+        else if (st.augen < r.baguetteAugenMin)
+            punkt(false,
+                  t(k) + " : trop courte pour un " + r.name + mass +
+                      ", gardez un sarment plus long",
+                  {k});
+        else
+            punkt(true, t(k) + " : bonne longueur" + mass, {k});
+    }
+
+    void amDraht(int k, const char* zweck)
+    {
+        const holzStueck& st = s(k);
+        if (st.lage.draht == 1)
+            punkt(true,
+                  t(k) + " : pli\xC3\xA9" "e le long du 1er fil" + zweck,
+                  {k});
+        else
+            punkt(false,
+                  t(k) + ", " + st.lage.text +
+                      " : pliez-la (arcure) et attachez-la sur le fil porteur, le 1er fil, avec "
+                      "\xC2\xAB courbe \xC2\xBB",
+                  {k});
+    }
 
     void baguetten(const std::vector<int>& liste)
     {
-        const std::string fuer = std::string(" pour un ") + r.name;
         const int soll = r.baguettenAnzahl;
         const int ist = static_cast<int>(liste.size());
         if (soll == 0) {
-            if (ist == 0)
-                punkt(true,
-                      std::string("aucune baguette : un ") + r.name + " ne garde que des coursons");
             for (int k : liste)
                 punkt(false,
-                      stueckName(s(k)) + " : un " + r.name +
+                      t(k) + " : un " + r.name +
                           " ne garde que des coursons, taillez-la en courson de " +
-                          spanne(r.coursonAugenMin, r.coursonAugenMax) + " yeux",
+                          augenSpanne(r.coursonAugenMin, r.coursonAugenMax),
                       {k});
             return;
         }
         if (ist == soll)
-            punkt(true, anzahlText(ist, "baguette", "baguettes") + fuer, liste);
+            punkt(true, anzahlText(ist, "baguette", "baguettes") + " pour un " + r.name, liste);
         else if (ist == 0)
             punkt(false, std::string("pas de baguette : un ") + r.name + " en garde " +
                              std::to_string(soll) + " de " +
-                             spanne(r.baguetteAugenMin, r.baguetteAugenMax) + " yeux");
+                             augenSpanne(r.baguetteAugenMin, r.baguetteAugenMax) +
+                             ", prise sur un sarment pr\xC3\xA8s de la t\xC3\xAAte du cep");
+        else if (ist > soll)
+            punkt(false,
+                  anzahlText(ist, "baguette", "baguettes") + " (" + marken(liste) + ") : un " +
+                      r.name + " en garde " + std::to_string(soll) +
+                      ", gardez la mieux plac\xC3\xA9" "e et enlevez les autres",
+                  liste);
         else
             punkt(false,
-                  anzahlText(ist, "baguette", "baguettes") + " : un " + r.name + " en garde " +
-                      std::to_string(soll),
+                  anzahlText(ist, "baguette", "baguettes") + " (" + marken(liste) + ") : un " +
+                      r.name + " en garde " + std::to_string(soll),
                   liste);
         for (int k : liste) {
-            const int augen = s(k).augen;
-            const std::string mass = " (" + spanne(r.baguetteAugenMin, r.baguetteAugenMax) + ")";
-            if (augen > r.baguetteAugenMax)
-                punkt(false, stueckName(s(k)) + " : trop longue" + fuer + mass, {k});
-            else if (augen < r.baguetteAugenMin)
-                punkt(false, stueckName(s(k)) + " : trop courte" + fuer + mass, {k});
+            laengeBaguette(k);
+            if (r.baguetteAmDraht)
+                amDraht(k, "");
+        }
+        if (r.zweiSeiten && ist == 2) {
+            const seite a = s(liste[0]).richtung, b = s(liste[1]).richtung;
+            if (a == b || a == seite::mitte || b == seite::mitte)
+                punkt(false,
+                      s(liste[0]).marke + " et " + s(liste[1]).marke +
+                          " ne partent pas chacune d'un c\xC3\xB4t\xC3\xA9 : pliez l'une vers la "
+                          "gauche et l'autre vers la droite",
+                      liste);
             else
-                punkt(true, stueckName(s(k)) + " : bonne longueur" + mass, {k});
-            if (r.baguetteAmDraht) {
-                if (s(k).lage.draht == 1)
-                    punkt(true,
-                          "baguette pli\xC3\xA9"
-                          "e le long du 1er fil",
-                          {k});
-                else
-                    punkt(false,
-                          stueckName(s(k)) + " " + s(k).lage.text +
-                              " : pliez-la le long du 1er fil avec \xC2\xAB courbe \xC2\xBB",
-                          {k});
-            }
+                punkt(true, "une baguette de chaque c\xC3\xB4t\xC3\xA9 du tronc", liste);
         }
     }
 
     void coursons(const std::vector<int>& liste, const std::vector<int>& baguetten)
     {
         const int ist = static_cast<int>(liste.size());
+        const std::string soll = spanne(r.coursonsMin, r.coursonsMax);
         if (ist < r.coursonsMin || ist > r.coursonsMax) {
-            const std::string soll = spanne(r.coursonsMin, r.coursonsMax);
             if (ist == 0)
                 punkt(false, std::string("pas de courson : un ") + r.name + " en garde " + soll);
             else
                 punkt(false,
-                      anzahlText(ist, "courson", "coursons") + " : un " + r.name + " en garde " +
-                          soll,
+                      anzahlText(ist, "courson", "coursons") + " (" + marken(liste) + ") : un " +
+                          r.name + " en garde " + soll,
                       liste);
         } else if (ist > 0) {
             punkt(true, anzahlText(ist, "courson", "coursons") + " pour un " + r.name, liste);
         }
+        const std::string mass = augenSpanne(r.coursonAugenMin, r.coursonAugenMax);
         for (int k : liste) {
             const int augen = s(k).augen;
-            const std::string mass = spanne(r.coursonAugenMin, r.coursonAugenMax);
             if (augen > r.coursonAugenMax)
                 punkt(false,
-                      stueckName(s(k)) + " : trop long pour un " + r.name + " (" + mass + ")", {k});
-            else if (augen < r.coursonAugenMin)
-                punkt(false,
-                      stueckName(s(k)) + " : trop court pour un " + r.name + " (" + mass + ")",
+                      t(k) + " : trop long pour un " + r.name + " (" + mass +
+                          "), taillez-le \xC3\xA0 " + augenText(r.coursonAugenMax),
                       {k});
+            else if (augen < r.coursonAugenMin)
+                punkt(false, t(k) + " : trop court pour un " + r.name + " (" + mass + ")", {k});
+            else if (s(k).geschnitten)
+                punkt(true, t(k) + " : bonne longueur (" + mass + ")", {k});
         }
-        if (!r.rappelUnterBaguette)
-            return;
-        // Each cane wants a spur of its own whose base lies no higher than the cane's.
+        if (r.rappelUnterBaguette)
+            rappel(liste, baguetten);
+    }
+
+    // Each cane wants a spur of its own, no higher than it and, in a double, on its side.
+    void rappel(const std::vector<int>& liste, const std::vector<int>& baguetten)
+    {
         std::vector<int> frei = liste;
         for (int b : baguetten) {
-            const auto rappel = std::find_if(frei.begin(), frei.end(),
-                                             [&](int k) { return s(k).basisY >= s(b).basisY; });
-            if (rappel == frei.end()) {
-                punkt(false, "pas de courson de rappel sous la " + stueckName(s(b)), {b});
-            } else {
-                punkt(true, "courson de rappel sous la baguette", {*rappel, b});
-                frei.erase(rappel);
+            const auto passend = [&](int k) {
+                if (s(k).basisY < s(b).basisY)
+                    return false;
+                return !r.zweiSeiten || s(k).stelle == seite::mitte ||
+                       s(k).stelle == s(b).richtung;
+            };
+            const auto gefunden = std::find_if(frei.begin(), frei.end(), passend);
+            if (gefunden != frei.end()) {
+                punkt(true, s(*gefunden).marke + " : courson de rappel sous " + s(b).marke,
+                      {*gefunden, b});
+                frei.erase(gefunden);
+                continue;
             }
-        }
-    }
-
-    void lage(const std::vector<int>& baguetten, const std::vector<int>& coursonListe)
-    {
-        if (r.kopfNaeheMax > 0) {
-            std::vector<int> fern;
-            std::vector<int> nah;
-            for (const std::vector<int>* liste : {&baguetten, &coursonListe})
-                for (int k : *liste)
-                    (s(k).abstandKopf > r.kopfNaeheMax ? fern : nah).push_back(k);
-            for (int k : fern)
-                punkt(false, stueckName(s(k)) + " loin de la t\xC3\xAAte du cep", {k});
-            if (fern.empty() && !nah.empty())
-                punkt(true, "bois gard\xC3\xA9 pr\xC3\xA8s de la t\xC3\xAAte du cep", nah);
-        }
-        if (r.armAmDraht && !coursonListe.empty()) {
-            // The arm is what the spurs grow on: old wood lying along the first wire.
-            std::vector<int> ab;
-            for (int k : coursonListe)
-                if (!s(k).traeger || s(k).traegerLage.draht != 1)
-                    ab.push_back(k);
-            if (ab.empty())
-                punkt(true, "coursons sur un bras couch\xC3\xA9 le long du 1er fil", coursonListe);
+            const auto hoeher = std::find_if(frei.begin(), frei.end(),
+                                             [&](int k) { return s(k).basisY < s(b).basisY; });
+            if (hoeher != frei.end())
+                punkt(false,
+                      s(*hoeher).marke + " : courson au-dessus de la baguette " + s(b).marke +
+                          ", gardez le sarment le plus bas comme courson et le plus haut comme "
+                          "baguette",
+                      {*hoeher, b});
+            else if (!frei.empty() && r.zweiSeiten)
+                punkt(false,
+                      "pas de courson de rappel du c\xC3\xB4t\xC3\xA9 de " + s(b).marke +
+                          " : gardez un courson de " +
+                          augenSpanne(r.coursonAugenMin, r.coursonAugenMax) +
+                          " de ce c\xC3\xB4t\xC3\xA9, au-dessous de la baguette",
+                      {b});
             else
                 punkt(false,
-                      anzahlText(static_cast<int>(ab.size()), "courson", "coursons") +
-                          " hors du bras couch\xC3\xA9 le long du 1er fil",
-                      ab);
-        }
-        if (r.ohneDraht) {
-            std::vector<int> amDraht;
-            for (std::size_t k = 0; k < bild.stuecke.size(); ++k)
-                if (bild.stuecke[k].lage.draht != 0)
-                    amDraht.push_back(static_cast<int>(k));
-            if (!amDraht.empty())
-                punkt(false,
-                      std::string("bois couch\xC3\xA9 sur un fil : un ") + r.name +
-                          " se conduit sans fil",
-                      amDraht);
+                      "pas de courson de rappel sous " + s(b).marke + " : gardez un courson de " +
+                          augenSpanne(r.coursonAugenMin, r.coursonAugenMax) +
+                          " au-dessous d'elle",
+                      {b});
         }
     }
 
-    void charge()
+    void kopf(const std::vector<int>& stuecke)
+    {
+        if (r.kopfNaeheMax <= 0 || stuecke.empty())
+            return;
+        bool alleNah = true;
+        for (int k : stuecke) {
+            if (s(k).auf == traegerArt::altholz) {
+                alleNah = false;
+                punkt(false,
+                      t(k) + " : sur le vieux bois d'une ancienne baguette, enlevez celle-ci et "
+                             "prenez le bois sur le courson de l'an dernier",
+                      {k});
+            } else if (s(k).abstandKopf > r.kopfNaeheMax) {
+                alleNah = false;
+                punkt(false,
+                      t(k) + " : loin de la t\xC3\xAAte du cep (\xC3\xA0 " +
+                          pixel(s(k).abstandKopf) + ", " + std::to_string(r.kopfNaeheMax) +
+                          " px au plus), gardez le bois du haut du tronc",
+                      {k});
+            }
+        }
+        if (alleNah)
+            punkt(true, "bois gard\xC3\xA9 pr\xC3\xA8s de la t\xC3\xAAte du cep", stuecke);
+    }
+
+    // From the fourth winter a Guyot's cane comes from last year's spur.
+    void erneuerung(const std::vector<int>& baguetten)
+    {
+        if (bild.formJahr < 4)
+            return;
+        // Wood on the trunk is a fault only where a spur of last year offered better.
+        const bool zapfenDa =
+            std::any_of(bild.stuecke.begin(), bild.stuecke.end(),
+                        [](const holzStueck& st) { return st.auf == traegerArt::zapfen; });
+        for (int b : baguetten)
+            if (s(b).auf == traegerArt::zapfen)
+                punkt(true, s(b).marke + " : prise sur le courson de l'an dernier", {b});
+            else if (s(b).auf == traegerArt::stamm && zapfenDa)
+                punkt(false,
+                      t(b) + " : prise sur le tronc, pas sur le courson de l'an dernier ; "
+                             "prenez la baguette sur le courson, c'est lui qui garde la "
+                             "t\xC3\xAAte basse",
+                      {b});
+    }
+
+    void cordon(const std::vector<int>& liste)
+    {
+        std::vector<int> ab, unten;
+        for (int k : liste) {
+            if (!s(k).traeger || s(k).traegerLage.draht != 1)
+                ab.push_back(k);
+            else if (!s(k).nachOben)
+                unten.push_back(k);
+        }
+        if (liste.empty())
+            return;
+        if (ab.empty())
+            punkt(true, "coursons sur un bras couch\xC3\xA9 le long du 1er fil", liste);
+        else
+            punkt(false,
+                  anzahlText(static_cast<int>(ab.size()), "courson", "coursons") + " (" +
+                      marken(ab) +
+                      ") hors du bras couch\xC3\xA9 le long du 1er fil : enlevez-les",
+                  ab);
+        for (int k : unten)
+            punkt(false, t(k) + " : sous le bras, gardez les coursons du dessus du bras", {k});
+        if (r.coursonAbstandMin <= 0)
+            return;
+        std::vector<int> reihe = liste;
+        std::sort(reihe.begin(), reihe.end(),
+                  [&](int a, int b) { return s(a).basisX < s(b).basisX; });
+        bool eng = false;
+        for (std::size_t k = 1; k < reihe.size(); ++k) {
+            const double dx = s(reihe[k]).basisX - s(reihe[k - 1]).basisX;
+            const double dy = s(reihe[k]).basisY - s(reihe[k - 1]).basisY;
+            const double abstand = std::sqrt(dx * dx + dy * dy);
+            if (abstand < r.coursonAbstandMin) {
+                eng = true;
+                punkt(false,
+                      s(reihe[k - 1]).marke + " et " + s(reihe[k]).marke + " \xC3\xA0 " +
+                          pixel(abstand) + " l'un de l'autre : espacez les coursons d'au moins " +
+                          std::to_string(r.coursonAbstandMin) + " px, enlevez-en un",
+                      {reihe[k - 1], reihe[k]});
+            }
+        }
+        if (!eng && reihe.size() > 1)
+            punkt(true,
+                  "coursons espac\xC3\xA9s d'au moins " + std::to_string(r.coursonAbstandMin) +
+                      " px le long du bras",
+                  liste);
+    }
+
+    // The arm of a cordon, laid along the wire in its third winter.
+    void cordonArm(const std::vector<int>& baguetten, const std::vector<int>& coursonListe)
+    {
+        if (baguetten.empty())
+            punkt(false, "pas de baguette : la 3e ann\xC3\xA9" "e, gardez un sarment du haut du "
+                         "tronc et couchez-le le long du 1er fil, il formera le bras du cordon");
+        else if (baguetten.size() > 1)
+            punkt(false,
+                  anzahlText(static_cast<int>(baguetten.size()), "baguette", "baguettes") + " (" +
+                      marken(baguetten) +
+                      ") : le bras du cordon se forme d'une seule, enlevez les autres",
+                  baguetten);
+        for (int k : baguetten) {
+            laengeBaguette(k);
+            amDraht(k, ", elle formera le bras du cordon");
+        }
+        for (int k : coursonListe)
+            punkt(false, t(k) + " : la 3e ann\xC3\xA9" "e d'un cordon, on ne garde que le bras, "
+                               "enlevez-le",
+                  {k});
+    }
+
+    void krone(const std::vector<int>& liste)
+    {
+        if (liste.empty())
+            return;
+        std::set<const zweig*> arme;
+        bool links = false, rechts = false;
+        for (int k : liste) {
+            if (!arme.insert(s(k).arm).second)
+                continue;
+            const zweig& a = *s(k).arm;
+            const int spitze = std::clamp(a.laenge - 1, 0, knotenFelder - 1);
+            // Where the arm points from its base: the lean of the trunk says nothing of it.
+            const double dx = a.knotenX[spitze] - a.knotenX[0];
+            links = links || dx < -4.0;
+            rechts = rechts || dx > 4.0;
+        }
+        const int n = static_cast<int>(arme.size());
+        if (r.armeMin > 0 && (n < r.armeMin || n > r.armeMax))
+            punkt(false,
+                  anzahlText(n, "bras", "bras") + " : un " + r.name + " en porte " +
+                      spanne(r.armeMin, r.armeMax) + ", chacun avec un ou deux coursons",
+                  liste);
+        else if (r.armeMin > 0)
+            punkt(true, anzahlText(n, "bras", "bras") + " pour un " + r.name, liste);
+        if (n >= 2 && links != rechts)
+            punkt(false,
+                  std::string("tous les bras partent ") + (links ? "\xC3\xA0 gauche" : "\xC3\xA0 droite") +
+                      " : gardez des bras r\xC3\xA9partis tout autour du tronc",
+                  liste);
+        else if (n >= 2)
+            punkt(true, "bras r\xC3\xA9partis autour du tronc", liste);
+        const double hoehe = bild.bodenY - bild.kopfY;
+        if (r.troncHoeheMax > 0 && hoehe > r.troncHoeheMax)
+            punkt(false,
+                  "tronc haut de " + pixel(hoehe) + " : un " + r.name +
+                      " se forme sur un tronc court (" + std::to_string(r.troncHoeheMax) +
+                      " px au plus)");
+    }
+
+    void charge(bool mitGrenze)
     {
         if (bild.charge == 0) {
             punkt(false, "aucun \xC5\x93il gard\xC3\xA9 sur du bois d'un an : le cep ne "
@@ -190,31 +495,75 @@ struct pruefer {
                          "bourrera pas");
             return;
         }
+        if (!mitGrenze)
+            return;
         const std::string text = "charge de " + augenText(bild.charge);
         if (bild.charge > r.chargeMax)
-            punkt(false, text + " : trop forte (" + std::to_string(r.chargeMax) + " au plus)");
+            punkt(false, text + " : trop forte (" + augenText(r.chargeMax) + " au plus)");
         else
-            punkt(true, text + " : convenable (" + std::to_string(r.chargeMax) + " au plus)");
+            punkt(true, text + " : convenable (" + augenText(r.chargeMax) + " au plus)");
     }
 };
+
+const std::vector<erziehungsRegel> lehrbuch{
+    // canes, their buds, spurs, their buds, load, renewal spur, cane on wire, arm on wire, two
+    // sides, head, spur spacing, arms, trunk height, cut back in the first winter, trunk below
+    // the wire
+    {erziehung::guyotSimple, "Guyot simple", "guyot-simple", 1, 6, 10, 1, 1, 2, 2, 12, true, true,
+     false, false, 50, 0, 0, 0, 0, 2, 3, 30},
+    {erziehung::guyotDouble, "Guyot double", "guyot-double", 2, 6, 10, 2, 2, 2, 2, 24, true, true,
+     false, true, 50, 0, 0, 0, 0, 2, 3, 30},
+    {erziehung::royat, "cordon de Royat", "royat", 0, 6, 10, 3, 10, 1, 2, 20, false, false, true,
+     false, 0, 30, 0, 0, 0, 2, 3, 30},
+    {erziehung::gobelet, "gobelet", "gobelet", 0, 0, 0, 3, 6, 2, 2, 12, false, false, false, false,
+     80, 0, 3, 5, 120, 2, 3, 30},
+};
+
+struct regelFeld {
+    const char* name;
+    int erziehungsRegel::*feld;
+    int min, max;
+};
+
+const regelFeld regelFelder[] = {
+    {"baguettes", &erziehungsRegel::baguettenAnzahl, 0, 4},
+    {"baguette-yeux-min", &erziehungsRegel::baguetteAugenMin, 4, 30},
+    {"baguette-yeux-max", &erziehungsRegel::baguetteAugenMax, 4, 30},
+    {"coursons-min", &erziehungsRegel::coursonsMin, 0, 30},
+    {"coursons-max", &erziehungsRegel::coursonsMax, 0, 30},
+    {"courson-yeux-min", &erziehungsRegel::coursonAugenMin, 1, 3},
+    {"courson-yeux-max", &erziehungsRegel::coursonAugenMax, 1, 3},
+    {"charge-max", &erziehungsRegel::chargeMax, 1, 200},
+    {"tete", &erziehungsRegel::kopfNaeheMax, 0, 1000},
+    {"ecart-coursons", &erziehungsRegel::coursonAbstandMin, 0, 1000},
+    {"bras-min", &erziehungsRegel::armeMin, 0, 12},
+    {"bras-max", &erziehungsRegel::armeMax, 0, 12},
+    {"tronc-max", &erziehungsRegel::troncHoeheMax, 0, 1000},
+    {"rabat-yeux-min", &erziehungsRegel::rabattAugenMin, 1, 3},
+    {"rabat-yeux-max", &erziehungsRegel::rabattAugenMax, 1, 3},
+    {"sous-fil-max", &erziehungsRegel::troncAbstandMax, 1, 1000},
+};
+
+// Pairs of a lower and an upper bound that must stay in order.
+const std::pair<const char*, const char*> regelPaare[] = {
+    {"baguette-yeux-min", "baguette-yeux-max"}, {"coursons-min", "coursons-max"},
+    {"courson-yeux-min", "courson-yeux-max"},   {"bras-min", "bras-max"},
+    {"rabat-yeux-min", "rabat-yeux-max"},
+};
+
+const regelFeld* feldMitName(std::string_view name)
+{
+    for (const regelFeld& f : regelFelder)
+        if (name == f.name)
+            return &f;
+    return nullptr;
+}
 
 } // namespace
 
 const std::vector<erziehungsRegel>& erziehungsRegeln()
 {
-    // canes, their buds, spurs, their buds, load, renewal spur, cane on wire, arm on wire,
-    // no wire, head
-    static const std::vector<erziehungsRegel> tafel{
-        {erziehung::guyotSimple, "Guyot simple", "guyot-simple", 1, 6, 10, 1, 1, 2, 2, 12, true,
-         true, false, false, guyotKopf},
-        {erziehung::guyotDouble, "Guyot double", "guyot-double", 2, 6, 10, 2, 2, 2, 2, 24, true,
-         true, false, false, guyotKopf},
-        {erziehung::royat, "cordon de Royat", "royat", 0, 0, 0, 3, 10, 1, 2, 20, false, false, true,
-         false, 0.0},
-        {erziehung::gobelet, "gobelet", "gobelet", 0, 0, 0, 3, 6, 2, 2, 12, false, false, false,
-         true, gobeletKopf},
-    };
-    return tafel;
+    return lehrbuch;
 }
 
 const erziehungsRegel& regelFuer(erziehung art)
@@ -231,6 +580,77 @@ const erziehungsRegel* regelMitKennung(std::string_view kennung)
         if (kennung == r.kennung)
             return &r;
     return nullptr;
+}
+
+regelTafel::regelTafel() : systeme(lehrbuch) {}
+
+const erziehungsRegel& regelTafel::fuer(erziehung art) const
+{
+    for (const erziehungsRegel& r : systeme)
+        if (r.art == art)
+            return r;
+    return systeme.front();
+}
+
+std::string regelTafel::setzen(std::string_view schluessel, std::string_view wert)
+{
+    const std::size_t punkt = schluessel.find('.');
+    const erziehungsRegel* system =
+        punkt == std::string_view::npos ? nullptr : regelMitKennung(schluessel.substr(0, punkt));
+    const regelFeld* f =
+        punkt == std::string_view::npos ? nullptr : feldMitName(schluessel.substr(punkt + 1));
+    if (!system || !f)
+        return "r\xC3\xA8gle inconnue : " + std::string(schluessel);
+    int zahl = 0;
+    const auto [ende, fehler] = std::from_chars(wert.data(), wert.data() + wert.size(), zahl);
+    if (fehler != std::errc() || ende != wert.data() + wert.size() || zahl < f->min ||
+        zahl > f->max)
+        return "valeur hors des limites pour " + std::string(schluessel) + " (" +
+               std::to_string(f->min) + " \xC3\xA0 " + std::to_string(f->max) + ")";
+    erziehungsRegel neu = fuer(system->art);
+    neu.*(f->feld) = zahl;
+    for (const auto& [unten, oben] : regelPaare)
+        if (neu.*(feldMitName(unten)->feld) > neu.*(feldMitName(oben)->feld))
+            return std::string(schluessel) + " : " + unten + " doit rester au plus " + oben;
+    for (erziehungsRegel& r : systeme)
+        if (r.art == system->art)
+            r = neu;
+    return {};
+}
+
+std::vector<std::pair<std::string, int>> regelTafel::werte(erziehung art) const
+{
+    std::vector<std::pair<std::string, int>> liste;
+    const erziehungsRegel& r = fuer(art);
+    for (const regelFeld& f : regelFelder)
+        liste.emplace_back(f.name, r.*(f.feld));
+    return liste;
+}
+
+std::vector<std::string> regelTafel::geaendert() const
+{
+    std::vector<std::string> zeilen;
+    for (const erziehungsRegel& r : systeme) {
+        const erziehungsRegel& standard = regelFuer(r.art);
+        for (const regelFeld& f : regelFelder)
+            if (r.*(f.feld) != standard.*(f.feld))
+                zeilen.push_back(std::string(r.kennung) + "." + f.name + " " +
+                                 std::to_string(r.*(f.feld)));
+    }
+    return zeilen;
+}
+
+bool regelTafel::operator==(const regelTafel& andere) const
+{
+    return geaendert() == andere.geaendert();
+}
+
+std::vector<std::string> regelTafel::schluessel()
+{
+    std::vector<std::string> liste;
+    for (const regelFeld& f : regelFelder)
+        liste.emplace_back(f.name);
+    return liste;
 }
 
 bool pruefung::passt() const
@@ -252,6 +672,19 @@ std::vector<int> pruefung::stueckUrteil(std::size_t stuecke) const
     return urteil;
 }
 
+std::string formJahrText(const schnittBild& bild, const erziehungsRegel& regel)
+{
+    if (!bild.winter)
+        return {};
+    if (bild.formJahr <= 1)
+        return "1re ann\xC3\xA9" "e : rabattre le jeune cep";
+    if (bild.formJahr == 2)
+        return "2e ann\xC3\xA9" "e : former le tronc";
+    if (regel.art == erziehung::royat && bild.formJahr == royatArmJahr)
+        return "3e ann\xC3\xA9" "e : coucher le bras du cordon";
+    return std::to_string(bild.formJahr) + "e ann\xC3\xA9" "e : taille de production";
+}
+
 pruefung schnittPruefen(const schnittBild& bild, const erziehungsRegel& regel)
 {
     pruefung p;
@@ -259,18 +692,45 @@ pruefung schnittPruefen(const schnittBild& bild, const erziehungsRegel& regel)
     if (!bild.winter)
         return p;
     pruefer pr{bild, regel, p};
+    if (bild.ungeschnitten && bild.formJahr >= 2) {
+        // Judging every cane of a vine nobody pruned tells nothing; one finding says it.
+        pr.punkt(false,
+                 "la vigne n'a pas \xC3\xA9t\xC3\xA9 taill\xC3\xA9" "e : " +
+                     anzahlText(static_cast<int>(bild.stuecke.size()), "sarment", "sarments") +
+                     ", " + augenText(bild.charge) +
+                     " ; taillez-la avant le d\xC3\xA9" "bourrement (voir \xC2\xAB taille "
+                     "propos\xC3\xA9" "e \xC2\xBB)");
+        return p;
+    }
+    if (bild.formJahr <= 1) {
+        pr.ersterWinter();
+        pr.charge(false);
+        return p;
+    }
+    if (bild.formJahr == 2) {
+        pr.zweiterWinter();
+        pr.charge(false);
+        return p;
+    }
     const std::vector<int> baguetten = pr.von(holzArt::baguette);
     const std::vector<int> coursonListe = pr.von(holzArt::courson);
-    for (std::size_t k = 0; k < bild.stuecke.size(); ++k)
-        if (bild.stuecke[k].stock)
-            pr.punkt(false,
-                     "le cep lui-m\xC3\xAAme est du bois d'un an : c'est un jeune cep \xC3\xA0 "
-                     "former, rabattez-le \xC3\xA0 2 ou 3 yeux (voir l'aide, taille Guyot)",
-                     {static_cast<int>(k)});
+    std::vector<int> alle = baguetten;
+    alle.insert(alle.end(), coursonListe.begin(), coursonListe.end());
+    if (regel.art == erziehung::royat && bild.formJahr == royatArmJahr) {
+        pr.cordonArm(baguetten, coursonListe);
+        pr.charge(true);
+        return p;
+    }
     pr.baguetten(baguetten);
     pr.coursons(coursonListe, baguetten);
-    pr.lage(baguetten, coursonListe);
-    pr.charge();
+    if (regel.rappelUnterBaguette)
+        pr.erneuerung(baguetten);
+    pr.kopf(alle);
+    if (regel.armAmDraht)
+        pr.cordon(coursonListe);
+    if (regel.armeMin > 0 || regel.troncHoeheMax > 0)
+        pr.krone(coursonListe);
+    pr.charge(true);
     return p;
 }
 

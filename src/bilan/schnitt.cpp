@@ -15,6 +15,8 @@ constexpr int austriebAlterMax = 20;
 constexpr int stockObereAugen = 11;
 // A piece lies along a wire when its nodes stay this close to it on average, in world units.
 constexpr double drahtNaehe = 12.0;
+// From this many nodes on, a piece is judged by its outer half.
+constexpr int bogenKnotenMin = 8;
 
 int schritteBisAustrieb(int monat)
 {
@@ -22,17 +24,7 @@ int schritteBisAustrieb(int monat)
     return ((austriebMonat - m) % 12 + 12) % 12 + 1;
 }
 
-// Buds that will break, if the vine has the vigour: free buds below the tip, on the stock the upper
-// ones.
-int freieAugen(const zweig& z)
-{
-    int anzahl = 0;
-    const int knospen = std::min(z.augen, z.augenFelder);
-    for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j)
-        if (!z.triebe[j] && (!z.stamm || j >= z.augen - stockObereAugen))
-            ++anzahl;
-    return anzahl;
-}
+} // namespace
 
 drahtBezug lageLesen(const zweig& z, const std::array<double, 3>& drahtY)
 {
@@ -40,17 +32,29 @@ drahtBezug lageLesen(const zweig& z, const std::array<double, 3>& drahtY)
     std::array<double, 3> fil = drahtY;
     std::sort(fil.begin(), fil.end(), [](double a, double b) { return a > b; });
     const int n = std::clamp(z.laenge, 1, knotenFelder - 1);
-    double minX = z.knotenX[0], maxX = minX, minY = z.knotenY[0], maxY = minY, summeY = 0.0;
-    for (int k = 0; k < n; ++k) {
-        minX = std::min(minX, z.knotenX[k]);
-        maxX = std::max(maxX, z.knotenX[k]);
-        minY = std::min(minY, z.knotenY[k]);
-        maxY = std::max(maxY, z.knotenY[k]);
-        summeY += z.knotenY[k];
-    }
-    const double mitteY = summeY / n;
+    struct bereich {
+        double minX, maxX, minY, maxY, mitteY;
+    };
+    const auto messen = [&](int von) {
+        bereich b{z.knotenX[von], z.knotenX[von], z.knotenY[von], z.knotenY[von], 0.0};
+        double summeY = 0.0;
+        for (int k = von; k < n; ++k) {
+            b.minX = std::min(b.minX, z.knotenX[k]);
+            b.maxX = std::max(b.maxX, z.knotenX[k]);
+            b.minY = std::min(b.minY, z.knotenY[k]);
+            b.maxY = std::max(b.maxY, z.knotenY[k]);
+            summeY += z.knotenY[k];
+        }
+        b.mitteY = summeY / (n - von);
+        return b;
+    };
+    // A long cane rises from the head in an arch and is tied along the wire beyond it: its
+    // outer half tells how it is trained.
+    const bereich aussen = messen(n >= bogenKnotenMin ? n / 2 : 0);
+    const bereich ganz = messen(0);
+    const double mitteY = aussen.mitteY, minY = ganz.minY, maxY = ganz.maxY;
     drahtBezug b;
-    b.liegend = maxY - minY <= (maxX - minX) / 2;
+    b.liegend = aussen.maxY - aussen.minY <= (aussen.maxX - aussen.minX) / 2;
     if (b.liegend) {
         int naechster = 0;
         for (int k = 1; k < 3; ++k)
@@ -105,51 +109,166 @@ drahtBezug lageLesen(const zweig& z, const std::array<double, 3>& drahtY)
     return b;
 }
 
+namespace {
+
+// How many nodes a branch may keep and still count as spur wood rather than a cane or an arm.
+constexpr int zapfenKnotenMax = 8;
+// Within this many world units across, a tip or base stands in the middle rather than on a side.
+constexpr double mitteBreite = 4.0;
+
+seite seiteVon(double dx)
+{
+    return dx < -mitteBreite ? seite::links : dx > mitteBreite ? seite::rechts : seite::mitte;
+}
+
+int letzterKnoten(const zweig& z)
+{
+    return std::clamp(z.laenge - 1, 0, knotenFelder - 1);
+}
+
 struct leser {
     const fensterZustand& f;
     int vorlauf; // steps until the bud break step
-    double kopfX, kopfY;
     schnittBild& bild;
 
-    void lesen(const zweig& z, const zweig* traeger)
+    long long alterDann(const zweig& z) const { return static_cast<long long>(z.alter) + vorlauf; }
+    bool einjaehrig(const zweig& z) const
     {
-        const long long alterDann = static_cast<long long>(z.alter) + vorlauf;
+        return alterDann(z) >= austriebAlterMin && alterDann(z) <= austriebAlterMax;
+    }
+    bool alt(const zweig& z) const { return alterDann(z) > austriebAlterMax; }
+
+    // Where a shoot of the trunk leaves it, and what lies between it and the trunk.
+    struct kette {
+        const zweig* arm = nullptr;
+        double ankerX = 0.0, ankerY = 0.0;
+        traegerArt auf = traegerArt::stamm;
+    };
+
+    void lesen(const zweig& z, const zweig* traeger, bool imStamm, const kette& k)
+    {
+        if (einjaehrig(z) && z.geschnitten)
+            bild.ungeschnitten = false;
         // The inspections until then take away stubs and short uncut shoots grown old.
-        if (!z.stamm && (z.laenge < 2 || (!z.geschnitten && z.laenge < 6 && alterDann - 1 > 6)))
+        if (!z.stamm && (z.laenge < 2 || (!z.geschnitten && z.laenge < 6 && alterDann(z) - 1 > 6)))
             return;
-        if (alterDann >= austriebAlterMin && alterDann <= austriebAlterMax) {
+        if (einjaehrig(z)) {
             const int augen = freieAugen(z);
-            if (augen > 0) {
-                holzStueck s;
-                s.ast = &z;
-                const int knoten = std::clamp(z.laenge, 1, knotenFelder - 1);
-                for (int j = 0; j < knoten; ++j)
-                    s.weg.push_back({z.knotenX[j], z.knotenY[j]});
-                s.stock = z.stamm;
-                s.augen = augen;
-                s.art = augen <= coursonAugenMax ? holzArt::courson : holzArt::baguette;
-                s.lage = lageLesen(z, f.draht);
-                s.basisX = z.knotenX[0];
-                s.basisY = z.knotenY[0];
-                s.abstandKopf = std::hypot(s.basisX - kopfX, s.basisY - kopfY);
-                s.traeger = traeger;
-                if (traeger)
-                    s.traegerLage = lageLesen(*traeger, f.draht);
-                bild.charge += augen;
-                if (!s.stock)
-                    (s.art == holzArt::baguette ? bild.baguettes : bild.coursons) += 1;
-                bild.stuecke.push_back(std::move(s));
-            }
+            if (augen > 0)
+                stueckAufnehmen(z, traeger, augen, k);
         }
         // The branches the growth pass reaches: only they break buds.
         const int knospen = std::min(z.augen, z.augenFelder);
+        for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j) {
+            const zweig* t = z.triebe[j].get();
+            if (!t)
+                continue;
+            kette weiter = k;
+            const bool tImStamm = imStamm && t == bild.stamm;
+            if (imStamm && !tImStamm) {
+                weiter.arm = t;
+                weiter.ankerX = t->knotenX[0];
+                weiter.ankerY = t->knotenY[0];
+                weiter.auf = traegerArt::stamm;
+            } else if (!imStamm && !einjaehrig(z)) {
+                if (z.laenge > zapfenKnotenMax)
+                    weiter.auf = traegerArt::altholz;
+                else if (weiter.auf == traegerArt::stamm)
+                    weiter.auf = traegerArt::zapfen;
+            }
+            lesen(*t, &z, tImStamm, weiter);
+        }
+    }
+
+    void stueckAufnehmen(const zweig& z, const zweig* traeger, int augen, const kette& k)
+    {
+        holzStueck s;
+        s.ast = &z;
+        const int knoten = std::clamp(z.laenge, 1, knotenFelder - 1);
+        for (int j = 0; j < knoten; ++j)
+            s.weg.push_back({z.knotenX[j], z.knotenY[j]});
+        const int knospen = std::min(z.augen, z.augenFelder);
         for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j)
-            if (z.triebe[j])
-                lesen(*z.triebe[j], &z);
+            if (!z.triebe[j] && (!z.stamm || j >= z.augen - stockObereAugen))
+                s.augenOrte.push_back(
+                    {z.knotenX[z.augenKnoten[j]], z.knotenY[z.augenKnoten[j]]});
+        s.stock = z.stamm;
+        s.geschnitten = z.geschnitten;
+        s.augen = augen;
+        s.art = augen <= coursonAugenMax ? holzArt::courson : holzArt::baguette;
+        s.lage = lageLesen(z, f.draht);
+        s.basisX = z.knotenX[0];
+        s.basisY = z.knotenY[0];
+        s.spitzeX = z.knotenX[letzterKnoten(z)];
+        s.spitzeY = z.knotenY[letzterKnoten(z)];
+        s.richtung = seiteVon(s.spitzeX - s.basisX);
+        s.stelle = seiteVon(s.basisX - bild.kopfX);
+        s.nachOben = s.spitzeY < s.basisY;
+        const double ankerX = z.stamm ? bild.kopfX : k.ankerX;
+        const double ankerY = z.stamm ? bild.kopfY : k.ankerY;
+        const double dx = ankerX - bild.kopfX, dy = ankerY - bild.kopfY;
+        s.abstandKopf = std::sqrt(dx * dx + dy * dy);
+        s.traeger = traeger;
+        if (traeger)
+            s.traegerLage = lageLesen(*traeger, f.draht);
+        s.auf = k.auf;
+        s.arm = k.arm ? k.arm : &z;
+        bild.charge += augen;
+        if (!s.stock)
+            (s.art == holzArt::baguette ? bild.baguettes : bild.coursons) += 1;
+        bild.stuecke.push_back(std::move(s));
     }
 };
 
+// The trunk: the stock, or, when the stock was cut back to a few buds in its first winter, the
+// shoot grown from it that the learner kept as the trunk (the oldest of its old shoots).
+const zweig* stammFinden(const zweig& stock, const leser& l)
+{
+    if (!stock.geschnitten || stock.laenge > zapfenKnotenMax)
+        return &stock;
+    const zweig* bester = nullptr;
+    for (const auto& t : stock.triebe)
+        if (t && t->laenge >= 2 && l.alt(*t) &&
+            (!bester || t->alter > bester->alter ||
+             (t->alter == bester->alter && t->laenge > bester->laenge)))
+            bester = t.get();
+    return bester ? bester : &stock;
+}
+
 } // namespace
+
+// Buds that will break, if the vine has the vigour: free buds below the tip, on the stock the upper
+// ones.
+int freieAugen(const zweig& z)
+{
+    int anzahl = 0;
+    const int knospen = std::min(z.augen, z.augenFelder);
+    for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j)
+        if (!z.triebe[j] && (!z.stamm || j >= z.augen - stockObereAugen))
+            ++anzahl;
+    return anzahl;
+}
+
+int augenNachSchnitt(const zweig& z, int knoten)
+{
+    if (knoten < 0 || knoten >= z.laenge)
+        return freieAugen(z);
+    // The cut keeps the buds below the node it cuts, as the cut tool counts them.
+    int bleibend = 0;
+    for (int i = 0; i < knoten && bleibend < z.augenFelder; ++i)
+        if (i == z.augenKnoten[bleibend])
+            ++bleibend;
+    int anzahl = 0;
+    for (int j = 0; j < bleibend && j < z.augenFelder; ++j)
+        if (!z.triebe[j] && (!z.stamm || j >= bleibend - stockObereAugen))
+            ++anzahl;
+    return anzahl;
+}
+
+std::string augenText(int n)
+{
+    return std::to_string(n) + (n == 1 ? " \xC5\x93il" : " yeux");
+}
 
 std::string drahtName(int draht)
 {
@@ -159,15 +278,33 @@ std::string drahtName(int draht)
 std::string stueckName(const holzStueck& s)
 {
     std::string name = s.stock ? "cep" : s.art == holzArt::baguette ? "baguette" : "courson";
-    name += " de " + std::to_string(s.augen) + (s.augen == 1 ? " \xC5\x93il" : " yeux");
-    return name;
+    return name + " de " + augenText(s.augen);
+}
+
+std::string stueckTitel(const holzStueck& s)
+{
+    std::string t = s.marke.empty() ? std::string() : s.marke + ", ";
+    if (s.stock)
+        t += "jeune cep";
+    else if (s.tronc)
+        t += "sarment du futur tronc";
+    else {
+        const bool baguette = s.art == holzArt::baguette;
+        t += baguette ? "baguette" : "courson";
+        const seite seiteHier = baguette ? s.richtung : s.stelle;
+        if (seiteHier == seite::links)
+            t += " de gauche";
+        else if (seiteHier == seite::rechts)
+            t += " de droite";
+    }
+    return t + " (" + augenText(s.augen) + ")";
 }
 
 std::string stueckBeschreibung(const holzStueck& s)
 {
     std::string lage = s.lage.text;
     // The texts speak of a cane; a spur and the stock are masculine.
-    if (s.stock || s.art == holzArt::courson) {
+    if (s.stock || s.tronc || s.art == holzArt::courson) {
         for (const std::string wort : {"couch\xC3\xA9"
                                        "e",
                                        "dress\xC3\xA9"
@@ -177,8 +314,38 @@ std::string stueckBeschreibung(const holzStueck& s)
                 lage.erase(stelle + wort.size() - 1, 1);
         }
     }
-    return stueckName(s) + ", " + lage;
+    return stueckTitel(s) + ", " + lage;
 }
+
+namespace {
+
+void markenVergeben(schnittBild& bild)
+{
+    std::vector<holzStueck*> baguetten, coursons, troncs;
+    for (holzStueck& s : bild.stuecke) {
+        if (s.stock)
+            s.marke = "T";
+        else if (s.tronc)
+            troncs.push_back(&s);
+        else
+            (s.art == holzArt::baguette ? baguetten : coursons).push_back(&s);
+    }
+    // Numbered from left to right, as the learner reads the picture.
+    const auto nummern = [](std::vector<holzStueck*>& liste, const char* buchstabe) {
+        std::stable_sort(liste.begin(), liste.end(), [](const holzStueck* a, const holzStueck* b) {
+            return a->basisX < b->basisX;
+        });
+        for (std::size_t k = 0; k < liste.size(); ++k)
+            liste[k]->marke = liste.size() == 1 && std::string(buchstabe) == "T"
+                                  ? std::string("T")
+                                  : buchstabe + std::to_string(k + 1);
+    };
+    nummern(baguetten, "B");
+    nummern(coursons, "C");
+    nummern(troncs, "T");
+}
+
+} // namespace
 
 schnittBild schnittLesen(const fensterZustand& z)
 {
@@ -187,9 +354,36 @@ schnittBild schnittLesen(const fensterZustand& z)
     if (!bild.winter || !z.rebe.stock)
         return bild;
     const zweig& s = *z.rebe.stock;
-    const int spitze = std::clamp(s.laenge - 1, 0, knotenFelder - 1);
-    leser l{z, schritteBisAustrieb(z.rebe.monat), s.knotenX[spitze], s.knotenY[spitze], bild};
-    l.lesen(s, nullptr);
+    bild.formJahr = s.alter < 0 ? 1 : s.alter / 12 + 1;
+    std::array<double, 3> fil = z.draht;
+    std::sort(fil.begin(), fil.end(), [](double a, double b) { return a > b; });
+    bild.erstesDraht = fil[0];
+    bild.ungeschnitten = true;
+    leser l{z, schritteBisAustrieb(z.rebe.monat), bild};
+    bild.stamm = stammFinden(s, l);
+    bild.kopfX = bild.stamm->knotenX[letzterKnoten(*bild.stamm)];
+    bild.kopfY = bild.stamm->knotenY[letzterKnoten(*bild.stamm)];
+    bild.bodenY = s.knotenY[0];
+    if (bild.stamm != &s) {
+        // The stock up to the bud the trunk grows from, then the trunk.
+        int bis = letzterKnoten(s);
+        for (int j = 0; j < std::min(s.augen, s.augenFelder); ++j)
+            if (s.triebe[j].get() == bild.stamm)
+                bis = std::clamp(s.augenKnoten[j], 0, letzterKnoten(s));
+        for (int k = 0; k <= bis; ++k)
+            bild.stammWeg.push_back({s.knotenX[k], s.knotenY[k]});
+    }
+    for (int k = 0; k <= letzterKnoten(*bild.stamm); ++k)
+        bild.stammWeg.push_back({bild.stamm->knotenX[k], bild.stamm->knotenY[k]});
+    l.lesen(s, nullptr, true, {});
+    // In the second winter the shoots on the trunk are the candidates for the trunk itself.
+    if (bild.formJahr == 2)
+        for (holzStueck& st : bild.stuecke)
+            if (!st.stock && st.auf == traegerArt::stamm && st.traeger == bild.stamm)
+                st.tronc = true;
+    if (bild.stuecke.empty())
+        bild.ungeschnitten = false;
+    markenVergeben(bild);
     return bild;
 }
 

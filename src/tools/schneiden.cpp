@@ -28,7 +28,18 @@ std::string werkzeuge::schneidenDruck(const werkzeugBezug& b, int x, int y)
     // "cutting" there would lengthen it.
     if (b.r.trefferKnoten < 0 || b.r.trefferKnoten >= b.r.treffer->laenge)
         return {};
+    std::string meldung = schneidenAm(b, *b.r.treffer, b.r.trefferKnoten);
+    if (meldung.empty())
+        zug.gedrueckt = 1;
+    return meldung;
+}
 
+std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knoten)
+{
+    if (knoten < 0 || knoten >= ziel.laenge)
+        return {};
+    b.r.treffer = &ziel;
+    b.r.trefferKnoten = knoten;
     // The undo copy takes as much again as the vine; the old copy goes first. Refused before
     // anything changes, where the kernel would otherwise end the program without a word.
     const auto frei = zweigPlaetze(b.speicherGrenze) +
@@ -65,7 +76,6 @@ std::string werkzeuge::schneidenDruck(const werkzeugBezug& b, int x, int y)
     z.geschnitten = true;
     z.formen();
     b.zeichnen();
-    zug.gedrueckt = 1;
     return {};
 }
 

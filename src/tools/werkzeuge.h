@@ -55,6 +55,9 @@ struct werkzeuge {
     // exactly that of mausZug for each of them, but at most two of them are done.
     void mausZuege(const werkzeugBezug& b, const std::vector<punkt>& zuege);
     void mausLos(const werkzeugBezug& b);
+    // The cut a press on node knoten of ziel makes, for cuts that are not aimed with the mouse
+    // (the proposed pruning): the same undo copy, draws and picture as that press.
+    std::string schneidenAm(const werkzeugBezug& b, zweig& ziel, int knoten);
 
     werkzeugModus modus = werkzeugModus::keins;
     zugZustand zug;
