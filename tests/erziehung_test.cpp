@@ -3,7 +3,11 @@
 #include <algorithm>
 
 #include "app/fensterZustand.h"
+#include "batch/skript.h"
 #include "bilan/erziehung.h"
+#include "bilan/vorschlag.h"
+
+#include <sstream>
 
 using namespace taille;
 
@@ -152,12 +156,34 @@ const pruefFall pruefFaelle[] = {
      {},
      {"2 baguettes pour un Guyot double", "une baguette de chaque c\xC3\xB4t\xC3\xA9 du tronc",
       "charge de 20 yeux : convenable (24 yeux au plus)"}},
+    {"guyotDoubleBothCanesLeft",
+     erziehung::guyotDouble,
+     {{8, 8, richtung::links},
+      {7, 8, richtung::links},
+      {6, 2, richtung::aufrecht},
+      {5, 2, richtung::aufrecht}},
+     false,
+     false,
+     {"B2 et B1 ne partent pas chacune d'un c\xC3\xB4t\xC3\xA9 : pliez l'une vers la gauche "
+      "et l'autre vers la droite"},
+     {}},
+    {"cordonSpurAtEveryBud",
+     erziehung::royat,
+     {{1, 2, richtung::aufrecht},
+      {2, 2, richtung::aufrecht},
+      {3, 2, richtung::aufrecht},
+      {4, 2, richtung::aufrecht}},
+     true,
+     false,
+     {},
+     {"coursons sur un bras couch\xC3\xA9 le long du 1er fil"}},
     {"guyotSimpleAsDouble",
      erziehung::guyotDouble,
      {{8, 8, richtung::rechts}, {7, 2, richtung::aufrecht}},
      false,
      false,
-     {"1 baguette (B1) : un Guyot double en garde 2", "1 courson (C1) : un Guyot double en garde 2"},
+     {"1 baguette (B1) : un Guyot double en garde 2",
+      "1 courson (C1) : un Guyot double en garde 2"},
      {}},
     {"cleanCordon",
      erziehung::royat,
@@ -298,4 +324,128 @@ TEST(erziehung, systemsAreFoundByTheirNames)
         EXPECT_EQ(&regelFuer(r.art), &r);
     }
     EXPECT_EQ(regelMitKennung("guyot"), nullptr);
+}
+
+namespace {
+
+// The wires where the help puts them: the first a third of the way up, the others above it.
+const char* const drahtSkript = "bend-tool\npress 5 8\nmove 5 300\nrelease 5 300\npress 5 4\n"
+                                "move 5 250\nrelease 5 250\npress 5 0\nmove 5 200\nrelease 5 200\n";
+
+void skript(skriptLauf& lauf, const std::string& text)
+{
+    std::istringstream ein(text);
+    std::ostringstream meldungen;
+    ASSERT_EQ(skriptAbarbeiten(ein, lauf, meldungen), 0) << meldungen.str();
+}
+
+struct vorschlagFall {
+    const char* name;
+    erziehung system;
+    int winter; // the winters, from the first, in which the proposal must pass the check
+};
+
+struct vorschlagFixture : ::testing::TestWithParam<vorschlagFall> {};
+
+} // namespace
+
+TEST_P(vorschlagFixture, theProposedPruningPassesTheCheckWinterAfterWinter)
+{
+    const vorschlagFall& fall = GetParam();
+    skriptLauf lauf(697, 466);
+    skript(lauf,
+           std::string(drahtSkript) + "system " + regelFuer(fall.system).kennung + "\ngrow 9\n");
+    for (int jahr = 1; jahr <= fall.winter; ++jahr) {
+        SCOPED_TRACE("winter " + std::to_string(jahr));
+        const schnittBild vorher = schnittLesen(lauf.zustand);
+        ASSERT_EQ(vorher.formJahr, jahr);
+        // Untouched by the learner from the second winter on: nobody pruned it yet.
+        if (jahr >= 2) {
+            EXPECT_TRUE(vorher.ungeschnitten);
+            EXPECT_FALSE(schnittPruefen(vorher, regelFuer(fall.system)).passt());
+        }
+        skript(lauf, "propose-apply\n");
+        const pruefung p = schnittPruefen(schnittLesen(lauf.zustand), regelFuer(fall.system));
+        EXPECT_TRUE(p.passt()) << auflisten(p);
+        // The proposal of a vine pruned as proposed has nothing left to cut.
+        EXPECT_TRUE(vorschlagMachen(lauf.zustand, regelFuer(fall.system)).schritte.empty());
+        skript(lauf, "grow 12\n");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(systeme, vorschlagFixture,
+                         ::testing::Values(vorschlagFall{"guyotSimple", erziehung::guyotSimple, 5},
+                                           vorschlagFall{"guyotDouble", erziehung::guyotDouble, 2},
+                                           vorschlagFall{"royat", erziehung::royat, 4},
+                                           vorschlagFall{"gobelet", erziehung::gobelet, 5}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(vorschlag, isOneActionThatUndoTakesBackAndALessonReplays)
+{
+    skriptLauf lauf(697, 466);
+    skript(lauf, std::string(drahtSkript) + "grow 21\n");
+    const std::string vorher =
+        lauf.zustand.rebe.stock ? std::to_string(lauf.zustand.rebe.stock->zweigAnzahl()) : "";
+    const schnittBild bild = schnittLesen(lauf.zustand);
+    const auto gezogen = lauf.zustand.rebe.zufallsFolge.gezogen;
+    // Working out the proposal leaves the vine and its random sequence as they are.
+    const vorschlag v = vorschlagMachen(lauf.zustand, regelFuer(erziehung::guyotSimple));
+    ASSERT_FALSE(v.schritte.empty());
+    EXPECT_EQ(lauf.zustand.rebe.zufallsFolge.gezogen, gezogen);
+    EXPECT_EQ(schnittLesen(lauf.zustand).charge, bild.charge);
+
+    const int schritte = lauf.sitz.schritte();
+    skript(lauf, "propose-apply\n");
+    EXPECT_EQ(lauf.sitz.schritte(), schritte + 1);
+    EXPECT_EQ(lauf.sitz.schrittTexte().back().rfind("taille propos\xC3\xA9"
+                                                    "e",
+                                                    0),
+              0u);
+    EXPECT_NE(schnittLesen(lauf.zustand).charge, bild.charge);
+    const int charge = schnittLesen(lauf.zustand).charge;
+    skript(lauf, "history-back\n");
+    EXPECT_EQ(schnittLesen(lauf.zustand).charge, bild.charge);
+    skript(lauf, "history-forward\n");
+    EXPECT_EQ(schnittLesen(lauf.zustand).charge, charge);
+
+    // The lesson holds the plan itself, so it replays without the proposal's rules.
+    const std::string lektion = lektionText(lauf.sitz.lektion());
+    EXPECT_NE(lektion.find("apply-pruning c:s."), std::string::npos);
+    skriptLauf nochmal(697, 466);
+    skript(nochmal, lektion);
+    EXPECT_EQ(schnittLesen(nochmal.zustand).charge, charge);
+    EXPECT_EQ(nochmal.zustand.rebe.zufallsFolge.gezogen, lauf.zustand.rebe.zufallsFolge.gezogen);
+    EXPECT_EQ(vorher.empty(), false);
+}
+
+TEST(vorschlag, theRuleTableChangesTheCheckAndTheProposalAndTheLessonKeepsIt)
+{
+    regelTafel tafel;
+    EXPECT_EQ(tafel.setzen("guyot-simple.charge-max", "9"), "");
+    EXPECT_EQ(tafel.fuer(erziehung::guyotSimple).chargeMax, 9);
+    EXPECT_EQ(tafel.geaendert(), std::vector<std::string>{"guyot-simple.charge-max 9"});
+    for (const auto& [schluessel, wert] : std::vector<std::pair<std::string, std::string>>{
+             {"guyot.charge-max", "9"},
+             {"guyot-simple.charge", "9"},
+             {"guyot-simple.charge-max", "0"},
+             {"guyot-simple.charge-max", "9x"},
+             {"guyot-simple.baguette-yeux-min", "12"}}) {
+        SCOPED_TRACE(schluessel + " " + wert);
+        regelTafel t;
+        EXPECT_NE(t.setzen(schluessel, wert), "");
+        EXPECT_TRUE(t.geaendert().empty());
+    }
+
+    skriptLauf lauf(697, 466);
+    skript(lauf, std::string(drahtSkript) + "grow 9\npropose-apply\ngrow 12\npropose-apply\n"
+                                            "grow 12\nrules guyot-simple.charge-max 9\n"
+                                            "propose-apply\n");
+    const schnittBild bild = schnittLesen(lauf.zustand);
+    EXPECT_EQ(bild.charge, 9);
+    const pruefung p = schnittPruefen(bild, lauf.regeln.fuer(erziehung::guyotSimple));
+    EXPECT_TRUE(p.passt()) << auflisten(p);
+    EXPECT_TRUE(enthaelt(p, "charge de 9 yeux : convenable (9 yeux au plus)", true));
+    EXPECT_NE(lektionText(lauf.sitz.lektion()).find("rules guyot-simple.charge-max 9\n"),
+              std::string::npos);
+    EXPECT_FALSE(zeileLesen("rules guyot-simple.charge-max 0").fehler.empty());
 }

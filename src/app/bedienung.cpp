@@ -311,16 +311,19 @@ std::string planAnwenden(fensterZustand& z, const std::string& plan)
 {
     std::vector<planSchritt> schritte;
     if (!planLesen(plan, schritte))
-        return "la taille propos\xC3\xA9" "e est illisible";
+        return "la taille propos\xC3\xA9"
+               "e est illisible";
     // Every branch of the plan must be there before anything is cut: a cut may take away wood
     // that a later step names, so each is looked up again when its turn comes.
     for (const planSchritt& s : schritte)
         if (!astFinden(z.rebe.stock.get(), s.pfad))
-            return "la taille propos\xC3\xA9" "e ne correspond pas \xC3\xA0 cette vigne";
+            return "la taille propos\xC3\xA9"
+                   "e ne correspond pas \xC3\xA0 cette vigne";
     for (const planSchritt& s : schritte) {
         zweig* ast = astFinden(z.rebe.stock.get(), s.pfad);
         if (!ast)
-            return "la taille propos\xC3\xA9" "e ne correspond plus \xC3\xA0 la vigne";
+            return "la taille propos\xC3\xA9"
+                   "e ne correspond plus \xC3\xA0 la vigne";
         if (s.biegen) {
             z.biegenAuf(*ast, s.a / 100.0, s.b / 3.0);
         } else if (std::string meldung = z.schneidenAm(*ast, s.a); !meldung.empty()) {

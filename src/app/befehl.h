@@ -44,9 +44,9 @@ enum class befehlArt {
     lektionSpeichern,   // writes the lesson so far to datei
     einpassen,          // "ajuster": the view fits the vine and the wires
     // Added for the proposed pruning.
-    schnitteAnwenden, // cuts and bends of a plan (datei), made as one action
-    regelSetzen,      // a figure of the rule table: datei the key, a the value
-    vorschlagDatei,   // writes the proposed pruning to datei
+    schnitteAnwenden,  // cuts and bends of a plan (datei), made as one action
+    regelSetzen,       // a figure of the rule table: datei the key, a the value
+    vorschlagDatei,    // writes the proposed pruning to datei
     vorschlagAnwenden, // works out the proposed pruning and makes it
 };
 

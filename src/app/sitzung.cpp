@@ -214,7 +214,8 @@ std::string sitzung::aktionText(const befehl& b) const
         was = "ouverture de \xC2\xAB " + dateiName(b.datei) + " \xC2\xBB";
         break;
     case befehlArt::schnitteAnwenden:
-        was = "taille propos\xC3\xA9" "e";
+        was = "taille propos\xC3\xA9"
+              "e";
         break;
     default:
         was = "pousse";

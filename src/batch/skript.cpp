@@ -461,8 +461,10 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
         sitz.ausfuehren(b);
         break;
     case befehlArt::vorschlagDatei:
-        meldung = textSchreiben(b.datei, vorschlagZeilen(vorschlagMachen(zustand, regeln.fuer(*erziehungsSystem))),
-                                "la taille propos\xC3\xA9" "e");
+        meldung = textSchreiben(
+            b.datei, vorschlagZeilen(vorschlagMachen(zustand, regeln.fuer(*erziehungsSystem))),
+            "la taille propos\xC3\xA9"
+            "e");
         break;
     case befehlArt::vorschlagAnwenden: {
         const vorschlag v = vorschlagMachen(zustand, regeln.fuer(*erziehungsSystem));

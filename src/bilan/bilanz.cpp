@@ -31,8 +31,7 @@ const char* monatName(int monat)
     return *name ? name : "?";
 }
 
-bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel,
-                    const regelTafel& regeln)
+bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel, const regelTafel& regeln)
 {
     bilanz b;
     b.annee = rebenJahr(z);

@@ -25,7 +25,7 @@ struct bilanz {
     // From the look ahead; empty until it has gone that far.
     std::optional<austriebZahl> austrieb;
     std::optional<bildZaehlung> ernte;
-    std::string vorschauMeldung; // why the look ahead could not be made
+    std::string vorschauMeldung;               // why the look ahead could not be made
     std::vector<std::string> geaenderteRegeln; // figures the teacher changed, "key value"
 };
 

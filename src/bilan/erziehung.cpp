@@ -82,8 +82,9 @@ struct pruefer {
                       {i});
             else if (st.augen > r.rabattAugenMax)
                 punkt(false,
-                      t(i) + " : rabattu trop long, rabattez-le \xC3\xA0 " + soll + " (coupez sur le " +
-                          std::to_string(r.rabattAugenMax + 1) + "e \xC5\x93il \xC3\xA0 partir du sol)",
+                      t(i) + " : rabattu trop long, rabattez-le \xC3\xA0 " + soll +
+                          " (coupez sur le " + std::to_string(r.rabattAugenMax + 1) +
+                          "e \xC5\x93il \xC3\xA0 partir du sol)",
                       {i});
             else if (st.augen < r.rabattAugenMin)
                 punkt(false,
@@ -111,7 +112,8 @@ struct pruefer {
                 andere.push_back(static_cast<int>(k));
         for (int k : andere)
             punkt(false,
-                  t(k) + " : en 2e ann\xC3\xA9" "e on ne garde que le futur tronc, enlevez-le",
+                  t(k) + " : en 2e ann\xC3\xA9"
+                         "e on ne garde que le futur tronc, enlevez-le",
                   {k});
         if (troncs.size() > 1) {
             punkt(false,
@@ -154,8 +156,7 @@ struct pruefer {
                   {k});
         } else if (unterDraht <= 0) {
             punkt(false,
-                  t(k) + " : il d\xC3\xA9passe le 1er fil, coupez-le juste au-dessous du fil",
-                  {k});
+                  t(k) + " : il d\xC3\xA9passe le 1er fil, coupez-le juste au-dessous du fil", {k});
         } else if (!st.geschnitten) {
             punkt(false,
                   t(k) + " : il n'atteint pas le 1er fil, rabattez-le \xC3\xA0 " +
@@ -179,7 +180,9 @@ struct pruefer {
         const std::string mass = " (" + augenSpanne(r.baguetteAugenMin, r.baguetteAugenMax) + ")";
         if (!st.geschnitten)
             punkt(false,
-                  t(k) + " : non taill\xC3\xA9" "e, taillez-la \xC3\xA0 " +
+                  t(k) +
+                      " : non taill\xC3\xA9"
+                      "e, taillez-la \xC3\xA0 " +
                       augenSpanne(r.baguetteAugenMin, r.baguetteAugenMax),
                   {k});
         else if (st.augen > r.baguetteAugenMax)
@@ -201,7 +204,10 @@ struct pruefer {
         const holzStueck& st = s(k);
         if (st.lage.draht == 1)
             punkt(true,
-                  t(k) + " : pli\xC3\xA9" "e le long du 1er fil" + zweck,
+                  t(k) +
+                      " : pli\xC3\xA9"
+                      "e le long du 1er fil" +
+                      zweck,
                   {k});
         else
             punkt(false,
@@ -235,7 +241,8 @@ struct pruefer {
             punkt(false,
                   anzahlText(ist, "baguette", "baguettes") + " (" + marken(liste) + ") : un " +
                       r.name + " en garde " + std::to_string(soll) +
-                      ", gardez la mieux plac\xC3\xA9" "e et enlevez les autres",
+                      ", gardez la mieux plac\xC3\xA9"
+                      "e et enlevez les autres",
                   liste);
         else
             punkt(false,
@@ -300,8 +307,7 @@ struct pruefer {
             const auto passend = [&](int k) {
                 if (s(k).basisY < s(b).basisY)
                     return false;
-                return !r.zweiSeiten || s(k).stelle == seite::mitte ||
-                       s(k).stelle == s(b).richtung;
+                return !r.zweiSeiten || s(k).stelle == seite::mitte || s(k).stelle == s(b).richtung;
             };
             const auto gefunden = std::find_if(frei.begin(), frei.end(), passend);
             if (gefunden != frei.end()) {
@@ -328,8 +334,7 @@ struct pruefer {
             else
                 punkt(false,
                       "pas de courson de rappel sous " + s(b).marke + " : gardez un courson de " +
-                          augenSpanne(r.coursonAugenMin, r.coursonAugenMax) +
-                          " au-dessous d'elle",
+                          augenSpanne(r.coursonAugenMin, r.coursonAugenMax) + " au-dessous d'elle",
                       {b});
         }
     }
@@ -339,8 +344,12 @@ struct pruefer {
         if (r.kopfNaeheMax <= 0 || stuecke.empty())
             return;
         bool alleNah = true;
+        // Old wood is a fault only where the trunk or a spur offered younger wood.
+        const bool besserDa =
+            std::any_of(bild.stuecke.begin(), bild.stuecke.end(),
+                        [](const holzStueck& st) { return st.auf != traegerArt::altholz; });
         for (int k : stuecke) {
-            if (s(k).auf == traegerArt::altholz) {
+            if (s(k).auf == traegerArt::altholz && besserDa) {
                 alleNah = false;
                 punkt(false,
                       t(k) + " : sur le vieux bois d'une ancienne baguette, enlevez celle-ci et "
@@ -395,8 +404,7 @@ struct pruefer {
         else
             punkt(false,
                   anzahlText(static_cast<int>(ab.size()), "courson", "coursons") + " (" +
-                      marken(ab) +
-                      ") hors du bras couch\xC3\xA9 le long du 1er fil : enlevez-les",
+                      marken(ab) + ") hors du bras couch\xC3\xA9 le long du 1er fil : enlevez-les",
                   ab);
         for (int k : unten)
             punkt(false, t(k) + " : sous le bras, gardez les coursons du dessus du bras", {k});
@@ -430,7 +438,8 @@ struct pruefer {
     void cordonArm(const std::vector<int>& baguetten, const std::vector<int>& coursonListe)
     {
         if (baguetten.empty())
-            punkt(false, "pas de baguette : la 3e ann\xC3\xA9" "e, gardez un sarment du haut du "
+            punkt(false, "pas de baguette : la 3e ann\xC3\xA9"
+                         "e, gardez un sarment du haut du "
                          "tronc et couchez-le le long du 1er fil, il formera le bras du cordon");
         else if (baguetten.size() > 1)
             punkt(false,
@@ -443,8 +452,10 @@ struct pruefer {
             amDraht(k, ", elle formera le bras du cordon");
         }
         for (int k : coursonListe)
-            punkt(false, t(k) + " : la 3e ann\xC3\xA9" "e d'un cordon, on ne garde que le bras, "
-                               "enlevez-le",
+            punkt(false,
+                  t(k) + " : la 3e ann\xC3\xA9"
+                         "e d'un cordon, on ne garde que le bras, "
+                         "enlevez-le",
                   {k});
     }
 
@@ -474,17 +485,17 @@ struct pruefer {
             punkt(true, anzahlText(n, "bras", "bras") + " pour un " + r.name, liste);
         if (n >= 2 && links != rechts)
             punkt(false,
-                  std::string("tous les bras partent ") + (links ? "\xC3\xA0 gauche" : "\xC3\xA0 droite") +
+                  std::string("tous les bras partent ") +
+                      (links ? "\xC3\xA0 gauche" : "\xC3\xA0 droite") +
                       " : gardez des bras r\xC3\xA9partis tout autour du tronc",
                   liste);
         else if (n >= 2)
             punkt(true, "bras r\xC3\xA9partis autour du tronc", liste);
         const double hoehe = bild.bodenY - bild.kopfY;
         if (r.troncHoeheMax > 0 && hoehe > r.troncHoeheMax)
-            punkt(false,
-                  "tronc haut de " + pixel(hoehe) + " : un " + r.name +
-                      " se forme sur un tronc court (" + std::to_string(r.troncHoeheMax) +
-                      " px au plus)");
+            punkt(false, "tronc haut de " + pixel(hoehe) + " : un " + r.name +
+                             " se forme sur un tronc court (" + std::to_string(r.troncHoeheMax) +
+                             " px au plus)");
     }
 
     void charge(bool mitGrenze)
@@ -509,14 +520,98 @@ const std::vector<erziehungsRegel> lehrbuch{
     // canes, their buds, spurs, their buds, load, renewal spur, cane on wire, arm on wire, two
     // sides, head, spur spacing, arms, trunk height, cut back in the first winter, trunk below
     // the wire
-    {erziehung::guyotSimple, "Guyot simple", "guyot-simple", 1, 6, 10, 1, 1, 2, 2, 12, true, true,
-     false, false, 50, 0, 0, 0, 0, 2, 3, 30},
-    {erziehung::guyotDouble, "Guyot double", "guyot-double", 2, 6, 10, 2, 2, 2, 2, 24, true, true,
-     false, true, 50, 0, 0, 0, 0, 2, 3, 30},
-    {erziehung::royat, "cordon de Royat", "royat", 0, 6, 10, 3, 10, 1, 2, 20, false, false, true,
-     false, 0, 30, 0, 0, 0, 2, 3, 30},
-    {erziehung::gobelet, "gobelet", "gobelet", 0, 0, 0, 3, 6, 2, 2, 12, false, false, false, false,
-     80, 0, 3, 5, 120, 2, 3, 30},
+    {erziehung::guyotSimple,
+     "Guyot simple",
+     "guyot-simple",
+     1,
+     6,
+     10,
+     1,
+     1,
+     2,
+     2,
+     12,
+     true,
+     true,
+     false,
+     false,
+     50,
+     0,
+     0,
+     0,
+     0,
+     2,
+     3,
+     30},
+    {erziehung::guyotDouble,
+     "Guyot double",
+     "guyot-double",
+     2,
+     6,
+     10,
+     2,
+     2,
+     2,
+     2,
+     24,
+     true,
+     true,
+     false,
+     true,
+     90,
+     0,
+     0,
+     0,
+     0,
+     2,
+     3,
+     30},
+    {erziehung::royat,
+     "cordon de Royat",
+     "royat",
+     0,
+     6,
+     10,
+     3,
+     10,
+     1,
+     2,
+     20,
+     false,
+     false,
+     true,
+     false,
+     0,
+     30,
+     0,
+     0,
+     0,
+     2,
+     3,
+     30},
+    {erziehung::gobelet,
+     "gobelet",
+     "gobelet",
+     0,
+     0,
+     0,
+     3,
+     6,
+     2,
+     2,
+     12,
+     false,
+     false,
+     false,
+     false,
+     80,
+     0,
+     3,
+     5,
+     120,
+     2,
+     3,
+     30},
 };
 
 struct regelFeld {
@@ -582,7 +677,9 @@ const erziehungsRegel* regelMitKennung(std::string_view kennung)
     return nullptr;
 }
 
-regelTafel::regelTafel() : systeme(lehrbuch) {}
+regelTafel::regelTafel() : systeme(lehrbuch)
+{
+}
 
 const erziehungsRegel& regelTafel::fuer(erziehung art) const
 {
@@ -677,12 +774,16 @@ std::string formJahrText(const schnittBild& bild, const erziehungsRegel& regel)
     if (!bild.winter)
         return {};
     if (bild.formJahr <= 1)
-        return "1re ann\xC3\xA9" "e : rabattre le jeune cep";
+        return "1re ann\xC3\xA9"
+               "e : rabattre le jeune cep";
     if (bild.formJahr == 2)
-        return "2e ann\xC3\xA9" "e : former le tronc";
+        return "2e ann\xC3\xA9"
+               "e : former le tronc";
     if (regel.art == erziehung::royat && bild.formJahr == royatArmJahr)
-        return "3e ann\xC3\xA9" "e : coucher le bras du cordon";
-    return std::to_string(bild.formJahr) + "e ann\xC3\xA9" "e : taille de production";
+        return "3e ann\xC3\xA9"
+               "e : coucher le bras du cordon";
+    return std::to_string(bild.formJahr) + "e ann\xC3\xA9"
+                                           "e : taille de production";
 }
 
 pruefung schnittPruefen(const schnittBild& bild, const erziehungsRegel& regel)
@@ -695,11 +796,14 @@ pruefung schnittPruefen(const schnittBild& bild, const erziehungsRegel& regel)
     if (bild.ungeschnitten && bild.formJahr >= 2) {
         // Judging every cane of a vine nobody pruned tells nothing; one finding says it.
         pr.punkt(false,
-                 "la vigne n'a pas \xC3\xA9t\xC3\xA9 taill\xC3\xA9" "e : " +
+                 "la vigne n'a pas \xC3\xA9t\xC3\xA9 taill\xC3\xA9"
+                 "e : " +
                      anzahlText(static_cast<int>(bild.stuecke.size()), "sarment", "sarments") +
                      ", " + augenText(bild.charge) +
-                     " ; taillez-la avant le d\xC3\xA9" "bourrement (voir \xC2\xAB taille "
-                     "propos\xC3\xA9" "e \xC2\xBB)");
+                     " ; taillez-la avant le d\xC3\xA9"
+                     "bourrement (voir \xC2\xAB taille "
+                     "propos\xC3\xA9"
+                     "e \xC2\xBB)");
         return p;
     }
     if (bild.formJahr <= 1) {

@@ -21,15 +21,15 @@ struct erziehungsRegel {
     int baguetteAugenMin, baguetteAugenMax;
     int coursonsMin, coursonsMax;
     int coursonAugenMin, coursonAugenMax;
-    int chargeMax;            // buds kept on the whole vine
-    bool rappelUnterBaguette; // a renewal spur below each cane
-    bool baguetteAmDraht;     // the canes bent along the first wire
-    bool armAmDraht;          // the spurs on an arm along the first wire
-    bool zweiSeiten;          // one cane and its spur on each side of the trunk
-    int kopfNaeheMax;         // world units from the head of the stock; 0 for no bound
-    int coursonAbstandMin;    // between neighbouring spurs on the arm; 0 for no bound
-    int armeMin, armeMax;     // arms of the crown; 0 for no bound
-    int troncHoeheMax;        // height of the head above the foot; 0 for no bound
+    int chargeMax;                      // buds kept on the whole vine
+    bool rappelUnterBaguette;           // a renewal spur below each cane
+    bool baguetteAmDraht;               // the canes bent along the first wire
+    bool armAmDraht;                    // the spurs on an arm along the first wire
+    bool zweiSeiten;                    // one cane and its spur on each side of the trunk
+    int kopfNaeheMax;                   // world units from the head of the stock; 0 for no bound
+    int coursonAbstandMin;              // between neighbouring spurs on the arm; 0 for no bound
+    int armeMin, armeMax;               // arms of the crown; 0 for no bound
+    int troncHoeheMax;                  // height of the head above the foot; 0 for no bound
     int rabattAugenMin, rabattAugenMax; // the young stock cut back in its first winter
     int troncAbstandMax; // how far below the first wire the trunk may end in its second winter
 

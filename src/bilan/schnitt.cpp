@@ -190,8 +190,7 @@ struct leser {
         const int knospen = std::min(z.augen, z.augenFelder);
         for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j)
             if (!z.triebe[j] && (!z.stamm || j >= z.augen - stockObereAugen))
-                s.augenOrte.push_back(
-                    {z.knotenX[z.augenKnoten[j]], z.knotenY[z.augenKnoten[j]]});
+                s.augenOrte.push_back({z.knotenX[z.augenKnoten[j]], z.knotenY[z.augenKnoten[j]]});
         s.stock = z.stamm;
         s.geschnitten = z.geschnitten;
         s.augen = augen;

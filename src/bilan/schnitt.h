@@ -36,13 +36,13 @@ enum class seite { mitte, links, rechts };
 
 // One piece of one-year-old wood kept at the pruning: the buds that will break at the bud break.
 struct holzStueck {
-    const zweig* ast = nullptr; // valid until the vine next changes
-    std::vector<knotenOrt> weg; // its nodes, as laid out
+    const zweig* ast = nullptr;       // valid until the vine next changes
+    std::vector<knotenOrt> weg;       // its nodes, as laid out
     std::vector<knotenOrt> augenOrte; // where its buds that will break sit
-    bool stock = false;         // the young stock itself, in its first winter
-    bool tronc = false;         // in the second winter: a shoot that may become the trunk
-    bool geschnitten = false;   // pruned by the learner
-    int augen = 0;              // buds that will break, the basal one included
+    bool stock = false;               // the young stock itself, in its first winter
+    bool tronc = false;               // in the second winter: a shoot that may become the trunk
+    bool geschnitten = false;         // pruned by the learner
+    int augen = 0;                    // buds that will break, the basal one included
     holzArt art = holzArt::courson;
     drahtBezug lage;
     seite richtung = seite::mitte;     // where its tip points, seen from its base
@@ -54,8 +54,9 @@ struct holzStueck {
     const zweig* traeger = nullptr; // the branch it grows on, none for the stock
     drahtBezug traegerLage;         // where that branch lies
     traegerArt auf = traegerArt::stamm;
-    const zweig* arm = nullptr; // the branch of the trunk's crown it belongs to (itself if on the trunk)
-    std::string marke;          // "B1", "C2", "T": the same in the picture and in the texts
+    const zweig* arm =
+        nullptr;       // the branch of the trunk's crown it belongs to (itself if on the trunk)
+    std::string marke; // "B1", "C2", "T": the same in the picture and in the texts
 };
 
 struct schnittBild {
@@ -68,10 +69,10 @@ struct schnittBild {
     bool ungeschnitten = false; // no one-year wood was cut: the vine was not pruned this winter
     // The head of the stock: the top of the trunk the learner has formed.
     double kopfX = 0.0, kopfY = 0.0;
-    double bodenY = 0.0;                // the foot of the stock
-    const zweig* stamm = nullptr;       // the top branch of the trunk
-    std::vector<knotenOrt> stammWeg;    // the trunk, foot to head
-    double erstesDraht = 0.0;           // height of the first (lowest) wire
+    double bodenY = 0.0;             // the foot of the stock
+    const zweig* stamm = nullptr;    // the top branch of the trunk
+    std::vector<knotenOrt> stammWeg; // the trunk, foot to head
+    double erstesDraht = 0.0;        // height of the first (lowest) wire
 };
 
 // Reads the pruning from the tree as the last picture laid it out.

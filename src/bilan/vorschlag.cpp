@@ -35,7 +35,8 @@ zweig* finden(zweig& stock, const std::vector<int>& pfad)
 }
 
 // The paths of every branch of the tree, so that pieces read from the state can be named by path.
-void pfadeSammeln(const zweig& z, std::vector<int>& pfad, std::map<const zweig*, std::vector<int>>& aus)
+void pfadeSammeln(const zweig& z, std::vector<int>& pfad,
+                  std::map<const zweig*, std::vector<int>>& aus)
 {
     aus[&z] = pfad;
     for (int j = 0; j < z.augenFelder; ++j)
@@ -101,8 +102,8 @@ struct planer {
         const int knoten = schnittKnotenFuer(*s.ast, n);
         if (knoten < 1)
             return s.augen == n;
-        schneiden(s.ast, knoten, "tailler \xC3\xA0 " + augenText(n) + " : " + grund,
-                  stueckTitel(s), n);
+        schneiden(s.ast, knoten, "tailler \xC3\xA0 " + augenText(n) + " : " + grund, stueckTitel(s),
+                  n);
         return true;
     }
 
@@ -139,8 +140,9 @@ struct planer {
             for (const auto& t : z.triebe) {
                 if (!t || t->laenge < 2)
                     continue;
-                const bool stueck = std::any_of(bild.stuecke.begin(), bild.stuecke.end(),
-                                                [&](const holzStueck& s) { return s.ast == t.get(); });
+                const bool stueck =
+                    std::any_of(bild.stuecke.begin(), bild.stuecke.end(),
+                                [&](const holzStueck& s) { return s.ast == t.get(); });
                 if (behalten.count(t.get()))
                     continue;
                 if (t.get() == bild.stamm || mitBehalten.count(t.get())) {
@@ -168,10 +170,17 @@ struct planer {
 
     // The cane laid along the first wire on the given side: the bend of the grid that brings its
     // nodes nearest the wire.
-    void biegen(const zweig* ast, seite richtung, const std::string& stueck, const std::string& grund)
+    void biegen(const zweig* ast, seite richtung, const std::string& stueck,
+                const std::string& grund)
     {
         kopie.bildZeichnen();
         zweig& z = *finden(*kopie.rebe.stock, pfade.at(ast));
+        const double dxJetzt =
+            z.knotenX[static_cast<std::size_t>(std::clamp(z.laenge - 1, 0, knotenFelder - 1))] -
+            z.knotenX[0];
+        if (lageLesen(z, kopie.draht).draht == 1 &&
+            (richtung == seite::links ? dxJetzt < 0 : dxJetzt > 0))
+            return;
         const double alteK = z.kruemmung, alteD = z.daempfung;
         double besteWertung = 1e300;
         int besteK = 0, besteD = 0;
@@ -207,9 +216,9 @@ struct planer {
         z.formen();
         kopie.bildZeichnen();
         if (besteWertung == 1e300) {
-            v.hinweis = stueck +
-                        " ne peut pas \xC3\xAAtre couch\xC3\xA9" "e le long du 1er fil : la "
-                        "t\xC3\xAAte du cep en est trop loin";
+            v.hinweis = stueck + " ne peut pas \xC3\xAAtre couch\xC3\xA9"
+                                 "e le long du 1er fil : la "
+                                 "t\xC3\xAAte du cep en est trop loin";
             return;
         }
         vorschlagSchritt s;
@@ -235,8 +244,13 @@ struct planer {
     std::vector<const holzStueck*> kandidaten(bool naheKopf) const
     {
         std::vector<const holzStueck*> liste;
+        // Wood on old canes only where nothing younger is left, as in a vine left unpruned.
+        const bool jungDa =
+            std::any_of(bild.stuecke.begin(), bild.stuecke.end(), [](const holzStueck& s) {
+                return !s.stock && s.auf != traegerArt::altholz;
+            });
         for (const holzStueck& s : bild.stuecke)
-            if (!s.stock && s.auf != traegerArt::altholz &&
+            if (!s.stock && (s.auf != traegerArt::altholz || !jungDa) &&
                 (!naheKopf || r.kopfNaeheMax <= 0 || s.abstandKopf <= r.kopfNaeheMax))
                 liste.push_back(&s);
         // The highest first, as the help chooses.
@@ -249,8 +263,8 @@ struct planer {
     void ersterWinter()
     {
         for (const holzStueck& s : bild.stuecke)
-            if (s.stock && (!s.geschnitten || s.augen > r.rabattAugenMax ||
-                            s.augen < r.rabattAugenMin))
+            if (s.stock &&
+                (!s.geschnitten || s.augen > r.rabattAugenMax || s.augen < r.rabattAugenMin))
                 kuerzen(s, r.rabattAugenMin,
                         "rabattre le jeune cep, ses pousses donneront le futur tronc");
     }
@@ -322,7 +336,7 @@ struct planer {
     {
         const int paare = r.zweiSeiten ? 2 : 1;
         std::vector<const holzStueck*> frei = kandidaten(true);
-        if (frei.empty())
+        if (static_cast<int>(frei.size()) < 2 * paare)
             frei = kandidaten(false);
         const int caneAugen = baguetteAugen(paare, paare);
         std::vector<std::pair<const holzStueck*, const holzStueck*>> gewaehlt;
@@ -433,7 +447,8 @@ struct planer {
         std::set<const zweig*> behalten;
         if (cane != frei.end())
             behalten.insert((*cane)->ast);
-        aufraeumen(behalten, "la 3e ann\xC3\xA9" "e d'un cordon ne garde que le futur bras");
+        aufraeumen(behalten, "la 3e ann\xC3\xA9"
+                             "e d'un cordon ne garde que le futur bras");
         if (cane == frei.end())
             return;
         const zweig* ast = (*cane)->ast;
@@ -452,7 +467,12 @@ struct planer {
         // On the arm along the wire, pointing up, spaced along it from its base.
         std::vector<const holzStueck*> auf;
         for (const holzStueck& s : bild.stuecke) {
-            if (s.stock || !s.arm || !s.nachOben || s.augen < r.coursonAugenMin)
+            // Whether it stands on top of the arm shows in the part a spur keeps.
+            const zweig& a = *s.ast;
+            const int kopfKnoten = std::clamp(schnittKnotenFuer(a, r.coursonAugenMax) - 1, 0,
+                                              std::clamp(a.laenge - 1, 0, knotenFelder - 1));
+            const bool oben = a.knotenY[static_cast<std::size_t>(kopfKnoten)] < a.knotenY[0];
+            if (s.stock || !s.arm || !oben || s.augen < r.coursonAugenMin)
                 continue;
             if (lageLesen(*s.arm, kopie.draht).draht == 1)
                 auf.push_back(&s);
@@ -464,10 +484,11 @@ struct planer {
         for (const holzStueck* s : auf) {
             if (static_cast<int>(gewaehlt.size()) >= r.coursonsMax)
                 break;
-            const bool weit = std::all_of(gewaehlt.begin(), gewaehlt.end(), [&](const holzStueck* g) {
-                const double dx = g->basisX - s->basisX, dy = g->basisY - s->basisY;
-                return std::sqrt(dx * dx + dy * dy) >= r.coursonAbstandMin;
-            });
+            const bool weit =
+                std::all_of(gewaehlt.begin(), gewaehlt.end(), [&](const holzStueck* g) {
+                    const double dx = g->basisX - s->basisX, dy = g->basisY - s->basisY;
+                    return std::sqrt(dx * dx + dy * dy) >= r.coursonAbstandMin;
+                });
             if (weit)
                 gewaehlt.push_back(s);
         }
@@ -502,8 +523,8 @@ struct planer {
                 proArm.push_back(s);
         const auto seiteVonArm = [&](const holzStueck* s) {
             const zweig& a = *s->arm;
-            const int spitze = std::clamp(std::min(a.laenge - 1, &a == s->ast ? 3 : a.laenge - 1), 0,
-                                          knotenFelder - 1);
+            const int spitze = std::clamp(std::min(a.laenge - 1, &a == s->ast ? 3 : a.laenge - 1),
+                                          0, knotenFelder - 1);
             const double dx = a.knotenX[static_cast<std::size_t>(spitze)] - a.knotenX[0];
             return dx < -4.0 ? seite::links : dx > 4.0 ? seite::rechts : seite::mitte;
         };
