@@ -342,7 +342,9 @@ void skript(skriptLauf& lauf, const std::string& text)
 struct vorschlagFall {
     const char* name;
     erziehung system;
-    int winter; // the winters, from the first, in which the proposal must pass the check
+    int ungeschnitten; // winters the vine was left unpruned before the first proposal
+    int ab;            // from this winter of proposals on, the check must pass
+    int winter;        // the winters of proposals
 };
 
 struct vorschlagFixture : ::testing::TestWithParam<vorschlagFall> {};
@@ -353,32 +355,45 @@ TEST_P(vorschlagFixture, theProposedPruningPassesTheCheckWinterAfterWinter)
 {
     const vorschlagFall& fall = GetParam();
     skriptLauf lauf(697, 466);
-    skript(lauf,
-           std::string(drahtSkript) + "system " + regelFuer(fall.system).kennung + "\ngrow 9\n");
+    skript(lauf, std::string(drahtSkript) + "system " + regelFuer(fall.system).kennung + "\ngrow " +
+                     std::to_string(9 + 12 * fall.ungeschnitten) + "\n");
     for (int jahr = 1; jahr <= fall.winter; ++jahr) {
         SCOPED_TRACE("winter " + std::to_string(jahr));
         const schnittBild vorher = schnittLesen(lauf.zustand);
-        ASSERT_EQ(vorher.formJahr, jahr);
+        ASSERT_EQ(vorher.formJahr, jahr + fall.ungeschnitten);
         // Untouched by the learner from the second winter on: nobody pruned it yet.
-        if (jahr >= 2) {
+        if (vorher.formJahr >= 2) {
             EXPECT_TRUE(vorher.ungeschnitten);
             EXPECT_FALSE(schnittPruefen(vorher, regelFuer(fall.system)).passt());
         }
         skript(lauf, "propose-apply\n");
-        const pruefung p = schnittPruefen(schnittLesen(lauf.zustand), regelFuer(fall.system));
-        EXPECT_TRUE(p.passt()) << auflisten(p);
-        // The proposal of a vine pruned as proposed has nothing left to cut.
-        EXPECT_TRUE(vorschlagMachen(lauf.zustand, regelFuer(fall.system)).schritte.empty());
+        const schnittBild nachher = schnittLesen(lauf.zustand);
+        // Whatever it can do, the proposal never leaves a vine that will not break its buds.
+        EXPECT_GT(nachher.charge, 0);
+        if (jahr >= fall.ab) {
+            const pruefung p = schnittPruefen(nachher, regelFuer(fall.system));
+            EXPECT_TRUE(p.passt()) << auflisten(p);
+            // The proposal of a vine pruned as proposed has nothing left to cut.
+            EXPECT_TRUE(vorschlagMachen(lauf.zustand, regelFuer(fall.system)).schritte.empty());
+        }
         skript(lauf, "grow 12\n");
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(systeme, vorschlagFixture,
-                         ::testing::Values(vorschlagFall{"guyotSimple", erziehung::guyotSimple, 5},
-                                           vorschlagFall{"guyotDouble", erziehung::guyotDouble, 2},
-                                           vorschlagFall{"royat", erziehung::royat, 4},
-                                           vorschlagFall{"gobelet", erziehung::gobelet, 5}),
-                         [](const auto& info) { return std::string(info.param.name); });
+// Formed by the proposal from the first winter, and brought back after two winters unpruned: a
+// Guyot as soon as its canes can reach the first wire; a cordon and a gobelet cannot be brought
+// back, as old wood never breaks again (its trunk stays too high), but keep a vine that grows.
+INSTANTIATE_TEST_SUITE_P(
+    systeme, vorschlagFixture,
+    ::testing::Values(vorschlagFall{"guyotSimple", erziehung::guyotSimple, 0, 1, 5},
+                      vorschlagFall{"guyotDouble", erziehung::guyotDouble, 0, 1, 5},
+                      vorschlagFall{"royat", erziehung::royat, 0, 1, 5},
+                      vorschlagFall{"gobelet", erziehung::gobelet, 0, 1, 5},
+                      vorschlagFall{"guyotSimpleUnpruned", erziehung::guyotSimple, 2, 2, 4},
+                      vorschlagFall{"guyotDoubleUnpruned", erziehung::guyotDouble, 2, 3, 4},
+                      vorschlagFall{"royatUnpruned", erziehung::royat, 2, 99, 3},
+                      vorschlagFall{"gobeletUnpruned", erziehung::gobelet, 2, 99, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(vorschlag, isOneActionThatUndoTakesBackAndALessonReplays)
 {

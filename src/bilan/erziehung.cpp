@@ -178,6 +178,9 @@ struct pruefer {
     {
         const holzStueck& st = s(k);
         const std::string mass = " (" + augenSpanne(r.baguetteAugenMin, r.baguetteAugenMax) + ")";
+        // Uncut wood is never praised; within the bounds it is not blamed either.
+        if (!st.geschnitten && st.augen >= r.baguetteAugenMin && st.augen <= r.baguetteAugenMax)
+            return;
         if (!st.geschnitten)
             punkt(false,
                   t(k) +
@@ -392,7 +395,8 @@ struct pruefer {
     {
         std::vector<int> ab, unten;
         for (int k : liste) {
-            if (!s(k).traeger || s(k).traegerLage.draht != 1)
+            // On the arm, or on last year's spur on it.
+            if (!s(k).traeger || s(k).arm == s(k).ast || s(k).armLage.draht != 1)
                 ab.push_back(k);
             else if (!s(k).nachOben)
                 unten.push_back(k);

@@ -132,6 +132,23 @@ struct leser {
     schnittBild& bild;
 
     long long alterDann(const zweig& z) const { return static_cast<long long>(z.alter) + vorlauf; }
+
+    // Where the trunk stands at height y: a piece is on a side of the trunk, not of the vertical
+    // through its head, which a leaning trunk would put all its buds beside.
+    double stammXBei(double y) const
+    {
+        const std::vector<knotenOrt>& w = bild.stammWeg;
+        if (w.empty() || y <= bild.kopfY)
+            return bild.kopfX;
+        for (std::size_t k = 1; k < w.size(); ++k) {
+            const double y0 = w[k - 1].y, y1 = w[k].y;
+            if ((y <= y0 && y >= y1) || (y >= y0 && y <= y1)) {
+                const double t = y0 == y1 ? 0.0 : (y - y0) / (y1 - y0);
+                return w[k - 1].x + t * (w[k].x - w[k - 1].x);
+            }
+        }
+        return y > w.front().y ? w.front().x : bild.kopfX;
+    }
     bool einjaehrig(const zweig& z) const
     {
         return alterDann(z) >= austriebAlterMin && alterDann(z) <= austriebAlterMax;
@@ -201,7 +218,7 @@ struct leser {
         s.spitzeX = z.knotenX[letzterKnoten(z)];
         s.spitzeY = z.knotenY[letzterKnoten(z)];
         s.richtung = seiteVon(s.spitzeX - s.basisX);
-        s.stelle = seiteVon(s.basisX - bild.kopfX);
+        s.stelle = seiteVon(s.basisX - stammXBei(s.basisY));
         s.nachOben = s.spitzeY < s.basisY;
         const double ankerX = z.stamm ? bild.kopfX : k.ankerX;
         const double ankerY = z.stamm ? bild.kopfY : k.ankerY;
@@ -212,6 +229,7 @@ struct leser {
             s.traegerLage = lageLesen(*traeger, f.draht);
         s.auf = k.auf;
         s.arm = k.arm ? k.arm : &z;
+        s.armLage = s.arm == &z ? s.lage : lageLesen(*s.arm, f.draht);
         bild.charge += augen;
         if (!s.stock)
             (s.art == holzArt::baguette ? bild.baguettes : bild.coursons) += 1;

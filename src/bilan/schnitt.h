@@ -46,13 +46,14 @@ struct holzStueck {
     holzArt art = holzArt::courson;
     drahtBezug lage;
     seite richtung = seite::mitte;     // where its tip points, seen from its base
-    seite stelle = seite::mitte;       // where its base stands, seen from the head
+    seite stelle = seite::mitte;       // where its base stands beside the trunk
     bool nachOben = true;              // its tip stands higher than its base
     double basisX = 0.0, basisY = 0.0; // world point of its base
     double spitzeX = 0.0, spitzeY = 0.0;
     double abstandKopf = 0.0;       // from where it leaves the trunk to the head of the stock
     const zweig* traeger = nullptr; // the branch it grows on, none for the stock
     drahtBezug traegerLage;         // where that branch lies
+    drahtBezug armLage;             // where its arm lies
     traegerArt auf = traegerArt::stamm;
     const zweig* arm =
         nullptr;       // the branch of the trunk's crown it belongs to (itself if on the trunk)

@@ -97,6 +97,8 @@ struct planer {
     // Cut so that n buds stay; false when the piece cannot keep them.
     bool kuerzen(const holzStueck& s, int n, const std::string& grund)
     {
+        // A shoot with fewer buds keeps them all; its tip still goes, so that it is pruned.
+        n = std::min(n, s.augen);
         if (s.augen == n && s.geschnitten)
             return true;
         const int knoten = schnittKnotenFuer(*s.ast, n);
@@ -253,10 +255,24 @@ struct planer {
             if (!s.stock && (s.auf != traegerArt::altholz || !jungDa) &&
                 (!naheKopf || r.kopfNaeheMax <= 0 || s.abstandKopf <= r.kopfNaeheMax))
                 liste.push_back(&s);
-        // The highest first, as the help chooses.
-        std::stable_sort(liste.begin(), liste.end(), [](const holzStueck* a, const holzStueck* b) {
-            return a->basisY < b->basisY;
-        });
+        if (jungDa) {
+            // The highest first, as the help chooses.
+            std::stable_sort(
+                liste.begin(), liste.end(),
+                [](const holzStueck* a, const holzStueck* b) { return a->basisY < b->basisY; });
+        } else {
+            // A vine left unpruned: the wood nearest the head and the first wire, to bring it
+            // back low.
+            const double hoehe =
+                r.ohneDraht() ? bild.kopfY : std::max(bild.kopfY, bild.erstesDraht);
+            const auto abstand = [&](const holzStueck* s) {
+                const double dx = s->basisX - bild.kopfX, dy = s->basisY - hoehe;
+                return dx * dx + dy * dy;
+            };
+            std::stable_sort(
+                liste.begin(), liste.end(),
+                [&](const holzStueck* a, const holzStueck* b) { return abstand(a) < abstand(b); });
+        }
         return liste;
     }
 
@@ -376,26 +392,24 @@ struct planer {
             gewaehlt.emplace_back(cane, spur);
         }
         while (static_cast<int>(gewaehlt.size()) < paare) {
-            const auto cane = std::find_if(frei.begin(), frei.end(), [&](const holzStueck* s) {
-                return s->augen >= r.baguetteAugenMin;
+            // A cane with a shoot below it for its renewal spur, where there is one.
+            const auto mitZapfen = [&](const holzStueck* s) {
+                return std::any_of(frei.begin(), frei.end(), [&](const holzStueck* h) {
+                    return h != s && h->basisY >= s->basisY && h->augen >= r.coursonAugenMin;
+                });
+            };
+            auto cane = std::find_if(frei.begin(), frei.end(), [&](const holzStueck* s) {
+                return s->augen >= r.baguetteAugenMin && mitZapfen(s);
             });
+            if (cane == frei.end())
+                cane = std::find_if(frei.begin(), frei.end(), [&](const holzStueck* s) {
+                    return s->augen >= r.baguetteAugenMin;
+                });
             if (cane == frei.end())
                 break;
             const holzStueck* c = *cane;
             nehmen(c);
             gewaehlt.emplace_back(c, nullptr);
-        }
-        // The spurs that are missing: the highest shoot below each cane.
-        for (auto& [cane, spur] : gewaehlt) {
-            if (spur)
-                continue;
-            const auto s = std::find_if(frei.begin(), frei.end(), [&](const holzStueck* h) {
-                return h->basisY >= cane->basisY && h->augen >= r.coursonAugenMin;
-            });
-            if (s != frei.end()) {
-                spur = *s;
-                nehmen(spur);
-            }
         }
         // In a double the cane standing further left goes to the left.
         std::vector<seite> seiten(gewaehlt.size(), seite::mitte);
@@ -406,6 +420,25 @@ struct planer {
         } else if (gewaehlt.size() == 1) {
             const holzStueck& c = *gewaehlt[0].first;
             seiten[0] = c.spitzeX < c.basisX ? seite::links : seite::rechts;
+        }
+        // The spurs that are missing: the highest shoot below each cane, on its side if it can.
+        for (std::size_t k = 0; k < gewaehlt.size(); ++k) {
+            auto& [cane, spur] = gewaehlt[k];
+            if (spur)
+                continue;
+            const auto unter = [&](const holzStueck* h) {
+                return h->basisY >= cane->basisY && h->augen >= r.coursonAugenMin;
+            };
+            auto s = std::find_if(frei.begin(), frei.end(), [&](const holzStueck* h) {
+                return unter(h) &&
+                       (!r.zweiSeiten || h->stelle == seite::mitte || h->stelle == seiten[k]);
+            });
+            if (s == frei.end())
+                s = std::find_if(frei.begin(), frei.end(), unter);
+            if (s != frei.end()) {
+                spur = *s;
+                nehmen(spur);
+            }
         }
         std::set<const zweig*> behalten;
         for (const auto& [cane, spur] : gewaehlt) {
@@ -477,6 +510,11 @@ struct planer {
             if (lageLesen(*s.arm, kopie.draht).draht == 1)
                 auf.push_back(&s);
         }
+        // No arm along the wire yet: the spurs stand on the best wood there is, never none.
+        if (auf.empty())
+            for (const holzStueck* s : kandidaten(false))
+                if (s->augen >= r.coursonAugenMin)
+                    auf.push_back(s);
         std::stable_sort(auf.begin(), auf.end(), [&](const holzStueck* a, const holzStueck* b) {
             return std::abs(a->basisX - bild.kopfX) < std::abs(b->basisX - bild.kopfX);
         });
@@ -512,6 +550,12 @@ struct planer {
 
     void gobelet()
     {
+        const double hoehe = bild.bodenY - bild.kopfY;
+        if (r.troncHoeheMax > 0 && hoehe > r.troncHoeheMax)
+            v.hinweis = "le tronc, haut de " + std::to_string(std::lround(hoehe)) +
+                        " px, ne peut plus \xC3\xAAtre abaiss\xC3\xA9 : dans le programme le vieux "
+                        "bois ne repart pas, un gobelet se forme d\xC3\xA8s la 2e ann\xC3\xA9"
+                        "e";
         // One spur on each arm, the highest; the arms spread around the trunk where they can.
         std::vector<const holzStueck*> frei = kandidaten(true);
         if (frei.empty())
