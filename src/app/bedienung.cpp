@@ -174,6 +174,9 @@ schnittVorschau schnittVorschauBerechnen(fensterZustand& z, int x, int y)
 
     v.vorhanden = true;
     v.knoten = {z.bildschirmX(ziel->knotenX[k]), z.bildschirmY(ziel->knotenY[k])};
+    // Wood of this year and last: older wood breaks no bud again.
+    if (ziel->alter <= 20)
+        v.augen = augenNachSchnitt(*ziel, k);
     // The cut keeps the nodes below k, so the line into node k goes as well.
     if (std::vector<punkt> linie = astLinie(z, *ziel, k - 1); linie.size() >= 2)
         v.linien.push_back(std::move(linie));
@@ -186,6 +189,28 @@ schnittVorschau schnittVorschauBerechnen(fensterZustand& z, int x, int y)
             ganzerZweig(z, trieb, v);
     });
     return v;
+}
+
+int augenNachSchnitt(const zweig& z, int knoten)
+{
+    // The stock breaks only its upper buds.
+    constexpr int stockObereAugen = 11;
+    int bleibend = 0;
+    if (knoten < 0 || knoten >= z.laenge) {
+        for (int j = 0; j < std::min(z.augen, z.augenFelder) && z.augenKnoten[j] < z.laenge; ++j)
+            ++bleibend;
+        knoten = z.laenge;
+    } else {
+        for (int i = 0; i < knoten && bleibend < z.augenFelder; ++i)
+            if (i == z.augenKnoten[bleibend])
+                ++bleibend;
+    }
+    const int augen = knoten == z.laenge ? z.augen : bleibend;
+    int anzahl = 0;
+    for (int j = 0; j < bleibend && j < z.augenFelder; ++j)
+        if (!z.triebe[j] && (!z.stamm || j >= augen - stockObereAugen))
+            ++anzahl;
+    return anzahl;
 }
 
 void ansichtEinpassen(fensterZustand& z)

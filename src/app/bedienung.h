@@ -25,10 +25,14 @@ long long zweigZahl(const fensterZustand& z);
 // picture placed it. Finding it leaves the state exactly as it was.
 struct schnittVorschau {
     bool vorhanden = false;
-    punkt knoten;                           // the node that would be cut
+    punkt knoten;   // the node that would be cut
+    int augen = -1; // buds the cut keeps that will break, on young wood; -1 on old wood
     std::vector<std::vector<punkt>> linien; // the wood that would go, one line per branch part
 };
 schnittVorschau schnittVorschauBerechnen(fensterZustand& z, int x, int y);
+// Buds z keeps without a shoot when cut at node knoten, as the cut tool cuts: those that break
+// at the bud break (on the stock only its upper buds, until it is cut back).
+int augenNachSchnitt(const zweig& z, int knoten);
 
 // A view that shows the whole vine and the three wires in the paint box, then the picture.
 void ansichtEinpassen(fensterZustand& z);

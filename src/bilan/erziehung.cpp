@@ -622,25 +622,38 @@ struct regelFeld {
     const char* name;
     int erziehungsRegel::*feld;
     int min, max;
+    const char* text;
 };
 
 const regelFeld regelFelder[] = {
-    {"baguettes", &erziehungsRegel::baguettenAnzahl, 0, 4},
-    {"baguette-yeux-min", &erziehungsRegel::baguetteAugenMin, 4, 30},
-    {"baguette-yeux-max", &erziehungsRegel::baguetteAugenMax, 4, 30},
-    {"coursons-min", &erziehungsRegel::coursonsMin, 0, 30},
-    {"coursons-max", &erziehungsRegel::coursonsMax, 0, 30},
-    {"courson-yeux-min", &erziehungsRegel::coursonAugenMin, 1, 3},
-    {"courson-yeux-max", &erziehungsRegel::coursonAugenMax, 1, 3},
-    {"charge-max", &erziehungsRegel::chargeMax, 1, 200},
-    {"tete", &erziehungsRegel::kopfNaeheMax, 0, 1000},
-    {"ecart-coursons", &erziehungsRegel::coursonAbstandMin, 0, 1000},
-    {"bras-min", &erziehungsRegel::armeMin, 0, 12},
-    {"bras-max", &erziehungsRegel::armeMax, 0, 12},
-    {"tronc-max", &erziehungsRegel::troncHoeheMax, 0, 1000},
-    {"rabat-yeux-min", &erziehungsRegel::rabattAugenMin, 1, 3},
-    {"rabat-yeux-max", &erziehungsRegel::rabattAugenMax, 1, 3},
-    {"sous-fil-max", &erziehungsRegel::troncAbstandMax, 1, 1000},
+    {"baguettes", &erziehungsRegel::baguettenAnzahl, 0, 4,
+     "baguettes gard\xC3\xA9"
+     "es"},
+    {"baguette-yeux-min", &erziehungsRegel::baguetteAugenMin, 4, 30, "yeux par baguette, au moins"},
+    {"baguette-yeux-max", &erziehungsRegel::baguetteAugenMax, 4, 30, "yeux par baguette, au plus"},
+    {"coursons-min", &erziehungsRegel::coursonsMin, 0, 30, "coursons, au moins"},
+    {"coursons-max", &erziehungsRegel::coursonsMax, 0, 30, "coursons, au plus"},
+    {"courson-yeux-min", &erziehungsRegel::coursonAugenMin, 1, 3, "yeux par courson, au moins"},
+    {"courson-yeux-max", &erziehungsRegel::coursonAugenMax, 1, 3, "yeux par courson, au plus"},
+    {"charge-max", &erziehungsRegel::chargeMax, 1, 200, "charge du cep, en yeux, au plus"},
+    {"tete", &erziehungsRegel::kopfNaeheMax, 0, 1000,
+     "distance \xC3\xA0 la t\xC3\xAAte du cep, en px, au plus (0 : sans limite)"},
+    {"ecart-coursons", &erziehungsRegel::coursonAbstandMin, 0, 1000,
+     "\xC3\xA9"
+     "cart entre coursons du cordon, en px, au moins"},
+    {"bras-min", &erziehungsRegel::armeMin, 0, 12, "bras du gobelet, au moins"},
+    {"bras-max", &erziehungsRegel::armeMax, 0, 12, "bras du gobelet, au plus"},
+    {"tronc-max", &erziehungsRegel::troncHoeheMax, 0, 1000,
+     "hauteur du tronc, en px, au plus (0 : sans limite)"},
+    {"rabat-yeux-min", &erziehungsRegel::rabattAugenMin, 1, 3,
+     "1re ann\xC3\xA9"
+     "e : yeux gard\xC3\xA9s, au moins"},
+    {"rabat-yeux-max", &erziehungsRegel::rabattAugenMax, 1, 3,
+     "1re ann\xC3\xA9"
+     "e : yeux gard\xC3\xA9s, au plus"},
+    {"sous-fil-max", &erziehungsRegel::troncAbstandMax, 1, 1000,
+     "2e ann\xC3\xA9"
+     "e : tronc arr\xC3\xAAt\xC3\xA9 sous le 1er fil, en px, au plus"},
 };
 
 // Pairs of a lower and an upper bound that must stay in order.
@@ -744,6 +757,14 @@ std::vector<std::string> regelTafel::geaendert() const
 bool regelTafel::operator==(const regelTafel& andere) const
 {
     return geaendert() == andere.geaendert();
+}
+
+std::vector<regelTafel::feld> regelTafel::felder()
+{
+    std::vector<feld> liste;
+    for (const regelFeld& f : regelFelder)
+        liste.push_back({f.name, f.text, f.min, f.max});
+    return liste;
 }
 
 std::vector<std::string> regelTafel::schluessel()

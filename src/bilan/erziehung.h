@@ -57,6 +57,13 @@ public:
     bool operator==(const regelTafel& andere) const;
     // Every key the table knows, for the help texts.
     static std::vector<std::string> schluessel();
+    // What each figure means, in the words of the settings dialog, and its bounds.
+    struct feld {
+        std::string schluessel;
+        std::string text; // "yeux par baguette, au moins"
+        int min, max;
+    };
+    static std::vector<feld> felder();
 
 private:
     std::vector<erziehungsRegel> systeme;

@@ -1,5 +1,7 @@
 #include "bilan/schnitt.h"
 
+#include "app/bedienung.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -262,22 +264,6 @@ int freieAugen(const zweig& z)
     const int knospen = std::min(z.augen, z.augenFelder);
     for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j)
         if (!z.triebe[j] && (!z.stamm || j >= z.augen - stockObereAugen))
-            ++anzahl;
-    return anzahl;
-}
-
-int augenNachSchnitt(const zweig& z, int knoten)
-{
-    if (knoten < 0 || knoten >= z.laenge)
-        return freieAugen(z);
-    // The cut keeps the buds below the node it cuts, as the cut tool counts them.
-    int bleibend = 0;
-    for (int i = 0; i < knoten && bleibend < z.augenFelder; ++i)
-        if (i == z.augenKnoten[bleibend])
-            ++bleibend;
-    int anzahl = 0;
-    for (int j = 0; j < bleibend && j < z.augenFelder; ++j)
-        if (!z.triebe[j] && (!z.stamm || j >= bleibend - stockObereAugen))
             ++anzahl;
     return anzahl;
 }

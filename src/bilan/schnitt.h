@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "app/bedienung.h"
 #include "app/fensterZustand.h"
 
 namespace taille {
@@ -84,8 +85,6 @@ drahtBezug lageLesen(const zweig& z, const std::array<double, 3>& drahtY);
 
 // Buds that will break on z at the next bud break, if the vine has the vigour.
 int freieAugen(const zweig& z);
-// Buds z keeps that will break when cut at node knoten, as the cut tool would cut it.
-int augenNachSchnitt(const zweig& z, int knoten);
 
 // "baguette de 8 yeux", "courson de 2 yeux", "cep de 3 yeux".
 std::string stueckName(const holzStueck& s);

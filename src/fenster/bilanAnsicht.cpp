@@ -5,9 +5,12 @@
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -21,6 +24,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -89,35 +93,65 @@ QString dateiAblegen(const QString& pfad, std::string_view daten)
         .arg(sichtbar(pfad), QString::fromStdString(problem));
 }
 
-void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf, int schritte,
-                   int bildNach)
+// Grows one copy to its end: false when the look ahead was called off on the way.
+bool kopieWachsen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf, int schritte,
+                  int bildNach, int fortschrittVon, std::string& meldung, QImage& bild)
 {
-    vorschauErgebnis ergebnis;
-    versprechen.setProgressRange(0, schritte);
     // A big vine's step takes seconds: called off, it stops within it, not at its end.
     const schrittAbbruch abbruch([&versprechen] { return versprechen.isCanceled(); });
     for (int k = 1; k <= schritte; ++k) {
         if (versprechen.isCanceled())
-            return;
+            return false;
         try {
-            ergebnis.meldung = lauf->schritt();
+            meldung = lauf->schritt();
         } catch (const schrittAbgebrochen&) {
-            return;
+            return false;
         }
-        if (!ergebnis.meldung.empty())
+        if (!meldung.empty())
             break;
-        versprechen.setProgressValue(k);
+        versprechen.setProgressValue(fortschrittVon + k);
         if (k == bildNach) {
             qtLeinwand leinwand;
             lauf->zustand().setzeLeinwand(&leinwand);
             lauf->zustand().bildZeichnen();
             lauf->zustand().setzeLeinwand(nullptr);
-            ergebnis.bild = leinwand.bild().copy();
+            bild = leinwand.bild().copy();
         }
     }
+    return true;
+}
+
+void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
+                   vorschauLauf* vorschlagLauf, int schritte, int bildNach)
+{
+    vorschauErgebnis ergebnis;
+    versprechen.setProgressRange(0, vorschlagLauf ? 2 * schritte : schritte);
+    if (!kopieWachsen(versprechen, lauf, schritte, bildNach, 0, ergebnis.meldung, ergebnis.bild))
+        return;
     ergebnis.austrieb = lauf->austrieb;
     ergebnis.ernte = lauf->ernte;
+    if (vorschlagLauf) {
+        ergebnis.mitVorschlag = true;
+        if (!kopieWachsen(versprechen, vorschlagLauf, schritte, bildNach, schritte,
+                          ergebnis.vorschlagMeldung, ergebnis.vorschlagBild))
+            return;
+        ergebnis.vorschlagAustrieb = vorschlagLauf->austrieb;
+        ergebnis.vorschlagErnte = vorschlagLauf->ernte;
+    }
     versprechen.addResult(std::move(ergebnis));
+}
+
+// "12 grappes à la vendange, 10 pousses au printemps" of one look ahead.
+QString aussicht(const std::optional<bildZaehlung>& ernte, const std::optional<austriebZahl>& aus)
+{
+    QStringList teile;
+    if (ernte)
+        teile << anzahl(ernte->trauben, "grappe", "grappes") +
+                     QStringLiteral(" à la vendange (grosseur %1)")
+                         .arg(kommaZahl(ernte->traubenGroesse));
+    if (aus)
+        teile << anzahl(aus->triebe, "pousse", "pousses") + QStringLiteral(" au printemps");
+    return teile.join(QStringLiteral(", "));
 }
 
 } // namespace
@@ -203,9 +237,20 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
         horizontWahl->addItem(QString::fromUtf8(horizontName(h)));
     kopfZeile->addWidget(horizontWahl, 1);
     vorschauLayout->addLayout(kopfZeile);
+    auto* bilder = new QHBoxLayout;
     vorschau = new vorschauFlaeche(vorschauSeite);
     vorschau->setObjectName(QStringLiteral("vorschau"));
-    vorschauLayout->addWidget(vorschau, 1);
+    bilder->addWidget(vorschau, 1);
+    vorschlagVorschau = new vorschauFlaeche(vorschauSeite);
+    vorschlagVorschau->setObjectName(QStringLiteral("vorschlagVorschau"));
+    vorschlagVorschau->hide();
+    bilder->addWidget(vorschlagVorschau, 1);
+    vorschauLayout->addLayout(bilder, 1);
+    vergleich = new QLabel(vorschauSeite);
+    vergleich->setObjectName(QStringLiteral("vergleich"));
+    vergleich->setWordWrap(true);
+    vergleich->hide();
+    vorschauLayout->addWidget(vergleich);
     auto* fussZeile = new QHBoxLayout;
     fortschritt = new QProgressBar(vorschauSeite);
     fortschritt->setObjectName(QStringLiteral("fortschritt"));
@@ -255,6 +300,20 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
     markenAktion->setObjectName(QStringLiteral("markenAktion"));
     markenAktion->setCheckable(true);
     markenAktion->setChecked(true);
+    menue.addSeparator();
+    vorschlagAktion = menue.addAction(QStringLiteral("montrer la &taille proposée"));
+    vorschlagAktion->setObjectName(QStringLiteral("vorschlagAktion"));
+    vorschlagAktion->setCheckable(true);
+    anwendenAktion = menue.addAction(QStringLiteral("&appliquer la taille proposée"));
+    anwendenAktion->setObjectName(QStringLiteral("anwendenAktion"));
+    regelnAktion = menue.addAction(QStringLiteral("&réglages de la taille…"));
+    regelnAktion->setObjectName(QStringLiteral("regelnAktion"));
+    connect(vorschlagAktion, &QAction::toggled, this, [this](bool) {
+        gerechnet.reset();
+        neuBerechnen();
+    });
+    connect(anwendenAktion, &QAction::triggered, &fenster, &TForm1::vorschlagAnwendenClick);
+    connect(regelnAktion, &QAction::triggered, this, &bilanAnsicht::regelnDialog);
     for (QDockWidget* dock : {vorschauDock, bilanDock})
         for (QWidget* teil : dock->findChildren<QWidget*>())
             teil->installEventFilter(this);
@@ -282,12 +341,9 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
         neuBerechnen();
     });
     connect(systemWahl, &QComboBox::currentIndexChanged, this, [this](int) {
-        if (stand) {
-            stand->regel = &gewaehltesSystem();
-            stand->pruef = schnittPruefen(stand->schnitt, gewaehltesSystem());
-        }
-        berichtZeigen();
-        paintBox.update();
+        // The proposal and its look ahead depend on the system too.
+        gerechnet.reset();
+        neuBerechnen();
     });
     connect(abbrechenKnopf, &QPushButton::clicked, this, [this] {
         if (beschaeftigt()) {
@@ -425,6 +481,7 @@ bilanAnsicht::signatur bilanAnsicht::jetzigeSignatur() const
     s.massstab = kern.ansicht.massstab;
     s.breite = kern.paintBoxBreite();
     s.hoehe = kern.paintBoxHoehe();
+    s.vorschlag = vorschlagGezeigt();
     return s;
 }
 
@@ -468,18 +525,24 @@ bool bilanAnsicht::zieht() const
 void bilanAnsicht::berichtRechnen()
 {
     // Nobody looks at the report: only the marks of a winter pruning want the vine read.
+    const bool winter = kern.rebe.monat >= 1 && kern.rebe.monat <= 4;
     if (!vorschauDock->isHidden() || !bilanDock->isHidden()) {
-        stand = bilanzZiehen(kern, gewaehltesSystem());
-    } else if (markenAktion->isChecked() && kern.rebe.monat >= 1 && kern.rebe.monat <= 4) {
+        stand = bilanzZiehen(kern, gewaehltesSystem(), regeln);
+    } else if ((markenAktion->isChecked() || vorschlagGezeigt()) && winter) {
         bilanz b;
         b.monat = kern.rebe.monat;
         b.schnitt = schnittLesen(kern);
         b.regel = &gewaehltesSystem();
-        b.pruef = schnittPruefen(b.schnitt, gewaehltesSystem());
+        b.pruef = schnittPruefen(b.schnitt, regeln.fuer(gewaehltesSystem()));
+        b.geaenderteRegeln = regeln.geaendert();
         stand = std::move(b);
     } else {
         stand.reset();
     }
+    if (vorschlagGezeigt())
+        vorschlagStand = vorschlagMachen(kern, regeln.fuer(gewaehltesSystem()));
+    else
+        vorschlagStand.reset();
     veraltet = false;
 }
 
@@ -537,7 +600,22 @@ void bilanAnsicht::auftragStarten()
     abbrechenKnopf->setEnabled(true);
     vorschau->zeigen(vorschau->bild(), QStringLiteral("calcul en cours…"));
     laufend = std::make_unique<vorschauLauf>(std::move(kopie));
-    beobachter.setFuture(QtConcurrent::run(vorausRechnen, laufend.get(), schritte, bildSchritte));
+    laufendVorschlag.reset();
+    if (vorschlagGezeigt() && vorschlagStand && !vorschlagStand->schritte.empty()) {
+        // The same look ahead from the vine pruned as proposed, to set beside the learner's.
+        if (std::unique_ptr<fensterZustand> beschnitten = vorschauKopie(kern)) {
+            if (vorschlagAnwenden(*beschnitten, *vorschlagStand).empty())
+                laufendVorschlag = std::make_unique<vorschauLauf>(std::move(beschnitten));
+        }
+    }
+    if (laufendVorschlag)
+        fortschritt->setRange(0, 2 * schritte);
+    if (!laufendVorschlag) {
+        vorschlagVorschau->hide();
+        vergleich->hide();
+    }
+    beobachter.setFuture(QtConcurrent::run(vorausRechnen, laufend.get(), laufendVorschlag.get(),
+                                           schritte, bildSchritte));
     berichtZeigen();
 }
 
@@ -552,6 +630,7 @@ void bilanAnsicht::auftragFertig()
     const QFuture<vorschauErgebnis> fertig = beobachter.future();
     laeuft = false;
     laufend.reset();
+    laufendVorschlag.reset();
     geteilt.reset();
     if (fertig.isCanceled() || fertig.resultCount() == 0) {
         if (abgebrochen)
@@ -573,6 +652,21 @@ void bilanAnsicht::auftragFertig()
                                  u8(ergebnis.meldung));
     else if (bildSchritte > 0)
         vorschau->zeigen(ergebnis.bild, {});
+    vorschlagVorschau->setVisible(ergebnis.mitVorschlag);
+    vergleich->setVisible(ergebnis.mitVorschlag);
+    if (ergebnis.mitVorschlag) {
+        if (!ergebnis.vorschlagMeldung.empty())
+            vorschlagVorschau->zeigen({}, QStringLiteral("La suite ne peut pas être calculée : ") +
+                                              u8(ergebnis.vorschlagMeldung));
+        else if (bildSchritte > 0)
+            vorschlagVorschau->zeigen(ergebnis.vorschlagBild, {});
+        vergleich->setText(
+            QStringLiteral("<b>À gauche, votre taille :</b> %1.<br><b>À droite, la taille "
+                           "proposée :</b> %2.")
+                .arg(
+                    aussicht(ergebnis.ernte, ergebnis.austrieb).toHtmlEscaped(),
+                    aussicht(ergebnis.vorschlagErnte, ergebnis.vorschlagAustrieb).toHtmlEscaped()));
+    }
     berichtZeigen();
 }
 
@@ -651,14 +745,21 @@ void bilanAnsicht::berichtZeigen()
         h += QStringLiteral("<p>La taille se lit en hiver, de janvier à avril (mois 1 à 4), "
                             "avant le débourrement.</p>");
     } else {
+        h += QStringLiteral("<p><i>%1</i></p>")
+                 .arg(u8(formJahrText(b.schnitt, gewaehltesSystem())).toHtmlEscaped());
         h += QStringLiteral("<p>Charge : %1 sur le bois d'un an — %2, %3.</p><ul>")
                  .arg(anzahl(b.schnitt.charge, "œil", "yeux"),
                       anzahl(b.schnitt.baguettes, "baguette", "baguettes"),
                       anzahl(b.schnitt.coursons, "courson", "coursons"));
-        for (std::size_t k = 0; k < b.schnitt.stuecke.size() && k < stueckeGezeigt; ++k)
+        const bool ungeschnitten = b.schnitt.ungeschnitten && b.schnitt.formJahr >= 2;
+        if (ungeschnitten)
+            h += QStringLiteral("<li>%1 sarments non taillés</li>")
+                     .arg(zahl(static_cast<long long>(b.schnitt.stuecke.size())));
+        for (std::size_t k = 0;
+             !ungeschnitten && k < b.schnitt.stuecke.size() && k < stueckeGezeigt; ++k)
             h += QStringLiteral("<li>%1</li>")
                      .arg(u8(stueckBeschreibung(b.schnitt.stuecke[k])).toHtmlEscaped());
-        if (b.schnitt.stuecke.size() > stueckeGezeigt)
+        if (!ungeschnitten && b.schnitt.stuecke.size() > stueckeGezeigt)
             h += QStringLiteral("<li>… et %1 autres</li>")
                      .arg(zahl(static_cast<long long>(b.schnitt.stuecke.size() - stueckeGezeigt)));
         h += QStringLiteral("</ul>");
@@ -671,6 +772,23 @@ void bilanAnsicht::berichtZeigen()
                      .arg((p.passt ? farbePasst : farbeWeicht).name(),
                           p.passt ? QStringLiteral("✓") : QStringLiteral("✗"),
                           u8(p.text).toHtmlEscaped());
+        for (const std::string& r : b.geaenderteRegeln)
+            h += QStringLiteral("<div><i>règle changée : %1</i></div>").arg(u8(r).toHtmlEscaped());
+        if (vorschlagStand) {
+            h += QStringLiteral("<h4>Taille proposée</h4>");
+            if (!vorschlagStand->schritte.empty()) {
+                h += QStringLiteral("<ol>");
+                for (const vorschlagSchritt& s : vorschlagStand->schritte)
+                    h += QStringLiteral("<li>%1 %2 : %3</li>")
+                             .arg(s.was == vorschlagSchritt::art::schnitt ? QStringLiteral("couper")
+                                                                          : QStringLiteral("plier"),
+                                  u8(s.stueck).toHtmlEscaped(), u8(s.grund).toHtmlEscaped());
+                h += QStringLiteral("</ol>");
+            }
+            if (!vorschlagStand->hinweis.empty())
+                h += QStringLiteral("<p><i>%1</i></p>")
+                         .arg(u8(vorschlagStand->hinweis).toHtmlEscaped());
+        }
     }
     h += QStringLiteral("</td></tr></table>");
     const int lage = bericht->verticalScrollBar() ? bericht->verticalScrollBar()->value() : 0;
@@ -681,46 +799,87 @@ void bilanAnsicht::berichtZeigen()
 void bilanAnsicht::markenZeichnen(QPainter& maler) const
 {
     // While the report waits (a bend drag) its pieces lie where the wood was before.
-    if (!stand || veraltet || !markenAktion->isChecked() || !stand->schnitt.winter ||
-        fenster.istBeschaeftigt())
+    if (!stand || veraltet || !stand->schnitt.winter || fenster.istBeschaeftigt())
         return;
-    const schnittBild& bild = stand->schnitt;
-    const std::vector<int> urteil = stand->pruef.stueckUrteil(bild.stuecke.size());
+    maler.save();
     maler.setRenderHint(QPainter::Antialiasing);
     QFont schrift = maler.font();
     schrift.setPixelSize(11);
     schrift.setBold(true);
     maler.setFont(schrift);
-    for (std::size_t k = 0; k < bild.stuecke.size(); ++k) {
-        const holzStueck& s = bild.stuecke[k];
-        const QColor farbe = urteil[k] < 0   ? farbeWeicht
-                             : urteil[k] > 0 ? farbePasst
-                                             : farbeNeutral;
-        QColor hinten = farbe;
-        hinten.setAlpha(90);
-        QPainterPath weg;
-        for (std::size_t j = 0; j < s.weg.size(); ++j) {
-            const QPointF p(kern.bildschirmX(s.weg[j].x), kern.bildschirmY(s.weg[j].y));
-            if (j == 0)
-                weg.moveTo(p);
-            else
-                weg.lineTo(p);
+    const QFontMetrics masse(schrift);
+    const auto bildPunkt = [this](const knotenOrt& o) {
+        return QPointF(kern.bildschirmX(o.x), kern.bildschirmY(o.y));
+    };
+    const QRectF sichtbar =
+        QRectF(0, 0, paintBox.width(), paintBox.height()).adjusted(-40, -40, 40, 40);
+    if (markenAktion->isChecked()) {
+        const schnittBild& bild = stand->schnitt;
+        const std::vector<int> urteil = stand->pruef.stueckUrteil(bild.stuecke.size());
+        for (std::size_t k = 0; k < bild.stuecke.size(); ++k) {
+            const holzStueck& s = bild.stuecke[k];
+            const QColor farbe = urteil[k] < 0   ? farbeWeicht
+                                 : urteil[k] > 0 ? farbePasst
+                                                 : farbeNeutral;
+            QPainterPath weg;
+            for (std::size_t j = 0; j < s.weg.size(); ++j) {
+                if (j == 0)
+                    weg.moveTo(bildPunkt(s.weg[j]));
+                else
+                    weg.lineTo(bildPunkt(s.weg[j]));
+            }
+            // Pieces wholly outside the paint box are not drawn at all.
+            if (!weg.boundingRect().intersects(sichtbar))
+                continue;
+            QColor hinten = farbe;
+            hinten.setAlpha(90);
+            maler.setPen(QPen(hinten, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            maler.setBrush(Qt::NoBrush);
+            maler.drawPath(weg);
+            // Every eye that counts, the one hidden at the base too.
+            maler.setPen(QPen(farbe, 1.5));
+            maler.setBrush(QColor(255, 255, 255, 200));
+            for (const knotenOrt& auge : s.augenOrte)
+                maler.drawEllipse(bildPunkt(auge), 2.5, 2.5);
+            // The label of the report, and the eyes it keeps.
+            const QString marke =
+                QString::fromStdString(s.marke) + QStringLiteral(" · ") + QString::number(s.augen);
+            const QPointF spitze = weg.currentPosition();
+            const QRectF feld(spitze + QPointF(4, -16),
+                              QSizeF(masse.horizontalAdvance(marke) + 8, 14));
+            maler.setPen(Qt::NoPen);
+            maler.setBrush(QColor(255, 255, 255, 200));
+            maler.drawRoundedRect(feld, 3, 3);
+            maler.setPen(farbe);
+            maler.drawText(feld, Qt::AlignCenter, marke);
         }
-        maler.setPen(QPen(hinten, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        maler.setBrush(Qt::NoBrush);
-        maler.drawPath(weg);
-        const QString marke = (s.stock                      ? QStringLiteral("T")
-                               : s.art == holzArt::baguette ? QStringLiteral("B")
-                                                            : QStringLiteral("C")) +
-                              QString::number(s.augen);
-        const QPointF spitze = weg.currentPosition();
-        const QRectF feld(spitze + QPointF(4, -16), QSizeF(28, 14));
-        maler.setPen(Qt::NoPen);
-        maler.setBrush(QColor(255, 255, 255, 200));
-        maler.drawRoundedRect(feld, 3, 3);
-        maler.setPen(farbe);
-        maler.drawText(feld, Qt::AlignCenter, marke);
     }
+    if (vorschlagStand) {
+        // The proposed cuts and bends, numbered in their order.
+        const QColor schnittFarbe(215, 110, 0);
+        const QColor biegeFarbe(30, 90, 200);
+        int nummer = 0;
+        for (const vorschlagSchritt& s : vorschlagStand->schritte) {
+            ++nummer;
+            const QPointF ort = bildPunkt(s.ort);
+            if (!sichtbar.contains(ort))
+                continue;
+            const bool schnitt = s.was == vorschlagSchritt::art::schnitt;
+            const QColor farbe = schnitt ? schnittFarbe : biegeFarbe;
+            const QString text = QString::number(nummer);
+            const qreal r = std::max<qreal>(7.0, masse.horizontalAdvance(text) / 2.0 + 3.0);
+            maler.setPen(QPen(farbe, 2));
+            maler.setBrush(QColor(255, 255, 255, 230));
+            if (schnitt) {
+                maler.drawEllipse(ort, r, r);
+            } else {
+                maler.drawRoundedRect(QRectF(ort - QPointF(r, r), QSizeF(2 * r, 2 * r)), 3, 3);
+            }
+            maler.drawText(QRectF(ort - QPointF(r, r), QSizeF(2 * r, 2 * r)), Qt::AlignCenter,
+                           text);
+        }
+    }
+    maler.restore();
 }
 
 void bilanAnsicht::vorSchritt()
@@ -839,6 +998,124 @@ QString bilanAnsicht::diagrammAlsPng(const QString& pfad)
 QString bilanAnsicht::verlaufAlsCsv(const QString& pfad)
 {
     return dateiAblegen(pfad, verlauf.csv());
+}
+
+bool bilanAnsicht::vorschlagGezeigt() const
+{
+    return vorschlagAktion && vorschlagAktion->isChecked() && kern.rebe.monat >= 1 &&
+           kern.rebe.monat <= 4;
+}
+
+std::optional<befehl> bilanAnsicht::vorschlagBefehl(std::string& hinweis) const
+{
+    const vorschlag v = vorschlagMachen(kern, regeln.fuer(gewaehltesSystem()));
+    hinweis = v.hinweis;
+    if (v.schritte.empty())
+        return std::nullopt;
+    befehl b;
+    b.art = befehlArt::schnitteAnwenden;
+    b.datei = vorschlagPlan(v);
+    return b;
+}
+
+void bilanAnsicht::regelNotieren(const befehl& b)
+{
+    if (b.art == befehlArt::regelSetzen)
+        regeln.setzen(b.datei, std::to_string(b.a));
+    gerechnet.reset();
+}
+
+void bilanAnsicht::regelnUebernehmen(const std::vector<befehl>& befehle)
+{
+    for (const befehl& b : befehle)
+        regelNotieren(b);
+    neuBerechnen();
+}
+
+void bilanAnsicht::regelnDialog()
+{
+    const erziehungsRegel& system = gewaehltesSystem();
+    QDialog dialog(&fenster);
+    dialog.setWindowTitle(QStringLiteral("Réglages de la taille"));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* erklaerung = new QLabel(
+        QStringLiteral("Les chiffres du contrôle et de la taille proposée pour le <b>%1</b>. "
+                       "Les valeurs du manuel conviennent à la plupart des vignes ; une "
+                       "appellation ou une région peut en demander d'autres. Ils sont gardés "
+                       "dans la leçon.")
+            .arg(QString::fromUtf8(system.name)),
+        &dialog);
+    erklaerung->setWordWrap(true);
+    layout->addWidget(erklaerung);
+    auto* formular = new QFormLayout;
+    const std::vector<regelTafel::feld> felder = regelTafel::felder();
+    const auto werte = regeln.werte(system.art);
+    const auto lehrbuch = regelTafel().werte(system.art);
+    std::vector<QSpinBox*> felderZahl;
+    for (std::size_t k = 0; k < felder.size(); ++k) {
+        auto* zahlFeld = new QSpinBox(&dialog);
+        zahlFeld->setObjectName(QString::fromStdString(felder[k].schluessel));
+        zahlFeld->setRange(felder[k].min, felder[k].max);
+        zahlFeld->setValue(werte[k].second);
+        formular->addRow(u8(felder[k].text), zahlFeld);
+        felderZahl.push_back(zahlFeld);
+    }
+    layout->addLayout(formular);
+    auto* knoepfe = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel |
+                                             QDialogButtonBox::RestoreDefaults,
+                                         &dialog);
+    knoepfe->button(QDialogButtonBox::RestoreDefaults)
+        ->setText(QStringLiteral("valeurs du manuel"));
+    layout->addWidget(knoepfe);
+    connect(knoepfe, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    connect(knoepfe, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    connect(knoepfe->button(QDialogButtonBox::RestoreDefaults), &QPushButton::clicked, &dialog,
+            [&] {
+                for (std::size_t k = 0; k < felderZahl.size(); ++k)
+                    felderZahl[k]->setValue(lehrbuch[k].second);
+            });
+    dialog.setObjectName(QStringLiteral("regelnDialog"));
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // Checked on a copy first: a minimum above its maximum changes nothing.
+    regelTafel probe = regeln;
+    std::vector<befehl> befehle;
+    for (std::size_t k = 0; k < felderZahl.size(); ++k) {
+        if (felderZahl[k]->value() == werte[k].second)
+            continue;
+        befehl b;
+        b.art = befehlArt::regelSetzen;
+        b.datei = std::string(system.kennung) + "." + felder[k].schluessel;
+        b.a = felderZahl[k]->value();
+        befehle.push_back(b);
+    }
+    for (const befehl& b : befehle)
+        probe.setzen(b.datei, std::to_string(b.a));
+    for (const auto& [unten, oben] : std::vector<std::pair<const char*, const char*>>{
+             {"baguette-yeux-min", "baguette-yeux-max"},
+             {"coursons-min", "coursons-max"},
+             {"courson-yeux-min", "courson-yeux-max"},
+             {"bras-min", "bras-max"},
+             {"rabat-yeux-min", "rabat-yeux-max"}}) {
+        const auto wert = [&](const char* name) {
+            for (const auto& [schluessel, w] : probe.werte(system.art))
+                if (schluessel == name)
+                    return w;
+            return 0;
+        };
+        if (wert(unten) > wert(oben)) {
+            QMessageBox::warning(&fenster, QStringLiteral("Réglages de la taille"),
+                                 QStringLiteral("Un minimum dépasse son maximum : rien n'a "
+                                                "été changé."));
+            return;
+        }
+    }
+    // Written down in the lesson as they are made, so that a lesson replays them.
+    for (const befehl& b : befehle) {
+        fenster.tun(b);
+        regelNotieren(b);
+    }
+    neuBerechnen();
 }
 
 } // namespace taille

@@ -11,7 +11,9 @@
 #include <optional>
 #include <string>
 
+#include "app/befehl.h"
 #include "bilan/bilanz.h"
+#include "bilan/vorschlag.h"
 #include "model/zweigSpeicher.h"
 
 class QAction;
@@ -56,6 +58,12 @@ struct vorschauErgebnis {
     std::optional<austriebZahl> austrieb;
     std::optional<bildZaehlung> ernte;
     std::string meldung;
+    // The same for the vine pruned as the program proposes, when it was grown beside.
+    bool mitVorschlag = false;
+    QImage vorschlagBild;
+    std::optional<austriebZahl> vorschlagAustrieb;
+    std::optional<bildZaehlung> vorschlagErnte;
+    std::string vorschlagMeldung;
 };
 
 // The look ahead "l'an prochain", the report "bilan" with its chart, and the marks of the check
@@ -102,6 +110,24 @@ public:
     QPushButton* abbrechenKnopf = nullptr;
     QTextBrowser* bericht = nullptr;
     QChartView* diagramm = nullptr;
+    // The program's own pruning: shown as marks and beside the look ahead, and made.
+    QAction* vorschlagAktion = nullptr;
+    QAction* anwendenAktion = nullptr;
+    QAction* regelnAktion = nullptr;
+    vorschauFlaeche* vorschlagVorschau = nullptr;
+    QLabel* vergleich = nullptr;
+    // The figures of the check as the teacher set them.
+    regelTafel regeln;
+
+    // The command that makes the proposed pruning, or none; then hinweis says why.
+    std::optional<befehl> vorschlagBefehl(std::string& hinweis) const;
+    const std::optional<vorschlag>& aktuellerVorschlag() const { return vorschlagStand; }
+    // A figure a lesson sets while it is played: only noted, shown when the work is done.
+    void regelNotieren(const befehl& b);
+    // "Réglages de la taille…"; geaendert gets the rules commands the user confirmed.
+    void regelnDialog();
+    // The figures changed by commands: the check and the proposal follow them.
+    void regelnUebernehmen(const std::vector<befehl>& befehle);
 
     const std::optional<bilanz>& aktuelleBilanz() const { return stand; }
     const chronik& jahre() const { return verlauf; }
@@ -121,6 +147,7 @@ private:
         std::array<double, 3> draht{};
         double versatzX = 0.0, versatzY = 0.0, mitteX = 0.0, mitteY = 0.0, massstab = 0.0;
         int breite = 0, hoehe = 0;
+        bool vorschlag = false;
         bool operator==(const signatur&) const = default;
     };
     signatur jetzigeSignatur() const;
@@ -156,7 +183,10 @@ private:
     QTimer verzoegerung;
     QFutureWatcher<vorschauErgebnis> beobachter;
     std::unique_ptr<zweigSpeicherGeteilt> geteilt;
-    std::unique_ptr<vorschauLauf> laufend; // the copy the look ahead grows
+    std::unique_ptr<vorschauLauf> laufend;          // the copy the look ahead grows
+    std::unique_ptr<vorschauLauf> laufendVorschlag; // the copy pruned as proposed
+    std::optional<vorschlag> vorschlagStand;
+    bool vorschlagGezeigt() const;
     bool laeuft = false;
     bool veraltet = true;         // the report waits for the end of a press
     bool vorschauFaellig = false; // a look ahead waits for its pause

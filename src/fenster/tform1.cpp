@@ -120,7 +120,7 @@ void TPaintBox::paintEvent(QPaintEvent*)
     if (ueberlagerung)
         ueberlagerung(maler);
     if (markeAn)
-        schnittMarkeMalen(maler, markeLinien, markeKnoten);
+        schnittMarkeMalen(maler, markeLinien, markeKnoten, markeText);
 }
 
 void TPaintBox::resizeEvent(QResizeEvent*)
@@ -189,12 +189,13 @@ void TPaintBox::standbildAus()
 }
 
 void TPaintBox::schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten,
-                                   bool an)
+                                   bool an, const QString& text)
 {
     if (!an && !markeAn)
         return;
     markeLinien = linien;
     markeKnoten = knoten;
+    markeText = an ? text : QString();
     markeAn = an;
     update();
 }
@@ -605,6 +606,24 @@ void TForm1::rueckClick()
 {
     zuegeNachholen();
     tun(befehlMit(befehlArt::rueck));
+    zeigeZustand();
+}
+
+void TForm1::vorschlagAnwendenClick()
+{
+    zuegeNachholen();
+    if (!lehrAnsicht)
+        return;
+    std::string hinweis;
+    const std::optional<befehl> b = lehrAnsicht->vorschlagBefehl(hinweis);
+    if (!b) {
+        meldung(hinweis);
+        zeigeZustand();
+        return;
+    }
+    // A big vine's cuts copy it for "retour" each time: done as a season's work is.
+    const std::string text = imHintergrundTun(*b, QStringLiteral("Taille de la vigne…"));
+    meldung(text.empty() && !hinweis.empty() ? hinweis : text);
     zeigeZustand();
 }
 

@@ -59,8 +59,11 @@ public:
     void standbildZeigen(const QImage& bild);
     void standbildAus();
     // Marks what a cut press would remove, over the picture; empty lines hide the mark.
-    void schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten, bool an);
+    // text, beside the pointer, says what the cut keeps ("garde 2 yeux").
+    void schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten, bool an,
+                            const QString& text = {});
     bool schnittMarkeSichtbar() const { return markeAn; }
+    const QString& schnittMarkeText() const { return markeText; }
     // Drawn over the picture on the screen only: never part of the picture or its trace.
     std::function<void(QPainter&)> ueberlagerung;
     QPoint schnittMarkeKnoten() const { return markeKnoten; }
@@ -82,6 +85,7 @@ private:
     bool schiebt = false;
     std::vector<QPolygon> markeLinien;
     QPoint markeKnoten;
+    QString markeText;
     bool markeAn = false;
 };
 
@@ -168,6 +172,8 @@ public:
     bool istBeschaeftigt() const { return beschaeftigt; }
     // The look ahead, the report and the check of the pruning (bilanAnsicht.cpp).
     bilanAnsicht* lehre() { return lehrAnsicht.get(); }
+    // "appliquer la taille proposée": the program's own pruning, as one action.
+    void vorschlagAnwendenClick();
 
     enum class antwort { enregistrer, nePasEnregistrer, annuler };
 
@@ -328,7 +334,8 @@ private:
 };
 
 // The mark of what a cut would remove, over the picture (tform1Desktop.cpp).
-void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, const QPoint& knoten);
+void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, const QPoint& knoten,
+                       const QString& text);
 
 // Qt's own French texts for the dialogs and standard buttons; false when they are not installed.
 bool franzoesischLaden(QCoreApplication& anwendung);

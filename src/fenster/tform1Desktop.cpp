@@ -552,11 +552,16 @@ void TForm1::schnittMarkeZeigen(int x, int y)
             zug << QPoint(p.x, p.y);
         linien.push_back(std::move(zug));
     }
+    const QString text = vorschau.augen < 0 ? QString()
+                         : vorschau.augen == 1
+                             ? QStringLiteral("garde 1 œil")
+                             : QStringLiteral("garde %1 yeux").arg(vorschau.augen);
     PaintBox1->schnittMarkeSetzen(linien, QPoint(vorschau.knoten.x, vorschau.knoten.y),
-                                  vorschau.vorhanden);
+                                  vorschau.vorhanden, text);
 }
 
-void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, const QPoint& knoten)
+void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, const QPoint& knoten,
+                       const QString& text)
 {
     maler.save();
     maler.setRenderHint(QPainter::Antialiasing);
@@ -568,6 +573,20 @@ void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, con
     maler.setPen(QPen(QColor(200, 0, 0), 2));
     maler.setBrush(QColor(255, 255, 255, 160));
     maler.drawEllipse(QPointF(knoten), 5.0, 5.0);
+    if (!text.isEmpty()) {
+        // Beside the node, on a light ground so that it reads over the wood.
+        QFont schrift = maler.font();
+        schrift.setPixelSize(12);
+        schrift.setBold(true);
+        maler.setFont(schrift);
+        const QRect feld = QFontMetrics(schrift).boundingRect(text).adjusted(-4, -2, 4, 2);
+        const QRect platz = feld.translated(knoten + QPoint(10, -10) - feld.bottomLeft());
+        maler.setPen(Qt::NoPen);
+        maler.setBrush(QColor(255, 255, 255, 220));
+        maler.drawRoundedRect(platz, 3, 3);
+        maler.setPen(QColor(160, 0, 0));
+        maler.drawText(platz, Qt::AlignCenter, text);
+    }
     maler.restore();
 }
 

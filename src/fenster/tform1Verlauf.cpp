@@ -106,6 +106,8 @@ std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t v
                 const bool neueGeschichte =
                     b.art == befehlArt::start || b.art == befehlArt::neu ||
                     ((b.art == befehlArt::laden || b.art == befehlArt::ladenAusText) && t.empty());
+                if (lehrAnsicht && b.art == befehlArt::regelSetzen)
+                    lehrAnsicht->regelNotieren(b);
                 if (lehrAnsicht && schritt)
                     lehrAnsicht->nachSchritt(false);
                 else if (lehrAnsicht && neueGeschichte)
