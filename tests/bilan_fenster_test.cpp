@@ -3,15 +3,18 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QDockWidget>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -464,4 +467,90 @@ TEST_F(bilanFenster, lookAheadIsWhatThePaintBoxShowsTwelvePressesLater)
     QApplication::processEvents();
     EXPECT_TRUE(paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
                 vorschau.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(bilanFenster, theProposedPruningIsShownMadeAsOneActionAndGrownBesideTheLearnersVine)
+{
+    pousser(9);
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.vorschauAktion->setChecked(true);
+    lehre.vorschlagAktion->setChecked(true);
+    lehre.bilanAktion->setChecked(true);
+    lehre.abwarten();
+    // The first winter: the young stock is cut back to two eyes.
+    ASSERT_TRUE(lehre.aktuellerVorschlag());
+    ASSERT_EQ(lehre.aktuellerVorschlag()->schritte.size(), 1u);
+    EXPECT_EQ(lehre.aktuellerVorschlag()->schritte.front().augenDanach, 2);
+    EXPECT_TRUE(lehre.bericht->toPlainText().contains(QStringLiteral("Taille proposée")));
+    // Both looks ahead, side by side, with what each gives.
+    EXPECT_FALSE(lehre.vorschlagVorschau->isHidden());
+    EXPECT_FALSE(lehre.vorschlagVorschau->bild().isNull());
+    EXPECT_FALSE(lehre.vorschlagVorschau->bild() == lehre.vorschau->bild());
+    EXPECT_TRUE(lehre.vergleich->text().contains(QStringLiteral("taille proposée")));
+
+    const int schritte = fenster->verlauf().schritte();
+    const long long zweige = zweigZahl(fenster->zustand());
+    lehre.anwendenAktion->trigger();
+    lehre.abwarten();
+    EXPECT_EQ(fenster->verlauf().schritte(), schritte + 1);
+    const schnittBild nachher = schnittLesen(fenster->zustand());
+    EXPECT_EQ(nachher.charge, 2);
+    EXPECT_TRUE(schnittPruefen(nachher, regelFuer(erziehung::guyotSimple)).passt());
+    // Nothing left to propose, and the look ahead stands alone again.
+    ASSERT_TRUE(lehre.aktuellerVorschlag());
+    EXPECT_TRUE(lehre.aktuellerVorschlag()->schritte.empty());
+    EXPECT_TRUE(lehre.vorschlagVorschau->isHidden());
+    fenster->annulerClick();
+    lehre.abwarten();
+    EXPECT_EQ(schnittLesen(fenster->zustand()).charge, 3);
+    EXPECT_EQ(zweigZahl(fenster->zustand()), zweige);
+    // The lesson of the session holds the plan, so it replays to the same vine.
+    fenster->retablirClick();
+    const std::string lektion = lektionText(fenster->verlauf().lektion());
+    EXPECT_NE(lektion.find("apply-pruning "), std::string::npos);
+}
+
+TEST_F(bilanFenster, theCutMarkSaysHowManyEyesTheCutKeeps)
+{
+    pousser(9);
+    fenster->schneidenClick();
+    fensterZustand& k = fenster->zustand();
+    const zweig& stock = *k.rebe.stock;
+    // Pointing at the fourth bud keeps three eyes, at the third two.
+    for (const auto& [knospe, text] :
+         std::vector<std::pair<int, QString>>{{3, QStringLiteral("garde 3 yeux")},
+                                              {2, QStringLiteral("garde 2 yeux")},
+                                              {1, QStringLiteral("garde 1 œil")}}) {
+        const int knoten = stock.augenKnoten[static_cast<std::size_t>(knospe)];
+        // Moves closer together than a picture wait for it.
+        QTest::qWait(60);
+        fenster->PaintBox1MouseMove(k.bildschirmX(stock.knotenX[knoten]),
+                                    k.bildschirmY(stock.knotenY[knoten]));
+        EXPECT_TRUE(paintBox()->schnittMarkeSichtbar());
+        EXPECT_EQ(paintBox()->schnittMarkeText(), text);
+    }
+}
+
+TEST_F(bilanFenster, theSettingsOfThePruningChangeTheCheckAndGoIntoTheLesson)
+{
+    pousser(9);
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.bilanAktion->setChecked(true);
+    lehre.abwarten();
+    QTimer::singleShot(0, [] {
+        auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto* charge = dialog->findChild<QSpinBox*>(QStringLiteral("charge-max"));
+        ASSERT_TRUE(charge);
+        EXPECT_EQ(charge->value(), 12);
+        charge->setValue(9);
+        dialog->accept();
+    });
+    lehre.regelnAktion->trigger();
+    lehre.abwarten();
+    EXPECT_EQ(lehre.regeln.fuer(erziehung::guyotSimple).chargeMax, 9);
+    EXPECT_TRUE(lehre.bericht->toPlainText().contains(
+        QStringLiteral("règle changée : guyot-simple.charge-max 9")));
+    EXPECT_NE(lektionText(fenster->verlauf().lektion()).find("rules guyot-simple.charge-max 9"),
+              std::string::npos);
 }
