@@ -464,3 +464,30 @@ TEST(vorschlag, theRuleTableChangesTheCheckAndTheProposalAndTheLessonKeepsIt)
               std::string::npos);
     EXPECT_FALSE(zeileLesen("rules guyot-simple.charge-max 0").fehler.empty());
 }
+
+TEST(vorschlag, namesEachPieceByTheLabelThePictureMarksItWith)
+{
+    for (const int winter : {2, 4}) {
+        SCOPED_TRACE("winter " + std::to_string(winter));
+        skriptLauf lauf(697, 466);
+        std::string text = std::string(drahtSkript) + "grow 9\n";
+        for (int k = 1; k < winter; ++k)
+            text += "propose-apply\ngrow 12\n";
+        skript(lauf, text);
+        const schnittBild bild = schnittLesen(lauf.zustand);
+        const vorschlag v = vorschlagMachen(lauf.zustand, regelFuer(erziehung::guyotSimple));
+        int benannt = 0;
+        for (const vorschlagSchritt& s : v.schritte) {
+            const zweig* z = lauf.zustand.rebe.stock.get();
+            for (int j : s.pfad)
+                z = z->triebe[static_cast<std::size_t>(j)].get();
+            const auto stueck = std::find_if(bild.stuecke.begin(), bild.stuecke.end(),
+                                             [&](const holzStueck& h) { return h.ast == z; });
+            if (stueck == bild.stuecke.end())
+                continue;
+            ++benannt;
+            EXPECT_EQ(s.stueck, stueckTitel(*stueck));
+        }
+        EXPECT_GE(benannt, 2);
+    }
+}

@@ -65,12 +65,25 @@ struct planer {
     std::map<const zweig*, std::vector<int>> pfade;
     schnittBild bild;
 
+    // The pieces as the learner sees them now: their labels stay those of the picture's marks,
+    // however the pieces left are numbered once others are gone.
+    std::map<const zweig*, std::string> titelAnfang;
+
     void neuLesen()
     {
         pfade.clear();
         std::vector<int> pfad;
         pfadeSammeln(*kopie.rebe.stock, pfad, pfade);
         bild = schnittLesen(kopie);
+        if (titelAnfang.empty())
+            for (const holzStueck& s : bild.stuecke)
+                titelAnfang[s.ast] = stueckTitel(s);
+    }
+
+    std::string titel(const holzStueck& s) const
+    {
+        const auto t = titelAnfang.find(s.ast);
+        return t != titelAnfang.end() ? t->second : stueckTitel(s);
     }
 
     void schneiden(const zweig* ast, int knoten, std::string grund, std::string stueck,
@@ -91,7 +104,7 @@ struct planer {
 
     void entfernen(const holzStueck& s, const std::string& grund)
     {
-        schneiden(s.ast, 1, "enlever : " + grund, stueckTitel(s), 0);
+        schneiden(s.ast, 1, "enlever : " + grund, titel(s), 0);
     }
 
     // Cut so that n buds stay; false when the piece cannot keep them.
@@ -104,8 +117,7 @@ struct planer {
         const int knoten = schnittKnotenFuer(*s.ast, n);
         if (knoten < 1)
             return s.augen == n;
-        schneiden(s.ast, knoten, "tailler \xC3\xA0 " + augenText(n) + " : " + grund, stueckTitel(s),
-                  n);
+        schneiden(s.ast, knoten, "tailler \xC3\xA0 " + augenText(n) + " : " + grund, titel(s), n);
         return true;
     }
 
@@ -328,7 +340,7 @@ struct planer {
                       r.ohneDraht() ? "couper \xC3\xA0 la hauteur du tronc d'un gobelet, il "
                                       "formera un tronc court"
                                     : "couper juste au-dessous du 1er fil, il formera le tronc",
-                      stueckTitel(*t), augenNachSchnitt(z, knoten));
+                      titel(*t), augenNachSchnitt(z, knoten));
         } else if (knoten < 0 && !r.ohneDraht() && !t->geschnitten) {
             kuerzen(*t, r.rabattAugenMin,
                     "il n'atteint pas le 1er fil : rabattu, le tronc se formera l'an prochain");
@@ -464,9 +476,9 @@ struct planer {
             const holzStueck* cane = stueckVon(aeste[k].first);
             if (!cane)
                 continue;
-            const std::string titel = stueckTitel(*cane);
+            const std::string name = titel(*cane);
             kuerzen(*cane, caneAugen, "la baguette, ses yeux porteront les grappes");
-            biegen(aeste[k].first, seiten[k], titel,
+            biegen(aeste[k].first, seiten[k], name,
                    "plier (arcure) et attacher sur le fil porteur, le 1er fil");
         }
     }
@@ -490,9 +502,9 @@ struct planer {
         const holzStueck* c = stueckVon(ast);
         if (!c)
             return;
-        const std::string titel = stueckTitel(*c);
+        const std::string name = titel(*c);
         kuerzen(*c, baguetteAugen(1, 0), "le futur bras du cordon");
-        biegen(ast, richtung, titel, "coucher le long du 1er fil : il formera le bras du cordon");
+        biegen(ast, richtung, name, "coucher le long du 1er fil : il formera le bras du cordon");
     }
 
     void royatCoursons()
@@ -603,7 +615,7 @@ vorschlag vorschlagMachen(const fensterZustand& z, const erziehungsRegel& regel)
     const std::unique_ptr<fensterZustand> kopie = z.klonen();
     kopie->setzeLeinwand(nullptr);
     kopie->bildZeichnen();
-    planer p{*kopie, regel, v, {}, {}};
+    planer p{*kopie, regel, v, {}, {}, {}};
     p.neuLesen();
     if (p.bild.formJahr <= 1)
         p.ersterWinter();
