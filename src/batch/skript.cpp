@@ -919,6 +919,15 @@ ends (Windows) are ignored.
                     "rétablir" N times (default 1): the state after each action again
   history-go N      choose action N in "historique…": the state after it (0: the start)
   lesson-save FILE  write the lesson of everything done so far in the run to FILE
+  propose FILE      write the pruning the program proposes for the vine's winter and the
+                    system: one line per cut or bend, the piece, the node and the reason
+  propose-apply     make the proposed pruning, as one action (undone by history-back)
+  rules KEY VALUE   set a figure of the rule table of the check and the proposal, KEY being
+                    SYSTEM.FIGURE (guyot-simple.charge-max 14); the figures are
+                    baguettes, baguette-yeux-min, baguette-yeux-max, coursons-min,
+                    coursons-max, courson-yeux-min, courson-yeux-max, charge-max, tete,
+                    ecart-coursons, bras-min, bras-max, tronc-max, rabat-yeux-min,
+                    rabat-yeux-max, sous-fil-max
 
 The report's lines, in this order: annee (the vine's year, from 1, as the window's status
 bar gives it: a new one every 12 steps from planting, in May),
@@ -931,6 +940,13 @@ kept on one-year wood), baguettes, coursons and one piece line for each kept pie
 systeme, and in winter controle (conforme or non conforme) with one controle_ok or
 controle_ecart line for each finding. When the look ahead cannot be made, a vorschau line
 gives the reason in place of austrieb to ernte_groesse.
+
+In winter the report also gives formation after hiver (the vine's year and what this
+winter's pruning is for: cutting back the young stock, forming the trunk, laying the arm of
+a cordon, or production); each piece line starts with the label the window's marks give
+the piece (B1, B2 for canes, C1 for spurs, T for the young stock or the future trunk) and
+its side; a vine nobody pruned this winter has one piece line that counts its canes; and
+after systeme one regle line gives each figure that rules changed.
 
 An action is a press of "pousser" or in grow mode, a cut press, "  retour  ", a whole
 bend or wire drag (press to release), new, open. Going back and forth restores the vine,
@@ -946,6 +962,10 @@ paint. Besides the commands above it uses these, which a session writes for you:
   data BASE64       the next piece of the bytes of a vine file, in base 64
   open-bytes NAME   open the vine file whose bytes the data lines before gave; NAME, the
                     rest of the line, only names it in messages and the history
+  apply-pruning PLAN
+                    the cuts and bends propose-apply made, as one action: c:s.B.B:N cuts
+                    the branch reached from the stock by the buds B at node N, b:s.B:K:D
+                    bends it to curvature K/100 and damping D/3
 
 X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
 32767; a FILE is one word. The paint box is painted once after start-up and after every
