@@ -116,7 +116,7 @@ const pruefFall pruefFaelle[] = {
      {{8, 8, richtung::rechts}},
      false,
      false,
-     {"pas de courson : un Guyot simple en garde 1",
+     {"pas de courson : un Guyot simple en garde un",
       "pas de courson de rappel sous B1 : gardez un courson de 2 yeux au-dessous d'elle"},
      {"charge de 8 yeux : convenable (12 yeux au plus)"}},
     {"spurAboveTheCane",
@@ -132,7 +132,7 @@ const pruefFall pruefFaelle[] = {
      {{8, 10, richtung::rechts}, {6, 2, richtung::aufrecht}, {7, 10, richtung::links}},
      false,
      false,
-     {"2 baguettes (B2, B1) : un Guyot simple en garde 1, gardez la mieux plac\xC3\xA9"
+     {"2 baguettes (B2, B1) : un Guyot simple en garde une, gardez la mieux plac\xC3\xA9"
       "e et enlevez les autres",
       "charge de 22 yeux : trop forte (12 yeux au plus)"},
      {}},
@@ -182,8 +182,8 @@ const pruefFall pruefFaelle[] = {
      {{8, 8, richtung::rechts}, {7, 2, richtung::aufrecht}},
      false,
      false,
-     {"1 baguette (B1) : un Guyot double en garde 2",
-      "1 courson (C1) : un Guyot double en garde 2"},
+     {"1 baguette (B1) : un Guyot double en garde deux",
+      "1 courson (C1) : un Guyot double en garde deux"},
      {}},
     {"cleanCordon",
      erziehung::royat,

@@ -25,6 +25,18 @@ std::string anzahlText(int n, const char* einzahl, const char* mehrzahl)
     return std::to_string(n) + " " + (n == 1 ? einzahl : mehrzahl);
 }
 
+// "une", "deux", "3": a count in words, as a sentence says it.
+std::string zahlWort(int n, bool weiblich)
+{
+    return n == 1 ? (weiblich ? "une" : "un") : n == 2 ? "deux" : std::to_string(n);
+}
+
+// "1", "1 à 10", "une", "deux à trois" would read oddly: a span keeps its figures.
+std::string spanneWort(int von, int bis, bool weiblich)
+{
+    return von == bis ? zahlWort(von, weiblich) : spanne(von, bis);
+}
+
 std::string pixel(double wert)
 {
     return std::to_string(static_cast<long long>(std::lround(wert))) + " px";
@@ -237,20 +249,20 @@ struct pruefer {
             punkt(true, anzahlText(ist, "baguette", "baguettes") + " pour un " + r.name, liste);
         else if (ist == 0)
             punkt(false, std::string("pas de baguette : un ") + r.name + " en garde " +
-                             std::to_string(soll) + " de " +
+                             zahlWort(soll, true) + " de " +
                              augenSpanne(r.baguetteAugenMin, r.baguetteAugenMax) +
                              ", prise sur un sarment pr\xC3\xA8s de la t\xC3\xAAte du cep");
         else if (ist > soll)
             punkt(false,
                   anzahlText(ist, "baguette", "baguettes") + " (" + marken(liste) + ") : un " +
-                      r.name + " en garde " + std::to_string(soll) +
+                      r.name + " en garde " + zahlWort(soll, true) +
                       ", gardez la mieux plac\xC3\xA9"
                       "e et enlevez les autres",
                   liste);
         else
             punkt(false,
                   anzahlText(ist, "baguette", "baguettes") + " (" + marken(liste) + ") : un " +
-                      r.name + " en garde " + std::to_string(soll),
+                      r.name + " en garde " + zahlWort(soll, true),
                   liste);
         for (int k : liste) {
             laengeBaguette(k);
@@ -273,7 +285,7 @@ struct pruefer {
     void coursons(const std::vector<int>& liste, const std::vector<int>& baguetten)
     {
         const int ist = static_cast<int>(liste.size());
-        const std::string soll = spanne(r.coursonsMin, r.coursonsMax);
+        const std::string soll = spanneWort(r.coursonsMin, r.coursonsMax, false);
         if (ist < r.coursonsMin || ist > r.coursonsMax) {
             if (ist == 0)
                 punkt(false, std::string("pas de courson : un ") + r.name + " en garde " + soll);
