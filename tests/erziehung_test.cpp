@@ -491,3 +491,152 @@ TEST(vorschlag, namesEachPieceByTheLabelThePictureMarksItWith)
         EXPECT_GE(benannt, 2);
     }
 }
+
+namespace {
+
+// A learner who follows the help text's method of forming a vine (section 6) word for word.
+struct hilfeMethode {
+    fensterZustand f;
+    erziehung system;
+
+    explicit hilfeMethode(erziehung s) : system(s)
+    {
+        f.formCreate(697, 466);
+        f.paintBox1Paint();
+        // The first wire where the trunk is to end, the others above it.
+        f.draht = {200.0, 250.0, 300.0};
+        f.bildZeichnen();
+        for (int k = 0; k < 9; ++k)
+            EXPECT_EQ(f.wachsenClick(), "");
+    }
+
+    std::vector<holzStueck> stuecke() { return schnittLesen(f).stuecke; }
+    void schneiden(const zweig* z, int knoten)
+    {
+        EXPECT_EQ(f.schneidenAm(const_cast<zweig&>(*z), knoten), "");
+    }
+    // "Pour garder deux yeux, cliquez sur le troisième."
+    void behalten(const holzStueck& s, int augen)
+    {
+        schneiden(s.ast, s.ast->augenKnoten[static_cast<std::size_t>(augen)]);
+    }
+    // "Avec « courbe », pliez-le le long du premier fil": the learner drags from the cane's tip
+    // sideways, and up for the bend to come near its base, until it lies along the wire.
+    void anlegen(const zweig* z, bool links)
+    {
+        f.biegenClick();
+        const int spitze = z->laenge - 1;
+        const int x = f.bildschirmX(z->knotenX[static_cast<std::size_t>(spitze)]);
+        const int y = f.bildschirmY(z->knotenY[static_cast<std::size_t>(spitze)]);
+        f.paintBox1MouseDown(x, y);
+        ASSERT_EQ(f.rebe.aktiv, z);
+        bool liegt = false;
+        for (int hoch = 0; hoch <= 300 && !liegt; hoch += 10)
+            for (int seite = 0; seite <= 800 && !liegt; seite += 5) {
+                // "Un rameau dressé penche du côté où vous tirez."
+                f.paintBox1MouseMove(links ? x - seite : x + seite, y - hoch);
+                const std::array<double, 3> d = f.draht;
+                const int n = z->laenge - 1;
+                const double dx = z->knotenX[static_cast<std::size_t>(n)] - z->knotenX[0];
+                liegt = lageLesen(*z, d).draht == 1 && (links ? dx < 0 : dx > 0);
+            }
+        f.paintBox1MouseUp(x, y);
+        EXPECT_TRUE(liegt);
+    }
+    void wachsen()
+    {
+        for (int k = 0; k < 12; ++k)
+            EXPECT_EQ(f.wachsenClick(), "");
+    }
+};
+
+} // namespace
+
+TEST(hilfeMethode, theHelpsWayOfFormingAGuyotPassesTheCheckEveryWinter)
+{
+    for (const erziehung system : {erziehung::guyotSimple, erziehung::guyotDouble}) {
+        SCOPED_TRACE(regelFuer(system).name);
+        hilfeMethode m(system);
+        const auto pruefen = [&](int jahr) {
+            SCOPED_TRACE("winter " + std::to_string(jahr));
+            const pruefung p = schnittPruefen(schnittLesen(m.f), regelFuer(system));
+            EXPECT_TRUE(p.passt()) << auflisten(p);
+        };
+        // First year: cut back to three eyes, on the fourth from the ground.
+        m.behalten(m.stuecke().at(0), 3);
+        pruefen(1);
+        m.wachsen();
+        // Second year: the straightest shoot kept, cut just below the first wire.
+        std::vector<holzStueck> s = m.stuecke();
+        const auto gerade =
+            std::min_element(s.begin(), s.end(), [](const holzStueck& a, const holzStueck& b) {
+                return std::atan2(std::abs(a.spitzeX - a.basisX), a.basisY - a.spitzeY) <
+                       std::atan2(std::abs(b.spitzeX - b.basisX), b.basisY - b.spitzeY);
+            });
+        const zweig* stamm = gerade->ast;
+        for (const holzStueck& t : s)
+            if (t.ast != stamm)
+                m.schneiden(t.ast, 1);
+        int knoten = 1;
+        while (knoten < stamm->laenge && stamm->knotenY[static_cast<std::size_t>(knoten)] > 300.0)
+            ++knoten;
+        m.schneiden(stamm, knoten);
+        pruefen(2);
+        m.wachsen();
+        // Third year: near the top of the trunk the higher shoots become canes, bent along the
+        // wire, the lower ones spurs of two eyes; the rest goes.
+        const int paare = system == erziehung::guyotDouble ? 2 : 1;
+        s = m.stuecke();
+        std::sort(s.begin(), s.end(),
+                  [](const holzStueck& a, const holzStueck& b) { return a.basisY < b.basisY; });
+        ASSERT_GE(s.size(), static_cast<std::size_t>(2 * paare));
+        for (std::size_t k = 2 * paare; k < s.size(); ++k)
+            m.schneiden(s[k].ast, 1);
+        std::vector<const zweig*> coursons;
+        for (int k = 0; k < paare; ++k)
+            coursons.push_back(s[static_cast<std::size_t>(paare + k)].ast);
+        for (int k = 0; k < paare; ++k)
+            m.behalten(s[static_cast<std::size_t>(paare + k)], 2);
+        std::vector<const zweig*> baguettes;
+        for (int k = 0; k < paare; ++k) {
+            baguettes.push_back(s[static_cast<std::size_t>(k)].ast);
+            m.behalten(s[static_cast<std::size_t>(k)], 8);
+        }
+        // In a double the cane further left goes to the left.
+        const bool ersteLinks = paare == 1 ? baguettes[0]->knotenX[5] < baguettes[0]->knotenX[0]
+                                           : baguettes[0]->knotenX[0] <= baguettes[1]->knotenX[0];
+        m.anlegen(baguettes[0], ersteLinks);
+        if (paare == 2)
+            m.anlegen(baguettes[1], !ersteLinks);
+        pruefen(3);
+        m.wachsen();
+        // Fourth year: the old canes go on their first node; on each spur the higher shoot is
+        // the new cane, the lower the new spur.
+        for (const zweig* b : baguettes)
+            m.schneiden(b, 1);
+        s = m.stuecke();
+        std::vector<std::pair<const zweig*, const zweig*>> neu;
+        std::vector<seite> seiten;
+        for (const zweig* c : coursons) {
+            std::vector<holzStueck> darauf;
+            for (const holzStueck& t : s)
+                if (t.traeger == c)
+                    darauf.push_back(t);
+            ASSERT_EQ(darauf.size(), 2u);
+            std::sort(darauf.begin(), darauf.end(),
+                      [](const holzStueck& a, const holzStueck& b) { return a.basisY < b.basisY; });
+            m.behalten(darauf[1], 2);
+            m.behalten(darauf[0], 8);
+            neu.emplace_back(darauf[0].ast, darauf[1].ast);
+            seiten.push_back(darauf[1].stelle);
+        }
+        // Each new cane goes to the side of the trunk its spur stands on.
+        const bool neuLinks = paare == 1 ? neu[0].first->knotenX[5] < neu[0].first->knotenX[0]
+                              : seiten[0] != seite::mitte ? seiten[0] == seite::links
+                                                          : seiten[1] == seite::rechts;
+        m.anlegen(neu[0].first, neuLinks);
+        if (paare == 2)
+            m.anlegen(neu[1].first, !neuLinks);
+        pruefen(4);
+    }
+}

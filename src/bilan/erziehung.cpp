@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <set>
 
 namespace taille {
@@ -317,18 +318,53 @@ struct pruefer {
     // Each cane wants a spur of its own, no higher than it and, in a double, on its side.
     void rappel(const std::vector<int>& liste, const std::vector<int>& baguetten)
     {
+        const auto passend = [&](int k, int b) {
+            if (s(k).basisY < s(b).basisY)
+                return false;
+            return !r.zweiSeiten || s(k).stelle == seite::mitte || s(k).stelle == s(b).richtung;
+        };
+        // Each cane its own spur, the nearest that fits; of the orders of the canes (there are
+        // few) the one that gives the most of them a spur.
+        const auto zuordnen = [&](const std::vector<int>& reihe) {
+            std::map<int, int> paar;
+            std::vector<int> frei = liste;
+            for (int b : reihe) {
+                auto bester = frei.end();
+                double besterAbstand = 0.0;
+                for (auto k = frei.begin(); k != frei.end(); ++k) {
+                    if (!passend(*k, b))
+                        continue;
+                    const double dx = s(*k).basisX - s(b).basisX, dy = s(*k).basisY - s(b).basisY;
+                    const double abstand = dx * dx + dy * dy;
+                    if (bester == frei.end() || abstand < besterAbstand) {
+                        bester = k;
+                        besterAbstand = abstand;
+                    }
+                }
+                if (bester != frei.end()) {
+                    paar[b] = *bester;
+                    frei.erase(bester);
+                }
+            }
+            return paar;
+        };
+        std::vector<int> reihe = baguetten;
+        std::map<int, int> paar = zuordnen(reihe);
+        if (reihe.size() <= 4) {
+            std::sort(reihe.begin(), reihe.end());
+            do {
+                std::map<int, int> anders = zuordnen(reihe);
+                if (anders.size() > paar.size())
+                    paar = std::move(anders);
+            } while (std::next_permutation(reihe.begin(), reihe.end()));
+        }
         std::vector<int> frei = liste;
+        for (const auto& [b, k] : paar)
+            frei.erase(std::remove(frei.begin(), frei.end(), k), frei.end());
         for (int b : baguetten) {
-            const auto passend = [&](int k) {
-                if (s(k).basisY < s(b).basisY)
-                    return false;
-                return !r.zweiSeiten || s(k).stelle == seite::mitte || s(k).stelle == s(b).richtung;
-            };
-            const auto gefunden = std::find_if(frei.begin(), frei.end(), passend);
-            if (gefunden != frei.end()) {
-                punkt(true, s(*gefunden).marke + " : courson de rappel sous " + s(b).marke,
-                      {*gefunden, b});
-                frei.erase(gefunden);
+            if (const auto gefunden = paar.find(b); gefunden != paar.end()) {
+                punkt(true, s(gefunden->second).marke + " : courson de rappel sous " + s(b).marke,
+                      {gefunden->second, b});
                 continue;
             }
             const auto hoeher = std::find_if(frei.begin(), frei.end(),
