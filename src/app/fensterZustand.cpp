@@ -250,9 +250,10 @@ void fensterZustand::paintBox1MouseUp(int, int)
     mitBezug([&](const werkzeugBezug& b) { werkzeug.mausLos(b); });
 }
 
-std::string fensterZustand::schneidenAm(zweig& z, int knoten)
+std::string fensterZustand::schneidenAm(zweig& z, int knoten, bool sichern)
 {
-    return mitBezug([&](const werkzeugBezug& b) { return werkzeug.schneidenAm(b, z, knoten); });
+    return mitBezug(
+        [&](const werkzeugBezug& b) { return werkzeug.schneidenAm(b, z, knoten, sichern); });
 }
 
 void fensterZustand::biegenAuf(zweig& z, double kruemmung, double daempfung)

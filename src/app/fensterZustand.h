@@ -72,7 +72,7 @@ public:
     void rueckClick();
     // A cut at node knoten of z exactly as a press of the cut tool on that node makes it, for
     // cuts not aimed with the mouse (the proposed pruning).
-    std::string schneidenAm(zweig& z, int knoten);
+    std::string schneidenAm(zweig& z, int knoten, bool sichern = true);
     // z bent to kruemmung and daempfung as a whole drag of the bend tool leaves it.
     void biegenAuf(zweig& z, double kruemmung, double daempfung);
 

@@ -74,6 +74,8 @@ struct planer {
         pfade.clear();
         std::vector<int> pfad;
         pfadeSammeln(*kopie.rebe.stock, pfad, pfade);
+        // The plan's cuts lay nothing out; the vine is read as it now lies.
+        kopie.bildZeichnen();
         bild = schnittLesen(kopie);
         if (titelAnfang.empty())
             for (const holzStueck& s : bild.stuecke)
@@ -99,7 +101,8 @@ struct planer {
         s.stueck = std::move(stueck);
         s.augenDanach = augenDanach;
         v.schritte.push_back(s);
-        kopie.schneidenAm(*finden(*kopie.rebe.stock, s.pfad), knoten);
+        // The plan needs the shape alone: no undo copy of a big vine for every cut.
+        kopie.schneidenAm(*finden(*kopie.rebe.stock, s.pfad), knoten, false);
     }
 
     void entfernen(const holzStueck& s, const std::string& grund)

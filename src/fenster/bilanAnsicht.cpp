@@ -36,6 +36,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/bedienung.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "qt/qtLeinwand.h"
@@ -122,7 +123,7 @@ bool kopieWachsen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf, i
 }
 
 void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
-                   vorschauLauf* vorschlagLauf, int schritte, int bildNach)
+                   vorschauLauf* vorschlagLauf, const std::string& plan, int schritte, int bildNach)
 {
     vorschauErgebnis ergebnis;
     versprechen.setProgressRange(0, vorschlagLauf ? 2 * schritte : schritte);
@@ -132,6 +133,10 @@ void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
     ergebnis.ernte = lauf->ernte;
     if (vorschlagLauf) {
         ergebnis.mitVorschlag = true;
+        // The cuts copy a big vine for "retour" each time: done here, not in the window's thread.
+        ergebnis.vorschlagMeldung = planAnwenden(vorschlagLauf->zustand(), plan);
+    }
+    if (vorschlagLauf && ergebnis.vorschlagMeldung.empty()) {
         if (!kopieWachsen(versprechen, vorschlagLauf, schritte, bildNach, schritte,
                           ergebnis.vorschlagMeldung, ergebnis.vorschlagBild))
             return;
@@ -601,12 +606,12 @@ void bilanAnsicht::auftragStarten()
     vorschau->zeigen(vorschau->bild(), QStringLiteral("calcul en cours…"));
     laufend = std::make_unique<vorschauLauf>(std::move(kopie));
     laufendVorschlag.reset();
+    std::string plan;
     if (vorschlagGezeigt() && vorschlagStand && !vorschlagStand->schritte.empty()) {
         // The same look ahead from the vine pruned as proposed, to set beside the learner's.
-        if (std::unique_ptr<fensterZustand> beschnitten = vorschauKopie(kern)) {
-            if (vorschlagAnwenden(*beschnitten, *vorschlagStand).empty())
-                laufendVorschlag = std::make_unique<vorschauLauf>(std::move(beschnitten));
-        }
+        plan = vorschlagPlan(*vorschlagStand);
+        if (std::unique_ptr<fensterZustand> beschnitten = vorschauKopie(kern))
+            laufendVorschlag = std::make_unique<vorschauLauf>(std::move(beschnitten));
     }
     if (laufendVorschlag)
         fortschritt->setRange(0, 2 * schritte);
@@ -615,7 +620,7 @@ void bilanAnsicht::auftragStarten()
         vergleich->hide();
     }
     beobachter.setFuture(QtConcurrent::run(vorausRechnen, laufend.get(), laufendVorschlag.get(),
-                                           schritte, bildSchritte));
+                                           plan, schritte, bildSchritte));
     berichtZeigen();
 }
 

@@ -34,12 +34,17 @@ std::string werkzeuge::schneidenDruck(const werkzeugBezug& b, int x, int y)
     return meldung;
 }
 
-std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knoten)
+std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knoten, bool sichern)
 {
     if (knoten < 0 || knoten >= ziel.laenge)
         return {};
     b.r.treffer = &ziel;
     b.r.trefferKnoten = knoten;
+    if (!sichern) {
+        b.r.aktiv->faerben();
+        b.r.aktiv = b.r.treffer;
+        return schnittMachen(b, ziel, knoten, false);
+    }
     // The undo copy takes as much again as the vine; the old copy goes first. Refused before
     // anything changes, where the kernel would otherwise end the program without a word.
     const auto frei = zweigPlaetze(b.speicherGrenze) +
@@ -60,9 +65,11 @@ std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knot
     }
     b.r.sicherung = std::move(kopie);
     b.r.sicherungMonat = b.r.monat;
+    return schnittMachen(b, *b.r.aktiv, b.r.trefferKnoten, true);
+}
 
-    zweig& z = *b.r.aktiv;
-    const int k = b.r.trefferKnoten;
+std::string werkzeuge::schnittMachen(const werkzeugBezug& b, zweig& z, int k, bool zeichnen)
+{
     int bleibend = 0;
     for (int i = 0; i < k && bleibend < z.augenFelder; ++i)
         if (i == z.augenKnoten[bleibend])
@@ -75,7 +82,8 @@ std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knot
     z.laenge = k;
     z.geschnitten = true;
     z.formen();
-    b.zeichnen();
+    if (zeichnen)
+        b.zeichnen();
     return {};
 }
 

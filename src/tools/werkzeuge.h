@@ -57,7 +57,10 @@ struct werkzeuge {
     void mausLos(const werkzeugBezug& b);
     // The cut a press on node knoten of ziel makes, for cuts that are not aimed with the mouse
     // (the proposed pruning): the same undo copy, draws and picture as that press.
-    std::string schneidenAm(const werkzeugBezug& b, zweig& ziel, int knoten);
+    // Without sichern no undo copy is taken and nothing is laid out: the cut of a plan worked out
+    // on a copy of the vine, whose shape alone counts (the copy draws random numbers, the cut's
+    // shape none), laid out by the planner when it reads the vine again.
+    std::string schneidenAm(const werkzeugBezug& b, zweig& ziel, int knoten, bool sichern = true);
 
     werkzeugModus modus = werkzeugModus::keins;
     zugZustand zug;
@@ -65,6 +68,8 @@ struct werkzeuge {
 
 private:
     std::string schneidenDruck(const werkzeugBezug& b, int x, int y);
+    // The cut itself: z shortened to end before node k, the shoots beyond it gone.
+    std::string schnittMachen(const werkzeugBezug& b, zweig& z, int k, bool zeichnen);
     // True when this move alone decided the hit and the cursor, whatever moves came before.
     bool schneidenZeiger(const werkzeugBezug& b, int x, int y);
     void biegenDruck(const werkzeugBezug& b, int x, int y);
