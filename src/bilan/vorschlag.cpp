@@ -171,9 +171,10 @@ struct planer {
             }
         };
         gehen(*kopie.rebe.stock);
-        for (const auto& [ast, stueck] : weg) {
+        for (const auto& eintrag : weg) {
+            const zweig* ast = eintrag.first;
             const auto s = std::find_if(bild.stuecke.begin(), bild.stuecke.end(),
-                                        [&](const holzStueck& h) { return h.ast == ast; });
+                                        [ast](const holzStueck& h) { return h.ast == ast; });
             if (s != bild.stuecke.end())
                 entfernen(*s, grund);
             else
@@ -303,14 +304,21 @@ struct planer {
     void zweiterWinter()
     {
         const holzStueck* bester = nullptr;
-        double besterWinkel = 1e300;
+        double besterQuer = 0.0, besterHoch = 0.0;
         for (const holzStueck& s : bild.stuecke) {
             if (!s.tronc)
                 continue;
-            // The most upright shoot makes the straightest trunk.
-            const double w = std::atan2(std::abs(s.spitzeX - s.basisX), s.basisY - s.spitzeY);
-            if (w < besterWinkel) {
-                besterWinkel = w;
+            // The most upright shoot makes the straightest trunk: the least slope across per
+            // height risen, compared crosswise so that no library function decides it.
+            const double quer = std::abs(s.spitzeX - s.basisX);
+            const double hoch = s.basisY - s.spitzeY;
+            const bool steiler = !bester           ? true
+                                 : hoch <= 0       ? false
+                                 : besterHoch <= 0 ? true
+                                                   : quer * besterHoch < besterQuer * hoch;
+            if (steiler) {
+                besterQuer = quer;
+                besterHoch = hoch;
                 bester = &s;
             }
         }
@@ -438,10 +446,11 @@ struct planer {
         }
         // The spurs that are missing: the highest shoot below each cane, on its side if it can.
         for (std::size_t k = 0; k < gewaehlt.size(); ++k) {
-            auto& [cane, spur] = gewaehlt[k];
+            const holzStueck* cane = gewaehlt[k].first;
+            const holzStueck*& spur = gewaehlt[k].second;
             if (spur)
                 continue;
-            const auto unter = [&](const holzStueck* h) {
+            const auto unter = [&, cane](const holzStueck* h) {
                 return h->basisY >= cane->basisY && h->augen >= r.coursonAugenMin;
             };
             auto s = std::find_if(frei.begin(), frei.end(), [&](const holzStueck* h) {
