@@ -1,0 +1,33 @@
+#pragma once
+
+namespace taille {
+
+// Sine and cosine as the core uses them: correctly rounded (the double nearest the exact value),
+// so that the same clicks grow the same vine with every compiler and C library. Built with
+// TAILLE_SYSTEM_MATHE they are the C library's instead, which the expected files of old were
+// written with.
+double genauSin(double x);
+double genauCos(double x);
+// Both at once, as a direction's step needs them: the same values for half the work.
+void genauSinCos(double x, double& sinus, double& kosinus);
+
+namespace mathe {
+
+// The correctly rounded functions themselves, whatever the build uses. NaN for infinities and NaN.
+// Integer arithmetic only: no floating-point operation decides a bit of the result.
+double sinus(double x);
+double kosinus(double x);
+void sinusKosinus(double x, double& s, double& c);
+
+// The two ways to them, for the tests and the measurements. The fast one, in 128-bit fixed point,
+// gives false where its error bound does not decide the rounding; the slow one, in multi-word
+// fixed point of growing length, decides every case. Both want a finite x with |x| >= 2^-27.
+bool schnell(double x, bool cosinus, double& ergebnis);
+double langsam(double x, bool cosinus);
+
+// The fast way's bound on the error of the reduced sine or cosine in [0, 1], in units of 2^-128.
+constexpr unsigned schnellFehler = 16;
+
+} // namespace mathe
+
+} // namespace taille
