@@ -11,6 +11,7 @@ namespace {
 constexpr int zweiDurchPiWorte = 36; // 2304 bits: windows up to 1088 bits behind the largest double
 constexpr int piViertelWorte = 18;
 constexpr int tabellenSchritte = 128; // sin and cos of j pi / 512, j = 0 .. 128
+constexpr int gleitSchritte = 404;    // sin and cos of j / 512 up to just beyond pi/4
 
 // The words of floor(wert * 2^(64 n)), most significant first (wert in [0, 1)).
 void worte(const char* name, mpfr_t wert, int n, mpfr_rnd_t runden)
@@ -52,6 +53,17 @@ void paar(mpfr_t wert)
     mpfr_clear(x);
 }
 
+// v as a double and the double nearest the rest.
+void doppelt(mpfr_t v)
+{
+    mpfr_t rest;
+    mpfr_init2(rest, 400);
+    const double hoch = mpfr_get_d(v, MPFR_RNDN);
+    mpfr_sub_d(rest, v, hoch, MPFR_RNDN);
+    std::printf("{%a, %a}", hoch, mpfr_get_d(rest, MPFR_RNDN));
+    mpfr_clear(rest);
+}
+
 } // namespace
 
 int main()
@@ -79,6 +91,38 @@ int main()
         paar(s);
         std::printf(", ");
         paar(c);
+        std::printf("},\n");
+    }
+    std::printf("};\n");
+
+    // pi/2 in three parts: 33 bits, 33 bits and 53 bits.
+    std::printf("\n// pi/2 = piHalbe1 + piHalbe2 + piHalbe3 within 2^-118; k piHalbe1 and "
+                "k piHalbe2 are exact\n// for |k| < 2^20.\n");
+    mpfr_t teil, rest;
+    mpfr_init2(teil, 33);
+    mpfr_init2(rest, 3000);
+    mpfr_div_2ui(rest, pi, 1, MPFR_RNDN);
+    const char* namen[3] = {"piHalbe1", "piHalbe2", "piHalbe3"};
+    for (int i = 0; i < 3; ++i) {
+        if (i == 2)
+            mpfr_set_prec(teil, 53);
+        mpfr_set(teil, rest, MPFR_RNDN);
+        mpfr_sub(rest, rest, teil, MPFR_RNDN);
+        std::printf("constexpr double %s = %a;\n", namen[i], mpfr_get_d(teil, MPFR_RNDN));
+    }
+    mpfr_clears(teil, rest, nullptr);
+
+    std::printf("\n// sin and cos of j/512 for j = 0 .. %d as the double nearest and the double "
+                "nearest the rest.\nconstexpr doppelPaar gleitTabelle[%d][2] = {\n",
+                gleitSchritte, gleitSchritte + 1);
+    for (int j = 0; j <= gleitSchritte; ++j) {
+        mpfr_set_ui(x, j, MPFR_RNDN);
+        mpfr_div_2ui(x, x, 9, MPFR_RNDN);
+        mpfr_sin_cos(s, c, x, MPFR_RNDN);
+        std::printf("    {");
+        doppelt(s);
+        std::printf(", ");
+        doppelt(c);
         std::printf("},\n");
     }
     std::printf("};\n");

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <bit>
+#include <cfloat>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -27,6 +28,11 @@ using u64 = std::uint64_t;
 struct wortPaar {
     u64 h;
     u64 l;
+};
+
+struct doppelPaar {
+    double h;
+    double l;
 };
 
 #include "model/genauKonstanten.inc"
@@ -528,6 +534,153 @@ bool schnellWeg(double x, bool cosinus, double& ergebnis)
     return true;
 }
 
+// ---- The quickest way, in double-double arithmetic ----
+//
+// IEEE 754 doubles rounded to nearest in every operation, as on every machine the program is
+// built for (no x87, no fused operations: -ffp-contract=off), give the same bits everywhere, and
+// the sums and products below are exact where the comments say so. For |x| < 2^19 the reduction
+// x = k pi/2 + r is Cody and Waite's with pi/2 in three parts, r = rh + rl within 2^-96; then
+// r = j/512 + t with |t| <= 2^-10 and sin(r), cos(r) from the table and short polynomials of t.
+// The terms of the result that are not exact are below 2^-20 and are each rounded once, which
+// keeps the error below 2^-71 (gleitFehler); a value that this does not round with certainty goes
+// on to the 128-bit way.
+
+static_assert(FLT_EVAL_METHOD == 0, "the quickest way needs doubles rounded to double");
+
+constexpr double gleitGrenze = 524288; // 2^19
+
+bool winzig(double x, double grenze)
+{
+    return x < grenze && x > -grenze;
+}
+
+// a + b = s + e exactly.
+inline void zweiSumme(double a, double b, double& s, double& e)
+{
+    s = a + b;
+    const double bb = s - a;
+    e = (a - (s - bb)) + (b - bb);
+}
+
+// The double nearest a + l + d for every |d| <= gleitFehler, or 0 when they are not all the
+// same double. a > 0, and |l| is at most half a unit of a.
+inline double gleitRunden(double a, double l)
+{
+    u64 bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const u64 exponent = bits >> 52;
+    if (exponent < 60) // results this small are not near the fast way's cases
+        return 0;
+    // Half a unit above a, and below it (half that at a power of 2).
+    const u64 halbBits = (exponent - 53) << 52;
+    double halbOben;
+    std::memcpy(&halbOben, &halbBits, sizeof halbOben);
+    const double halbUnten = (bits & ((u64{1} << 52) - 1)) == 0 ? halbOben / 2 : halbOben;
+    // 2 gleitFehler leaves room for the rounding of the differences.
+    if (l < halbOben - 2 * gleitFehler && l > 2 * gleitFehler - halbUnten)
+        return a;
+    return 0;
+}
+
+// a + b = s + e exactly when a is 0 or |a| >= |b| (Dekker).
+inline void schnelleSumme(double a, double b, double& s, double& e)
+{
+    s = a + b;
+    e = b - (s - a);
+}
+
+// a = ah + al with ah of 26 bits and al of 27 (Veltkamp), for |a| < 2^995.
+inline void teilen(double a, double& ah, double& al)
+{
+    const double c = 134217729.0 * a; // 2^27 + 1
+    ah = c - (c - a);
+    al = a - ah;
+}
+
+// The error of p = a b (Dekker): a b = p + the result exactly.
+inline double produktFehler(double ah, double al, double bh, double bl, double p)
+{
+    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
+}
+
+// sin x and cos x as hi + lo each, within gleitFehler; false when r is too near 0 for it.
+[[gnu::always_inline]] inline bool gleitWerte(double x, doppelPaar& sinX, doppelPaar& cosX)
+{
+    constexpr double zweiDurchPiD = 0x1.45f306dc9c883p-1;
+    constexpr double runder = 0x1.8p52;
+    const double kd = (x * zweiDurchPiD + runder) - runder;
+    // x - k p1 is exact (Sterbenz: for k != 0 both lie within a factor 2), so are k p1, k p2.
+    const double a = x - kd * piHalbe1;
+    const double b = kd * piHalbe2;
+    double s, e;
+    zweiSumme(a, -b, s, e);
+    if (winzig(s, 0x1p-40))
+        return false;
+    const double c = kd * piHalbe3; // within 2^-98
+    double rh, rl;
+    schnelleSumme(s, e - c, rh, rl); // |e - c| < 2^-43
+    const bool rNegativ = rh < 0;
+    if (rNegativ) {
+        rh = -rh;
+        rl = -rl;
+    }
+    // r = j/512 + t; r - j/512 is exact (Sterbenz again).
+    const double jd = (rh * 512 + runder) - runder;
+    const int j = static_cast<int>(jd);
+    const double th = rh - jd * 0x1p-9, tl = rl;
+    double tH, tL;
+    teilen(th, tH, tL);
+    // sin t = t - t^3/6 + t^5/120 (the next term is below 2^-82), with t^2 = z + zl exactly.
+    const double z = th * th;
+    const double zl = produktFehler(tH, tL, tH, tL, z);
+    const double sinLo = tl + th * (z * (-1.0 / 6 + z * (1.0 / 120)));
+    // 1 - cos t = t^2/2 - t^4/24 + t^6/720 = w + wLo, with t^2 = z + zl + 2 th tl.
+    const double w = z * 0.5;
+    const double wLo = (zl * 0.5 + th * tl) - z * z * (1.0 / 24 - z * (1.0 / 720));
+    // sin(a + t) = S + C sin t - S (1 - cos t), cos(a + t) = C - S sin t - C (1 - cos t). The
+    // leading sums are exact: S >= sin(1/512) > |C t| unless S = 0, and C > 0.7 > |S t|.
+    const doppelPaar sj = gleitTabelle[j][0], cj = gleitTabelle[j][1];
+    double sH, sL, cH, cL;
+    teilen(sj.h, sH, sL);
+    teilen(cj.h, cH, cL);
+    const double p = cj.h * th, q = sj.h * th;
+    const double pe = produktFehler(cH, cL, tH, tL, p), qe = produktFehler(sH, sL, tH, tL, q);
+    const double kleinSin =
+        sj.l + pe + cj.h * sinLo + cj.l * th - sj.h * w - (sj.h * wLo + sj.l * w);
+    const double kleinCos =
+        cj.l - qe - sj.h * sinLo - sj.l * th - cj.h * w - (cj.h * wLo + cj.l * w);
+    doppelPaar sinR, cosR;
+    schnelleSumme(sj.h, p, s, e);
+    schnelleSumme(s, e + kleinSin, sinR.h, sinR.l);
+    schnelleSumme(cj.h, -q, s, e);
+    schnelleSumme(s, e + kleinCos, cosR.h, cosR.l);
+    if (rNegativ)
+        sinR = {-sinR.h, -sinR.l};
+    // x = k pi/2 + r.
+    const doppelPaar minusSin{-sinR.h, -sinR.l}, minusCos{-cosR.h, -cosR.l};
+    switch (static_cast<std::int64_t>(kd) & 3) {
+    case 0:
+        sinX = sinR, cosX = cosR;
+        break;
+    case 1:
+        sinX = cosR, cosX = minusSin;
+        break;
+    case 2:
+        sinX = minusSin, cosX = minusCos;
+        break;
+    default:
+        sinX = minusCos, cosX = sinR;
+        break;
+    }
+    return true;
+}
+
+// The double of hi + lo if it is certain, else 0.
+inline double gleitRunden(doppelPaar v)
+{
+    return v.h < 0 ? -gleitRunden(-v.h, -v.l) : gleitRunden(v.h, v.l);
+}
+
 // ---- The slow way ----
 
 // sin or cos x in fixed point of n words; 0 when the error bound does not decide the rounding.
@@ -603,14 +756,50 @@ double langsamWeg(const zerlegt& z, bool cosinus, int n, bool& entschieden)
     return negativ ? -betrag : betrag;
 }
 
-bool winzig(double x, double grenze)
+constexpr double zweiHochMinus27 = 0x1p-27;
+
+// The 128-bit way, then the slow one.
+double weiter(double x, bool cosinus)
 {
-    return x < grenze && x > -grenze;
+    double ergebnis;
+    if (schnellWeg(x, cosinus, ergebnis))
+        return ergebnis;
+    return langsam(x, cosinus);
 }
 
-constexpr double zweiHochMinus27 = 1.0 / 134217728.0;
+double eins(double x, bool cosinus)
+{
+    // sin x = x - x^3/6 + ... rounds to x and cos x = 1 - x^2/2 + ... to 1 when x^2 < 2^-54.
+    if (winzig(x, zweiHochMinus27))
+        return cosinus ? 1 : x;
+    if (x - x != 0) // infinite or NaN
+        return std::numeric_limits<double>::quiet_NaN();
+    double wert;
+    if (winzig(x, gleitGrenze) && gleit(x, cosinus, wert))
+        return wert;
+    return weiter(x, cosinus);
+}
 
 } // namespace
+
+bool gleit(double x, bool cosinus, double& ergebnis)
+{
+    doppelPaar s, c;
+    if (!gleitWerte(x, s, c))
+        return false;
+    ergebnis = gleitRunden(cosinus ? c : s);
+    return ergebnis != 0;
+}
+
+bool gleitNaeherung(double x, bool cosinus, double& hi, double& lo)
+{
+    doppelPaar s, c;
+    if (!gleitWerte(x, s, c))
+        return false;
+    hi = cosinus ? c.h : s.h;
+    lo = cosinus ? c.l : s.l;
+    return true;
+}
 
 bool schnell(double x, bool cosinus, double& ergebnis)
 {
@@ -633,48 +822,31 @@ double langsam(double x, bool cosinus)
 
 void sinusKosinus(double x, double& s, double& c)
 {
-    if (winzig(x, zweiHochMinus27)) {
-        s = x;
-        c = 1;
+    if (winzig(x, gleitGrenze) && !winzig(x, zweiHochMinus27)) {
+        doppelPaar sinX, cosX;
+        s = c = 0;
+        if (gleitWerte(x, sinX, cosX)) {
+            s = gleitRunden(sinX);
+            c = gleitRunden(cosX);
+        }
+        if (s == 0)
+            s = weiter(x, false);
+        if (c == 0)
+            c = weiter(x, true);
         return;
     }
-    if (x - x != 0) {
-        s = c = std::numeric_limits<double>::quiet_NaN();
-        return;
-    }
-    const reduziert a = schnellReduzieren(x);
-    s = schnellFertig(a, false);
-    if (s == 0)
-        s = langsam(x, false);
-    c = schnellFertig(a, true);
-    if (c == 0)
-        c = langsam(x, true);
+    s = eins(x, false);
+    c = eins(x, true);
 }
 
 double sinus(double x)
 {
-    // sin x = x - x^3/6 + ... rounds to x when x^2 < 2^-54.
-    if (winzig(x, zweiHochMinus27))
-        return x;
-    if (x - x != 0) // infinite or NaN
-        return std::numeric_limits<double>::quiet_NaN();
-    double ergebnis;
-    if (schnellWeg(x, false, ergebnis))
-        return ergebnis;
-    return langsam(x, false);
+    return eins(x, false);
 }
 
 double kosinus(double x)
 {
-    // cos x = 1 - x^2/2 + ... rounds to 1 when x^2 < 2^-54.
-    if (winzig(x, zweiHochMinus27))
-        return 1;
-    if (x - x != 0)
-        return std::numeric_limits<double>::quiet_NaN();
-    double ergebnis;
-    if (schnellWeg(x, true, ergebnis))
-        return ergebnis;
-    return langsam(x, true);
+    return eins(x, true);
 }
 
 } // namespace taille::mathe
