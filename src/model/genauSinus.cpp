@@ -590,18 +590,31 @@ inline void schnelleSumme(double a, double b, double& s, double& e)
 }
 
 // a = ah + al with ah of 26 bits and al of 27 (Veltkamp), for |a| < 2^995.
-inline void teilen(double a, double& ah, double& al)
+constexpr void teilen(double a, double& ah, double& al)
 {
     const double c = 134217729.0 * a; // 2^27 + 1
     ah = c - (c - a);
     al = a - ah;
 }
 
-// The error of p = a b (Dekker): a b = p + the result exactly.
-inline double produktFehler(double ah, double al, double bh, double bl, double p)
-{
-    return ((ah * bh - p) + ah * bl + al * bh) + al * bl;
-}
+// sin(j/512) = s + sl with s = s1 + s2 (26 and 27 bits), cos(j/512) = c + cl likewise.
+struct gleitEintrag {
+    double s, sl, s1, s2, c, cl, c1, c2;
+};
+
+constexpr std::array<gleitEintrag, std::size(gleitTabelle)> gleitEintraege = [] {
+    std::array<gleitEintrag, std::size(gleitTabelle)> e{};
+    for (std::size_t j = 0; j < e.size(); ++j) {
+        gleitEintrag& g = e[j];
+        g.s = gleitTabelle[j][0].h;
+        g.sl = gleitTabelle[j][0].l;
+        g.c = gleitTabelle[j][1].h;
+        g.cl = gleitTabelle[j][1].l;
+        teilen(g.s, g.s1, g.s2);
+        teilen(g.c, g.c1, g.c2);
+    }
+    return e;
+}();
 
 // sin x and cos x as hi + lo each, within gleitFehler; false when r is too near 0 for it.
 [[gnu::always_inline]] inline bool gleitWerte(double x, doppelPaar& sinX, doppelPaar& cosX)
@@ -624,35 +637,35 @@ inline double produktFehler(double ah, double al, double bh, double bl, double p
         rh = -rh;
         rl = -rl;
     }
-    // r = j/512 + t; r - j/512 is exact (Sterbenz again).
+    // r = j/512 + t, |t| <= 2^-10; r - j/512 is exact (Sterbenz again).
     const double jd = (rh * 512 + runder) - runder;
-    const int j = static_cast<int>(jd);
+    const gleitEintrag& g = gleitEintraege[static_cast<std::size_t>(jd)];
     const double th = rh - jd * 0x1p-9, tl = rl;
-    double tH, tL;
-    teilen(th, tH, tL);
-    // sin t = t - t^3/6 + t^5/120 (the next term is below 2^-82), with t^2 = z + zl exactly.
-    const double z = th * th;
-    const double zl = produktFehler(tH, tL, tH, tL, z);
-    const double sinLo = tl + th * (z * (-1.0 / 6 + z * (1.0 / 120)));
-    // 1 - cos t = t^2/2 - t^4/24 + t^6/720 = w + wLo, with t^2 = z + zl + 2 th tl.
-    const double w = z * 0.5;
-    const double wLo = (zl * 0.5 + th * tl) - z * z * (1.0 / 24 - z * (1.0 / 720));
-    // sin(a + t) = S + C sin t - S (1 - cos t), cos(a + t) = C - S sin t - C (1 - cos t). The
-    // leading sums are exact: S >= sin(1/512) > |C t| unless S = 0, and C > 0.7 > |S t|.
-    const doppelPaar sj = gleitTabelle[j][0], cj = gleitTabelle[j][1];
-    double sH, sL, cH, cL;
-    teilen(sj.h, sH, sL);
-    teilen(cj.h, cH, cL);
-    const double p = cj.h * th, q = sj.h * th;
-    const double pe = produktFehler(cH, cL, tH, tL, p), qe = produktFehler(sH, sL, tH, tL, q);
+    double t1, t2;
+    teilen(th, t1, t2);
+    // sin t = t + sinLo: t - t^3/6 + t^5/120, the next term below 2^-82.
+    const double tt = th * th;
+    const double sinLo = tl + th * (tt * (-1.0 / 6 + tt * (1.0 / 120)));
+    // 1 - cos t = t^2/2 - t^4/24 + t^6/720 = w + wLo, with t^2 = t1^2 + t2 (2 t1 + t2) + 2 th tl
+    // and t1^2 exact.
+    const double w = t1 * t1 * 0.5;
+    const double wLo = (t2 * (t1 + 0.5 * t2) + th * tl) - tt * tt * (1.0 / 24 - tt * (1.0 / 720));
+    // sin(a + t) = S + C sin t - S (1 - cos t), cos(a + t) = C - S sin t - C (1 - cos t). With
+    // C t = c1 t1 + (c1 t2 + c2 th + cl th) and c1 t1 exact (26 bits each); the leading sums are
+    // exact too: S >= sin(1/512) > |C t| unless S = 0, and C > 0.7 > |S t|. The small terms come
+    // first and the largest of them, S w and C w near 2^-21, last: three roundings of at most
+    // 2^-74 and the far smaller ones stay below 2^-71.
+    const double p = g.c1 * t1, q = g.s1 * t1;
     const double kleinSin =
-        sj.l + pe + cj.h * sinLo + cj.l * th - sj.h * w - (sj.h * wLo + sj.l * w);
+        (g.sl + (g.c1 * t2 + g.c2 * th) + g.c * sinLo + g.cl * th - (g.s * wLo + g.sl * w)) -
+        g.s * w;
     const double kleinCos =
-        cj.l - qe - sj.h * sinLo - sj.l * th - cj.h * w - (cj.h * wLo + cj.l * w);
+        (g.cl - (g.s1 * t2 + g.s2 * th) - g.s * sinLo - g.sl * th - (g.c * wLo + g.cl * w)) -
+        g.c * w;
     doppelPaar sinR, cosR;
-    schnelleSumme(sj.h, p, s, e);
+    schnelleSumme(g.s, p, s, e);
     schnelleSumme(s, e + kleinSin, sinR.h, sinR.l);
-    schnelleSumme(cj.h, -q, s, e);
+    schnelleSumme(g.c, -q, s, e);
     schnelleSumme(s, e + kleinCos, cosR.h, cosR.l);
     if (rNegativ)
         sinR = {-sinR.h, -sinR.l};
