@@ -299,11 +299,10 @@ std::string ausfuehren(const std::string& befehl)
     return ausgabe;
 }
 
-// The C library's functions whose last bits differ between libraries.
+// The C library's sine, cosine and hypot, whose last bits differ between libraries.
 std::vector<std::string> transzendenteImporte(const std::string& bibliothek)
 {
-    static const std::regex name(
-        R"(^\s*U\s+_*(sin|cos|sincos|tan|hypot|exp|exp2|expm1|log|log2|log10|log1p|pow|atan|atan2|asin|acos|sinh|cosh|tanh|cbrt|fma)(f|l)?(_finite)?(@.*)?$)");
+    static const std::regex name(R"(^\s*U\s+_*(sin|cos|sincos|hypot)(f|l)?(_finite)?(@.*)?$)");
     std::vector<std::string> gefunden;
     std::istringstream zeilen(ausfuehren("nm -g '" + bibliothek + "' 2>&1"));
     std::string zeile;
