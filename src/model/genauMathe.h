@@ -14,7 +14,6 @@ void genauSinCos(double x, double& sinus, double& kosinus);
 namespace mathe {
 
 // The correctly rounded functions themselves, whatever the build uses. NaN for infinities and NaN.
-// Integer arithmetic only: no floating-point operation decides a bit of the result.
 double sinus(double x);
 double kosinus(double x);
 void sinusKosinus(double x, double& s, double& c);

@@ -1,15 +1,19 @@
-// Correctly rounded sine and cosine in integer arithmetic. No C library is correctly rounded for
-// these, and the ones that come close disagree in the last bit, which the vine then spreads.
+// Correctly rounded sine and cosine. No C library is correctly rounded for these, and the ones
+// that come close disagree in the last bit, which the vine then spreads.
 //
-// Both ways reduce |x| by multiples of pi/2 the same way: x = m 2^e (m the 53-bit significand)
-// times the bits of 2/pi from just before the binary point of the product, which leaves the
-// quadrant and the fraction g exactly up to the window's length (Payne and Hanek), then r = g pi/2
-// with |g| <= 1/2. The fast way takes the sine and cosine of r from a table at steps of pi/512
-// and short Taylor polynomials of the rest t (|t| <= pi/1024), all in 128-bit fixed point; the
-// slow way sums the Taylor series of r itself in fixed point of 256, 512 or 1024 bits. Each knows
-// a bound on its error and rounds only when every value within it rounds to the same double
-// (Ziv's strategy). sin x is transcendental for every double x other than 0, so it is never a
-// midpoint, and a longer computation always decides in the end.
+// Three ways, each with a bound on its error; each rounds only when every value within the bound
+// rounds to the same double, and hands on what it cannot decide (Ziv's strategy). sin x is
+// transcendental for every double x other than 0, so it is never a midpoint, and a longer
+// computation always decides in the end.
+// - The quickest, for |x| < 2^19 (the vine's directions stay within 64): double-double
+//   arithmetic, below.
+// - The fast and the slow one, in integers only, reduce |x| by multiples of pi/2 the same way:
+//   x = m 2^e (m the 53-bit significand) times the bits of 2/pi from just before the binary point
+//   of the product, which leaves the quadrant and the fraction g exactly up to the window's length
+//   (Payne and Hanek), then r = g pi/2 with |g| <= 1/2. The fast way takes the sine and cosine of
+//   r from a table at steps of pi/512 and short Taylor polynomials of the rest t
+//   (|t| <= pi/1024), all in 128-bit fixed point; the slow way sums the Taylor series of r itself
+//   in fixed point of 256, 512 or 1024 bits.
 #include "model/genauMathe.h"
 
 #include <array>
