@@ -1,11 +1,13 @@
 // The season step and the picture with the core's own sine and cosine; built a second time as
 // mathe_bench_system with the C library's in their place (systemMathe.cpp). mathe_vergleich.sh
-// runs the two in turn and prints the ratios.
+// runs the two in turn and prints the ratios. The times are the CPU time of the process (the
+// picture's threads added up), which other work on a shared machine disturbs less than the clock
+// on the wall.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <time.h>
 #include <vector>
 
 #include "app/fensterZustand.h"
@@ -15,11 +17,11 @@ using namespace taille;
 
 namespace {
 
-using uhr = std::chrono::steady_clock;
-
-double ms(uhr::time_point von)
+double cpuMs()
 {
-    return std::chrono::duration<double, std::milli>(uhr::now() - von).count();
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
 double median(std::vector<double> werte)
@@ -32,33 +34,32 @@ double median(std::vector<double> werte)
 
 int main(int argc, char** argv)
 {
-    const int jahre = argc > 1 ? std::atoi(argv[1]) : 4;
-    const int bilder = argc > 2 ? std::atoi(argv[2]) : 15;
+    const int jahre = argc > 1 ? std::atoi(argv[1]) : 5;
+    const int wiederholungen = argc > 2 ? std::atoi(argv[2]) : 9;
     auto f = std::make_unique<fensterZustand>();
     f->formCreate(697, 466);
     f->paintBox1Paint();
-    // The years before the last, untimed; then the last year's twelve steps one by one.
-    for (int s = 0; s < 12 * (jahre - 1); ++s)
+    // The vine of the year just after its bud break, as the other benchmarks take it.
+    for (int s = 0; s < 12 * jahre; ++s)
         f->wachsenSchritt();
+    // The summer step that follows, each time on a fresh copy.
     std::vector<double> schritte;
-    for (int s = 0; s < 12; ++s) {
-        const auto beginn = uhr::now();
-        f->wachsenSchritt();
-        schritte.push_back(ms(beginn));
+    for (int i = 0; i < wiederholungen; ++i) {
+        const auto kopie = f->klonen();
+        const double beginn = cpuMs();
+        kopie->wachsenSchritt();
+        schritte.push_back(cpuMs() - beginn);
     }
-    double jahr = 0;
-    for (double t : schritte)
-        jahr += t;
-    // The picture of the grown vine on the raster canvas.
+    // The picture of the vine on the raster canvas.
     rasterLeinwand raster;
     f->setzeLeinwand(&raster);
-    std::vector<double> zeiten;
-    for (int i = 0; i < bilder; ++i) {
-        const auto beginn = uhr::now();
+    std::vector<double> bilder;
+    for (int i = 0; i < wiederholungen; ++i) {
+        const double beginn = cpuMs();
         f->bildZeichnen();
-        zeiten.push_back(ms(beginn));
+        bilder.push_back(cpuMs() - beginn);
     }
-    std::printf("zweige %lld jahr %.3f ms bild %.3f ms\n", f->rebe.stock->zweigAnzahl(), jahr,
-                median(zeiten));
+    std::printf("zweige %lld schritt %.3f ms bild %.3f ms\n", f->rebe.stock->zweigAnzahl(),
+                median(schritte), median(bilder));
     return 0;
 }
