@@ -3,9 +3,11 @@
 # Quick when nothing changed: no apt call when every package is there, an incremental build.
 set -euo pipefail
 
-# Qt Charts' CMake files need Qt OpenGL's, which its package does not pull in.
+# Qt Charts' CMake files need Qt OpenGL's, which its package does not pull in. MPFR is the tests'
+# reference for the core's sine and cosine.
 pakete=(qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev cmake ninja-build g++
-        libgtest-dev fonts-comic-neue qt6-translations-l10n desktop-file-utils appstream poppler-utils
+        libgtest-dev libmpfr-dev fonts-comic-neue qt6-translations-l10n desktop-file-utils appstream
+        poppler-utils
         ${TAILLE_ZUSATZPAKETE:-})
 # The fuzz targets need clang with libFuzzer and its sanitizer run times.
 if [ "${TAILLE_PRESET:-default}" = fuzz ]; then

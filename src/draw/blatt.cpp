@@ -4,6 +4,7 @@
 #include "draw/bild.h"
 #include "draw/maler.h"
 #include "model/farben.h"
+#include "model/genauMathe.h"
 
 namespace taille {
 
@@ -85,8 +86,8 @@ void maler::blattZeichnen(double d, double s, double x, double y)
         l.stiftBreite = 1; // as the leaf leaves it
         return;
     }
-    const double sinD = std::sin(d);
-    const double cosD = std::cos(d);
+    double sinD, cosD;
+    genauSinCos(d, sinD, cosD);
     const double tx = x + sinD * (2 * s);
     const double ty = y + cosD * (2 * s);
     l.linie(sicht.bildschirmX(x), sicht.bildschirmY(y), sicht.bildschirmX(tx),
@@ -116,8 +117,8 @@ void maler::traubeZeichnen(double d, double s, double x, double y)
     l.stiftBreite = runden(sicht.massstab);
     if (!knospeSichtbar(s, x, y))
         return;
-    const double sinD = std::sin(d);
-    const double cosD = std::cos(d);
+    double sinD, cosD;
+    genauSinCos(d, sinD, cosD);
     const double tx = x + sinD * (s * 2);
     const double ty = y + cosD * (s * 2);
     l.linie(sicht.bildschirmX(x), sicht.bildschirmY(y), sicht.bildschirmX(tx),

@@ -1,6 +1,7 @@
 #include "model/zweig.h"
 
 #include "model/farben.h"
+#include "model/genauMathe.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,8 +103,10 @@ void zweig::knotenLegen(double richtung, double x, double y)
     for (int i = 1; i < n; ++i) {
         const double d = richtung + knotenWinkel[i];
         const double s = i == 1 ? gliedLaenge / 2 : gliedLaenge;
-        knotenX[i] = knotenX[i - 1] + s * std::sin(d);
-        knotenY[i] = knotenY[i - 1] + s * std::cos(d);
+        double sinD, cosD;
+        genauSinCos(d, sinD, cosD);
+        knotenX[i] = knotenX[i - 1] + s * sinD;
+        knotenY[i] = knotenY[i - 1] + s * cosD;
     }
 }
 

@@ -1,0 +1,25 @@
+// The C library's sine and cosine in place of the core's own: linked before the core's library,
+// these definitions keep its genauMathe.o out of the program.
+#include <cmath>
+
+#include "model/genauMathe.h"
+
+namespace taille {
+
+double genauSin(double x)
+{
+    return std::sin(x);
+}
+
+double genauCos(double x)
+{
+    return std::cos(x);
+}
+
+void genauSinCos(double x, double& sinus, double& kosinus)
+{
+    sinus = std::sin(x);
+    kosinus = std::cos(x);
+}
+
+} // namespace taille
