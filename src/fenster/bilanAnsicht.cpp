@@ -337,6 +337,7 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
         bilanAktion->setChecked(!bilanDock->isHidden());
     });
     connect(markenAktion, &QAction::toggled, this, [this](bool) {
+        ++markenRevision;
         gerechnet.reset();
         neuBerechnen();
     });
@@ -549,6 +550,7 @@ void bilanAnsicht::berichtRechnen()
     else
         vorschlagStand.reset();
     veraltet = false;
+    ++markenRevision;
 }
 
 void bilanAnsicht::zeitUm()
@@ -806,6 +808,23 @@ void bilanAnsicht::markenZeichnen(QPainter& maler) const
     // While the report waits (a bend drag) its pieces lie where the wood was before.
     if (!stand || veraltet || !stand->schnitt.winter || fenster.istBeschaeftigt())
         return;
+    const auto fuer = std::make_pair(markenRevision, jetzigeSignatur());
+    const qreal dichte = paintBox.devicePixelRatioF();
+    const QSize groesse = paintBox.size() * dichte;
+    if (!markenEbeneFuer || *markenEbeneFuer != fuer || markenEbene.size() != groesse) {
+        markenEbene = QImage(groesse, QImage::Format_ARGB32_Premultiplied);
+        markenEbene.setDevicePixelRatio(dichte);
+        markenEbene.fill(Qt::transparent);
+        QPainter ebene(&markenEbene);
+        ebene.setFont(maler.font());
+        markenMalen(ebene);
+        markenEbeneFuer = fuer;
+    }
+    maler.drawImage(QPointF(0, 0), markenEbene);
+}
+
+void bilanAnsicht::markenMalen(QPainter& maler) const
+{
     maler.save();
     maler.setRenderHint(QPainter::Antialiasing);
     QFont schrift = maler.font();
@@ -849,7 +868,14 @@ void bilanAnsicht::markenZeichnen(QPainter& maler) const
             // The label of the report, and the eyes it keeps.
             const QString marke =
                 QString::fromStdString(s.marke) + QStringLiteral(" · ") + QString::number(s.augen);
-            const QPointF spitze = weg.currentPosition();
+            // At the tip, or at the last of its nodes the paint box shows.
+            QPointF spitze = weg.currentPosition();
+            const QRectF box(0, 0, paintBox.width() - 40, paintBox.height());
+            for (std::size_t j = s.weg.size(); j-- > 0;)
+                if (box.adjusted(0, 16, 0, 0).contains(bildPunkt(s.weg[j]))) {
+                    spitze = bildPunkt(s.weg[j]);
+                    break;
+                }
             const QRectF feld(spitze + QPointF(4, -16),
                               QSizeF(masse.horizontalAdvance(marke) + 8, 14));
             maler.setPen(Qt::NoPen);

@@ -187,6 +187,12 @@ private:
     std::unique_ptr<vorschauLauf> laufendVorschlag; // the copy pruned as proposed
     std::optional<vorschlag> vorschlagStand;
     bool vorschlagGezeigt() const;
+    // The marks drawn once into a layer of their own, again only when what they show changed:
+    // a vine never pruned has thousands of pieces, and the paint box repaints often.
+    void markenMalen(QPainter& maler) const;
+    std::uint64_t markenRevision = 0; // counts what the marks show
+    mutable QImage markenEbene;
+    mutable std::optional<std::pair<std::uint64_t, signatur>> markenEbeneFuer;
     bool laeuft = false;
     bool veraltet = true;         // the report waits for the end of a press
     bool vorschauFaellig = false; // a look ahead waits for its pause
