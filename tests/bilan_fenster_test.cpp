@@ -496,10 +496,15 @@ TEST_F(bilanFenster, theProposedPruningIsShownMadeAsOneActionAndGrownBesideTheLe
     const schnittBild nachher = schnittLesen(fenster->zustand());
     EXPECT_EQ(nachher.charge, 2);
     EXPECT_TRUE(schnittPruefen(nachher, regelFuer(erziehung::guyotSimple)).passt());
-    // Nothing left to propose, and the look ahead stands alone again.
+    // Nothing left to propose: the second picture says so and keeps its place.
     ASSERT_TRUE(lehre.aktuellerVorschlag());
     EXPECT_TRUE(lehre.aktuellerVorschlag()->schritte.empty());
+    EXPECT_FALSE(lehre.vorschlagVorschau->isHidden());
+    EXPECT_TRUE(lehre.vorschlagVorschau->text().contains(QStringLiteral("rien à couper")));
+    lehre.vorschlagAktion->setChecked(false);
+    lehre.abwarten();
     EXPECT_TRUE(lehre.vorschlagVorschau->isHidden());
+    lehre.vorschlagAktion->setChecked(true);
     fenster->annulerClick();
     lehre.abwarten();
     EXPECT_EQ(schnittLesen(fenster->zustand()).charge, 3);

@@ -617,10 +617,11 @@ void bilanAnsicht::auftragStarten()
     }
     if (laufendVorschlag)
         fortschritt->setRange(0, 2 * schritte);
-    if (!laufendVorschlag) {
-        vorschlagVorschau->hide();
-        vergleich->hide();
-    }
+    // The second picture stays while the proposal is asked for, so the dock keeps its size.
+    vorschlagVorschau->setVisible(vorschlagAktion->isChecked());
+    vergleich->setVisible(vorschlagAktion->isChecked());
+    if (!laufendVorschlag && vorschlagAktion->isChecked())
+        vorschlagVorschau->zeigen({}, vorschlagHinweisText());
     beobachter.setFuture(QtConcurrent::run(vorausRechnen, laufend.get(), laufendVorschlag.get(),
                                            plan, schritte, bildSchritte));
     berichtZeigen();
@@ -659,8 +660,13 @@ void bilanAnsicht::auftragFertig()
                                  u8(ergebnis.meldung));
     else if (bildSchritte > 0)
         vorschau->zeigen(ergebnis.bild, {});
-    vorschlagVorschau->setVisible(ergebnis.mitVorschlag);
-    vergleich->setVisible(ergebnis.mitVorschlag);
+    vorschlagVorschau->setVisible(vorschlagAktion->isChecked());
+    vergleich->setVisible(vorschlagAktion->isChecked());
+    if (!ergebnis.mitVorschlag && vorschlagAktion->isChecked()) {
+        vorschlagVorschau->zeigen({}, vorschlagHinweisText());
+        vergleich->setText(QStringLiteral("<b>Votre taille :</b> %1.")
+                               .arg(aussicht(ergebnis.ernte, ergebnis.austrieb).toHtmlEscaped()));
+    }
     if (ergebnis.mitVorschlag) {
         if (!ergebnis.vorschlagMeldung.empty())
             vorschlagVorschau->zeigen({}, QStringLiteral("La suite ne peut pas être calculée : ") +
@@ -1029,6 +1035,13 @@ QString bilanAnsicht::diagrammAlsPng(const QString& pfad)
 QString bilanAnsicht::verlaufAlsCsv(const QString& pfad)
 {
     return dateiAblegen(pfad, verlauf.csv());
+}
+
+QString bilanAnsicht::vorschlagHinweisText() const
+{
+    if (vorschlagStand && vorschlagStand->schritte.empty() && !vorschlagStand->hinweis.empty())
+        return QStringLiteral("Taille proposée : ") + u8(vorschlagStand->hinweis);
+    return QStringLiteral("La taille proposée se montre en hiver, de décembre à mars.");
 }
 
 bool bilanAnsicht::vorschlagGezeigt() const

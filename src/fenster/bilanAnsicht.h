@@ -187,6 +187,8 @@ private:
     std::unique_ptr<vorschauLauf> laufendVorschlag; // the copy pruned as proposed
     std::optional<vorschlag> vorschlagStand;
     bool vorschlagGezeigt() const;
+    // What the second picture says when there is no proposal to grow.
+    QString vorschlagHinweisText() const;
     // The marks drawn once into a layer of their own, again only when what they show changed:
     // a vine never pruned has thousands of pieces, and the paint box repaints often.
     void markenMalen(QPainter& maler) const;
