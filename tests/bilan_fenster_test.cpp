@@ -131,7 +131,7 @@ TEST_F(bilanFenster, lookAheadShowsTheVineTwelvePressesLaterAndFollowsACut)
     lehre.abwarten();
     EXPECT_TRUE(lehre.vorschau->bild() == spaeter(fenster->zustand(), 12));
 
-    // Another horizon: right after the next bud break, the step done in April, from July.
+    // Another horizon: right after the next bud break, the step done in March, from June.
     ASSERT_EQ(fenster->zustand().rebe.monat, 7);
     lehre.horizontWahl->setCurrentIndex(1);
     lehre.abwarten();
@@ -173,6 +173,26 @@ TEST_F(bilanFenster, lookAheadThatWouldNotFitSaysSoAndChangesNothing)
     EXPECT_TRUE(lehre.bericht->toPlainText().contains(QStringLiteral("trop grande")));
     EXPECT_EQ(k.rebe.stock->zweigAnzahl(), zweige);
     EXPECT_EQ(k.rebe.monat, 5);
+}
+
+// The report's heading names the month and the year as the status bar does, December in the
+// winter that closes the year; out of winter it says when the pruning is read.
+TEST_F(bilanFenster, reportNamesTheMonthAsTheStatusBarDoes)
+{
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.bilanAktion->setChecked(true);
+    pousser(8);
+    lehre.abwarten();
+    EXPECT_TRUE(lehre.bericht->toPlainText().contains(QStringLiteral("Année 1, mois 1 (décembre)")))
+        << lehre.bericht->toPlainText().toStdString();
+    EXPECT_TRUE(fenster->statusText().startsWith(QStringLiteral("décembre, année 1 · ")));
+    pousser(4);
+    lehre.abwarten();
+    const QString text = lehre.bericht->toPlainText();
+    EXPECT_TRUE(text.contains(QStringLiteral("Année 2, mois 5 (avril)"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("en hiver, de décembre à mars (mois 1 à 4)")))
+        << text.toStdString();
+    EXPECT_TRUE(fenster->statusText().startsWith(QStringLiteral("avril, année 2 · ")));
 }
 
 TEST_F(bilanFenster, reportAndMarksOfAWinterPruningStayOffTheCanvas)
@@ -327,7 +347,7 @@ TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)
     EXPECT_EQ(lehre.diagrammAlsPng(png), QString());
     QFile datei(csv);
     ASSERT_TRUE(datei.open(QIODevice::ReadOnly));
-    // A year from May to April: the first harvest has no clusters; the stock's three upper buds
+    // A year from April to March: the first harvest has no clusters; the stock's three upper buds
     // give three shoots, whose six clusters are the second harvest; then 48 shoots.
     EXPECT_EQ(datei.readAll(), QByteArray("annee,grappes,pousses,yeux\n1,0,3,3\n2,6,48,48\n"));
     QImage bild;

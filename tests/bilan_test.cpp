@@ -300,10 +300,41 @@ TEST(bilanz, firstYearsOfTheWorkedExample)
     EXPECT_EQ(austriebe[11]->triebe, 3);
     EXPECT_FALSE(austriebe[11]->ersteRute);
     EXPECT_EQ(austriebe[23]->triebe, 48);
-    // A year from May to April: its harvest, then the pruning and the bud break that end it. The
+    // A year from April to March: its harvest, then the pruning and the bud break that end it. The
     // first harvest has nothing; the stock's three upper buds kept give three shoots, whose six
     // clusters are the second harvest.
     EXPECT_EQ(c.csv(), "annee,grappes,pousses,yeux\n1,0,3,3\n2,6,48,48\n");
+}
+
+// The report names the month as the status bar does, and its year with it: the winter from
+// December to March closes the vine's year that began in April, and is the time of pruning.
+TEST(bilanz, reportNamesTheMonthAndKeepsTheYearOverTheWinter)
+{
+    struct fall {
+        int schritte; // presses of "pousser" since planting
+        const char* mois;
+        const char* annee;
+        const char* hiver;
+    };
+    const fall faelle[] = {
+        {0, "avril", "1", "non"},    {6, "octobre", "1", "non"},
+        {7, "novembre", "1", "non"}, {8, "d\303\251cembre", "1", "oui"},
+        {9, "janvier", "1", "oui"},  {11, "mars", "1", "oui"},
+        {12, "avril", "2", "non"},   {20, "d\303\251cembre", "2", "oui"},
+    };
+    fensterZustand f;
+    gewachsen(f, 0);
+    int gewachseneSchritte = 0;
+    for (const fall& c : faelle) {
+        SCOPED_TRACE(c.schritte);
+        for (; gewachseneSchritte < c.schritte; ++gewachseneSchritte)
+            ASSERT_EQ(f.wachsenClick(), "");
+        const auto felder =
+            berichtLesen(berichtZeilen(bilanzZiehen(f, regelFuer(erziehung::guyotSimple))));
+        EXPECT_EQ(felder.at("mois"), std::vector<std::string>{c.mois});
+        EXPECT_EQ(felder.at("annee"), std::vector<std::string>{c.annee});
+        EXPECT_EQ(felder.at("hiver"), std::vector<std::string>{c.hiver});
+    }
 }
 
 TEST(bilanz, horizonsCountTheStepsFromEveryMonth)
@@ -419,7 +450,7 @@ TEST(bilanz, horizonAndSystemOfTheBatchDriver)
 {
     const testOrdner scratch;
     const fs::path& ordner = scratch.pfad;
-    // From July, the next spring is 10 presses away and the next harvest 3.
+    // From June, the next spring is 10 presses away and the next harvest 3.
     for (const auto& [wort, schritte] : std::vector<std::pair<std::string, int>>{
              {"spring", 10}, {"harvest", 3}, {"two-years", 24}}) {
         SCOPED_TRACE(wort);

@@ -148,7 +148,7 @@ std::string spur(const fensterZustand& z)
     return protokoll.text;
 }
 
-// A vine file of another season to open: the young stock saved in September.
+// A vine file of another season to open: the young stock saved in August.
 QString herbstDatei(const QTemporaryDir& ordner)
 {
     const QString pfad = ordner.filePath(QStringLiteral("herbst.kav"));
@@ -731,7 +731,7 @@ TEST(Export, theSvgAndThePdfHoldThePictureWithItsMonthAndYear)
     const QString png = ordner.filePath(QStringLiteral("bild.png"));
     ASSERT_EQ(fenster.bildExportieren(png, bildFormat::png1), "");
     const QImage bild(png);
-    const QString unterschrift = QStringLiteral("juillet, année 2");
+    const QString unterschrift = QStringLiteral("juin, année 2");
 
     const QString svg = ordner.filePath(QStringLiteral("bild.svg"));
     ASSERT_EQ(fenster.bildExportieren(svg, bildFormat::svg), "");
@@ -783,7 +783,7 @@ TEST(Export, printingDrawsThePageAsThePdfDoes)
     drucker.setOutputFileName(pdf);
     ASSERT_TRUE(fenster.seiteDrucken(drucker));
     const QString text = programmAusgabe(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
-    EXPECT_TRUE(text.contains(QStringLiteral("juillet, année 2"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("juin, année 2"))) << text.toStdString();
 }
 
 TEST(Export, aFileThatCannotBeWrittenIsReported)
@@ -1027,12 +1027,18 @@ TEST(Statusleiste, showsMonthYearBranchesFileAndTheLastMessage)
 {
     QTemporaryDir ordner;
     testFenster fenster;
-    EXPECT_EQ(fenster.statusText(), QStringLiteral("mai, année 1 · 1 branche · nouvelle vigne"));
-    for (int i = 0; i < 11; ++i)
+    EXPECT_EQ(fenster.statusText(), QStringLiteral("avril, année 1 · 1 branche · nouvelle vigne"));
+    // The vine's year runs from April to March: the calendar's new year starts no new one.
+    for (int i = 0; i < 8; ++i)
         teil<QPushButton>(fenster, "wachsen")->click();
-    EXPECT_TRUE(fenster.statusText().startsWith(QStringLiteral("avril, année 1 · ")));
+    EXPECT_TRUE(fenster.statusText().startsWith(QStringLiteral("décembre, année 1 · ")));
     teil<QPushButton>(fenster, "wachsen")->click();
-    EXPECT_TRUE(fenster.statusText().startsWith(QStringLiteral("mai, année 2 · ")));
+    EXPECT_TRUE(fenster.statusText().startsWith(QStringLiteral("janvier, année 1 · ")));
+    for (int i = 0; i < 2; ++i)
+        teil<QPushButton>(fenster, "wachsen")->click();
+    EXPECT_TRUE(fenster.statusText().startsWith(QStringLiteral("mars, année 1 · ")));
+    teil<QPushButton>(fenster, "wachsen")->click();
+    EXPECT_TRUE(fenster.statusText().startsWith(QStringLiteral("avril, année 2 · ")));
     const QString zweige = QStringLiteral("%1 branches").arg(zweigZahl(fenster.zustand()));
     EXPECT_TRUE(fenster.statusText().contains(zweige)) << fenster.statusText().toStdString();
     fenster.speichernAls = ordner.filePath(QStringLiteral("rebe.kav"));

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <string>
 
+#include "app/bedienung.h"
 #include "app/fensterZustand.h"
 #include "draw/protokollLeinwand.h"
+#include "season/saison.h"
 
 using namespace taille;
 
@@ -60,6 +64,58 @@ TEST_F(fensterFixture, seasonLabelsFollowTheMonth)
         EXPECT_EQ(f.monatLabel(), texte[m - 1]) << m;
     }
     EXPECT_EQ(cp1252NachUtf8(f.monatText[8]), " \xC3\xA9t\xC3\xA9  ");
+}
+
+// Every season step is named by a month of the calendar, each month once, and that month lies
+// in the season its label shows. The labels are the astronomical seasons, begun by the
+// equinoxes and solstices; a month belongs to the season of most of its days, that of its 15th.
+TEST_F(fensterFixture, everyMonthNameLiesInTheSeasonOfItsLabel)
+{
+    const int gepflanzt = f.rebe.monat;
+    const char* const kalender[] = {"janvier",   "février", "mars",     "avril",
+                                    "mai",       "juin",    "juillet",  "août",
+                                    "septembre", "octobre", "novembre", "décembre"};
+    const int tageVorher[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+    struct saisonAnfang {
+        int tag; // of the year, 1 January is 1
+        const char* label;
+    };
+    // 20 March, 21 June, 22 September, 21 December.
+    const saisonAnfang anfaenge[] = {
+        {79, "print.  "}, {172, " \xE9t\xE9  "}, {265, "autom "}, {355, "hiver "}};
+    const auto saisonAm = [&](int tag) {
+        const char* label = "hiver "; // begun in the December before
+        for (const saisonAnfang& a : anfaenge)
+            if (a.tag <= tag)
+                label = a.label;
+        return std::string(label);
+    };
+
+    std::set<int> benannt;
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE(m);
+        const std::string name = monatsNameUtf8(m);
+        int nummer = 0;
+        for (int k = 1; k <= 12; ++k)
+            if (name == kalender[k - 1])
+                nummer = k;
+        ASSERT_NE(nummer, 0) << name;
+        EXPECT_EQ(kalenderMonat(m), nummer);
+        benannt.insert(nummer);
+        f.rebe.monat = m;
+        EXPECT_EQ(f.monatLabel(), saisonAm(tageVorher[nummer - 1] + 15)) << name;
+    }
+    EXPECT_EQ(benannt.size(), 12u);
+    EXPECT_STREQ(monatsNameUtf8(0), "");
+    EXPECT_STREQ(monatsNameUtf8(13), "");
+    EXPECT_EQ(kalenderMonat(0), 0);
+
+    // The vine's calendar: planted in April, bud break in March, ripe clusters from September,
+    // harvest in October.
+    EXPECT_STREQ(monatsNameUtf8(gepflanzt), "avril");
+    EXPECT_STREQ(monatsNameUtf8(austriebMonat), "mars");
+    EXPECT_STREQ(monatsNameUtf8(10), "septembre");
+    EXPECT_STREQ(monatsNameUtf8(11), "octobre");
 }
 
 TEST_F(fensterFixture, zoomInThenOutComesBackAndPanMovesTenPixelsAtAnyZoom)

@@ -141,12 +141,20 @@ int rebenJahr(const fensterZustand& z)
     return z.rebe.stock->alter / 12 + 1;
 }
 
+int kalenderMonat(int monat)
+{
+    if (monat < 1 || monat > 12)
+        return 0;
+    return monat == 1 ? 12 : monat - 1;
+}
+
 const char* monatsNameUtf8(int monat)
 {
     static const char* const namen[] = {
         "janvier", "f\303\251vrier", "mars",      "avril",   "mai",      "juin",
         "juillet", "ao\303\273t",    "septembre", "octobre", "novembre", "d\303\251cembre"};
-    return monat >= 1 && monat <= 12 ? namen[monat - 1] : "";
+    const int kalender = kalenderMonat(monat);
+    return kalender ? namen[kalender - 1] : "";
 }
 
 long long zweigZahl(const fensterZustand& z)

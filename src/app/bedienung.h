@@ -15,7 +15,14 @@ std::uint64_t rebenStand(const fensterZustand& z);
 // with every season step, and undo and the vine file keep its age with it.
 int rebenJahr(const fensterZustand& z);
 
-// The month by its French name in UTF-8 ("janvier" for 1); empty outside 1 to 12.
+// The calendar month (1 January to 12 December) in which season step monat falls; 0 outside 1
+// to 12. The season labels are the astronomical seasons (winter from the December solstice), so
+// step m is month m - 1 and step 1 is December: the bud break, step 4, is in March. Every
+// month the program names comes from here.
+int kalenderMonat(int monat);
+
+// The month of season step monat by its French name in UTF-8 ("décembre" for 1, "mars" for 4);
+// empty outside 1 to 12.
 const char* monatsNameUtf8(int monat);
 
 // Branches of the vine, the stock included.

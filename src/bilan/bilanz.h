@@ -11,7 +11,8 @@
 
 namespace taille {
 
-// "janvier" to "décembre"; month 4 is April, the bud break.
+// The month of season step monat by name: "décembre" for 1, "mars" for the bud break (4);
+// "?" outside 1 to 12.
 const char* monatName(int monat);
 
 // The report of the vine: what it is now, and what the look ahead found.

@@ -755,8 +755,9 @@ void bilanAnsicht::berichtZeigen()
 
     h += QStringLiteral("</td><td valign=\"top\"><h4>La taille</h4>");
     if (!b.schnitt.winter) {
-        h += QStringLiteral("<p>La taille se lit en hiver, de janvier à avril (mois 1 à 4), "
-                            "avant le débourrement.</p>");
+        h += QStringLiteral("<p>La taille se lit en hiver, de %1 à %2 (mois 1 à 4), "
+                            "avant le débourrement.</p>")
+                 .arg(QString::fromUtf8(monatName(1)), QString::fromUtf8(monatName(4)));
     } else {
         h += QStringLiteral("<p><i>%1</i></p>")
                  .arg(u8(formJahrText(b.schnitt, gewaehltesSystem())).toHtmlEscaped());

@@ -20,7 +20,8 @@ std::string pngSchreiben(fensterZustand& zustand, const std::string& pfad);
 // part of the world, every length faktor times longer: the picture drawn at that scale.
 std::unique_ptr<fensterZustand> vergroessert(const fensterZustand& zustand, int faktor);
 
-// "mai, année 1": the month by name and the year of the vine, for the status bar and handouts.
+// "avril, année 1": the month by name and the year of the vine, for the status bar and handouts.
+// The year runs from April to March, so December to March of one winter share its number.
 QString monatsName(int monat);
 QString monatUndJahr(const fensterZustand& zustand);
 
