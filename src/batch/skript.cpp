@@ -930,12 +930,14 @@ ends (Windows) are ignored.
                     rabat-yeux-max, sous-fil-max
 
 The report's lines, in this order: annee (the vine's year, from 1, as the window's status
-bar gives it: a new one every 12 steps from planting, in May),
-monat (1 to 12; 4 is April, the bud break), mois (its French name), zweige (branches),
+bar gives it: a new one every 12 steps from planting, in April, so that December to March
+keep the year of the spring before), monat (the season step, 1 to 12: 1 is December, 4 is
+March, the bud break, 10 is September, the first month of ripe clusters), mois (the name
+of that month), zweige (branches),
 blaetter and trauben (the leaves and clusters the picture shows), austrieb (the shoots the
 next bud break makes) and erste_rute (oui when it gives the stock a first cane),
 ernte_trauben and ernte_groesse (the clusters of the next harvest and the sum of their
-sizes), hiver (oui from January to April, before the bud break); in winter charge (the buds
+sizes), hiver (oui in months 1 to 4, December to March); in winter charge (the buds
 kept on one-year wood), baguettes, coursons and one piece line for each kept piece; then
 systeme, and in winter controle (conforme or non conforme) with one controle_ok or
 controle_ecart line for each finding. When the look ahead cannot be made, a vorschau line
