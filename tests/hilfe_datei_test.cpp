@@ -1,7 +1,12 @@
 #include <QFile>
+#include <QRegularExpression>
 #include <QString>
 #include <QStringDecoder>
 #include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/bedienung.h"
 
 namespace taille {
 namespace {
@@ -89,6 +94,32 @@ TEST(hilfeDatei, namesEveryControlOfTheMainWindow)
                                   QStringLiteral("\u00a0»")))
             << name;
     }
+}
+
+// Where the help ties a month's number to its name ("le mois 4, mars", "de décembre à mars
+// (mois 1 à 4)"), the name is the one the status bar and the report give that month.
+TEST(hilfeDatei, namesEachMonthAsTheProgramDoes)
+{
+    QStringDecoder decoder("windows-1252");
+    const QString text = decoder(hilfeBytes());
+    const auto name = [](const QString& monat) {
+        return std::string(monatsNameUtf8(monat.toInt()));
+    };
+    int gefunden = 0;
+    const QRegularExpression einzeln(QStringLiteral("mois (\\d+)(?:,| est) (\\w+)"),
+                                     QRegularExpression::UseUnicodePropertiesOption);
+    for (auto it = einzeln.globalMatch(text); it.hasNext(); ++gefunden) {
+        const QRegularExpressionMatch m = it.next();
+        EXPECT_EQ(m.captured(2).toStdString(), name(m.captured(1)));
+    }
+    const QRegularExpression spanne(QStringLiteral("de (\\w+) à (\\w+) \\(mois (\\d+) à (\\d+)\\)"),
+                                    QRegularExpression::UseUnicodePropertiesOption);
+    for (auto it = spanne.globalMatch(text); it.hasNext(); ++gefunden) {
+        const QRegularExpressionMatch m = it.next();
+        EXPECT_EQ(m.captured(1).toStdString(), name(m.captured(3)));
+        EXPECT_EQ(m.captured(2).toStdString(), name(m.captured(4)));
+    }
+    EXPECT_GE(gefunden, 4);
 }
 
 } // namespace
