@@ -10,6 +10,7 @@
 
 #include "batch/skript.h"
 #include "bilan/bilanz.h"
+#include "bilan/vorschlag.h"
 #include "model/zweigSpeicher.h"
 #include "testHilfen.h"
 
@@ -334,6 +335,11 @@ TEST(bilanz, reportNamesTheMonthAndKeepsTheYearOverTheWinter)
         EXPECT_EQ(felder.at("mois"), std::vector<std::string>{c.mois});
         EXPECT_EQ(felder.at("annee"), std::vector<std::string>{c.annee});
         EXPECT_EQ(felder.at("hiver"), std::vector<std::string>{c.hiver});
+        if (felder.at("hiver").front() == "non") {
+            EXPECT_EQ(vorschlagMachen(f, regelFuer(erziehung::guyotSimple)).hinweis,
+                      "la taille se propose en hiver, de d\303\251cembre \303\240 mars, avant le "
+                      "d\303\251bourrement");
+        }
     }
 }
 

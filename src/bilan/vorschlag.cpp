@@ -619,8 +619,9 @@ vorschlag vorschlagMachen(const fensterZustand& z, const erziehungsRegel& regel)
 {
     vorschlag v;
     if (!(z.rebe.monat >= 1 && z.rebe.monat <= 4) || !z.rebe.stock) {
-        v.hinweis = "la taille se propose en hiver, de d\xC3\xA9"
-                    "cembre \xC3\xA0 mars, avant le d\xC3\xA9"
+        v.hinweis = std::string("la taille se propose en hiver, de ") + monatsNameUtf8(1) +
+                    " \xC3\xA0 " + monatsNameUtf8(4) +
+                    ", avant le d\xC3\xA9"
                     "bourrement";
         return v;
     }
