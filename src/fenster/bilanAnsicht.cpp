@@ -732,7 +732,7 @@ void bilanAnsicht::berichtZeigen()
                   anzahl(b.bild.blaetter, "feuille", "feuilles"),
                   anzahl(b.bild.trauben, "grappe", "grappes"));
     const bool rechnend = laeuft || verzoegerung.isActive();
-    h += QStringLiteral("<h4>Au prochain débourrement</h4>");
+    h += QStringLiteral("<h4>Au printemps</h4>");
     if (b.austrieb) {
         h += QStringLiteral("<p>%1 en pousses.")
                  .arg(anzahl(b.austrieb->triebe, "œil débourrera", "yeux débourreront"));
@@ -742,7 +742,7 @@ void bilanAnsicht::berichtZeigen()
     }
     h += QStringLiteral("<h4>À la prochaine vendange</h4>");
     if (b.ernte)
-        h += QStringLiteral("<p>%1 ; taille totale des baies : %2.</p>")
+        h += QStringLiteral("<p>%1 ; grosseur totale des baies : %2 points.</p>")
                  .arg(anzahl(b.ernte->trauben, "grappe", "grappes"),
                       kommaZahl(b.ernte->traubenGroesse));
     if (!b.vorschauMeldung.empty())
