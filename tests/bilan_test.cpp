@@ -8,9 +8,9 @@
 #include <sstream>
 #include <thread>
 
-#include "batch/skript.h"
 #include "bilan/bilanz.h"
 #include "model/zweigSpeicher.h"
+#include "skript/skript.h"
 #include "testHilfen.h"
 
 using namespace taille;
