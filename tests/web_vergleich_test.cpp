@@ -17,8 +17,10 @@ using namespace taille::testHilfen;
 
 namespace {
 
-// How far the two builds agree: the vine's presses of "pousser", looks ahead included.
-constexpr int gleicheSchritteMax = 24;
+// The random sessions keep their vines within these presses of "pousser", looks ahead included:
+// a vine doubles in about a year, and at year 5 its file holds 8 MB.
+constexpr int kurzSchritteMax = 36;
+constexpr int langSchritteMax = 60;
 
 struct lauf {
     int status = -1;
@@ -122,6 +124,9 @@ const skriptFall skriptTafel[] = {
     {"growthAndEveryOutput",
      "grow 12\nsave a.kav\ntrace a.trace\nreport a.txt\nppm a.ppm\nlesson-save a.lecon\n"},
     {"twoYears", "grow 24\nsave a.kav\ntrace a.trace\nppm a.ppm\n"},
+    {"fiveYearsInViewAndPruned",
+     "grow 48\nreport a.txt\ngrow 12\nsave a.kav\nppm a.ppm\nzoom out\npan up\nfit\nppm b.ppm\n"
+     "trace b.trace\ncut-tool\npress 300 300\npress 320 250\nsave b.kav\n"},
     {"cutAndUndone",
      "grow 12\ncut-tool\nmove 296 318\npress 296 318\ntrace a.trace\nsave a.kav\nundo\n"
      "trace b.trace\nsave b.kav\n"},
@@ -175,10 +180,11 @@ INSTANTIATE_TEST_SUITE_P(webVergleich, skripte, ::testing::ValuesIn(skriptTafel)
 
 // A session of random actions, the same for every run: growth, cut presses, bends, wire drags,
 // undo and the history, saves and opens, the view, and what the driver writes. Looks ahead come
-// only while the vine stays within schritteMax presses.
-std::string zufallsSitzung(unsigned nummer, int schritteMax)
+// only while the vine stays within schritteMax presses. A long session starts with years of
+// growth.
+std::string zufallsSitzung(unsigned nummer, int schritteMax, bool lang)
 {
-    std::mt19937 zufall(20261225u + nummer);
+    std::mt19937 zufall((lang ? 7000u : 20261225u) + nummer);
     const auto zahl = [&zufall](int von, int bis) {
         return von + static_cast<int>(zufall() % static_cast<unsigned>(bis - von + 1));
     };
@@ -187,6 +193,10 @@ std::string zufallsSitzung(unsigned nummer, int schritteMax)
     };
     std::string s;
     int alter = 0; // presses at most behind the vine now
+    if (lang) {
+        alter = zahl(30, 48);
+        s += "grow " + std::to_string(alter) + "\n";
+    }
     int dateien = 0;
     std::vector<std::string> gespeichert;
     const int schritte = zahl(8, 30);
@@ -282,12 +292,25 @@ TEST_P(zufallsSitzungen, giveTheSameBytesNativeAndInWebAssembly)
     if (!webDa())
         GTEST_SKIP() << "no " TAILLE_WEB " or no node (tools/einrichten.sh with TAILLE_PRESET=web)";
     const aufraeumen weg{testOrdner()};
-    const lauf nativ = vergleichen(weg.ordner, "a", zufallsSitzung(GetParam(), gleicheSchritteMax));
+    const lauf nativ =
+        vergleichen(weg.ordner, "a", zufallsSitzung(GetParam(), kurzSchritteMax, false));
     // Its lesson, with the bytes of every file it opened, replays alike too.
     if (const auto ort = nativ.dateien.find("l.lecon"); ort != nativ.dateien.end())
         vergleichen(weg.ordner, "b", ort->second + "save wieder.kav\ntrace wieder.trace\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(webVergleich, zufallsSitzungen, ::testing::Range(0u, 300u));
+
+class langeSitzungen : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(langeSitzungen, giveTheSameBytesNativeAndInWebAssembly)
+{
+    if (!webDa())
+        GTEST_SKIP() << "no " TAILLE_WEB " or no node (tools/einrichten.sh with TAILLE_PRESET=web)";
+    const aufraeumen weg{testOrdner()};
+    vergleichen(weg.ordner, "a", zufallsSitzung(GetParam(), langSchritteMax, true));
+}
+
+INSTANTIATE_TEST_SUITE_P(webVergleich, langeSitzungen, ::testing::Range(0u, 16u));
 
 } // namespace
