@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# The core in WebAssembly under node against the native taille-batch on one processor, in one run:
+# growth to year 5 (60 presses of "pousser") and the picture of a year-5 vine in view.
+#   bench/web_vergleich.sh [REPEATS]    default 3; the best time of each counts
+# Needs build/ (./test.sh) and build-web/ (TAILLE_PRESET=web tools/einrichten.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+wiederholungen=${1:-3}
+nativ=$PWD/build/src/taille-batch
+web=$PWD/build-web/src/taille-web.js
+for p in "$nativ" "$web"; do
+  [ -f "$p" ] || { echo "missing $p" >&2; exit 2; }
+done
+# One processor for the native build: the picture's threads then share it.
+kern=$(taskset -pc $$ | sed 's/.*: *//; s/[,-].*//')
+ordner=$(mktemp -d)
+trap 'rm -rf "$ordner"' EXIT
+export NODE_PATH=$PWD/build-web/node_modules
+
+printf 'grow 60\n' > "$ordner/wachsen.txt"
+printf '' > "$ordner/leer.txt"
+printf 'grow 60\nsave jahr5.kav\n' > "$ordner/machen.txt"
+(cd "$ordner" && "$nativ" machen.txt)
+printf 'open jahr5.kav\nfit\n' > "$ordner/oeffnen.txt"
+printf 'open jahr5.kav\nfit\npaint 20\n' > "$ordner/malen.txt"
+
+# The best wall time in seconds of the script in the folder, by build.
+bestzeit() {
+  local wer=$1 skript=$2 best= t
+  for ((k = 0; k < wiederholungen; k++)); do
+    local anfang ende
+    anfang=$(date +%s.%N)
+    if [ "$wer" = nativ ]; then
+      (cd "$ordner" && taskset -c "$kern" "$nativ" "$skript")
+    else
+      (cd "$ordner" && node "$web" --dir . "$skript")
+    fi
+    ende=$(date +%s.%N)
+    t=$(awk -v a="$anfang" -v e="$ende" 'BEGIN { printf "%.4f", e - a }')
+    if [ -z "$best" ] || awk -v t="$t" -v b="$best" 'BEGIN { exit !(t < b) }'; then best=$t; fi
+  done
+  echo "$best"
+}
+
+printf '%-34s %10s %10s %7s\n' "" "native" "wasm" "ratio"
+zeile() {
+  printf '%-34s %9.3fs %9.3fs %6.2fx\n' "$1" "$2" "$3" "$(awk -v n="$2" -v w="$3" 'BEGIN { print w / n }')"
+}
+declare -A zeit
+for wer in nativ web; do
+  zeit[$wer.leer]=$(bestzeit $wer leer.txt)
+  zeit[$wer.wachsen]=$(bestzeit $wer wachsen.txt)
+  zeit[$wer.oeffnen]=$(bestzeit $wer oeffnen.txt)
+  zeit[$wer.malen]=$(bestzeit $wer malen.txt)
+done
+differenz() { awk -v a="$1" -v b="$2" -v n="${3:-1}" 'BEGIN { printf "%.4f", (a - b) / n }'; }
+zeile "start-up (empty script)" "${zeit[nativ.leer]}" "${zeit[web.leer]}"
+zeile "growth to year 5 (60 presses)" "$(differenz "${zeit[nativ.wachsen]}" "${zeit[nativ.leer]}")" \
+  "$(differenz "${zeit[web.wachsen]}" "${zeit[web.leer]}")"
+zeile "open the year-5 vine and fit" "$(differenz "${zeit[nativ.oeffnen]}" "${zeit[nativ.leer]}")" \
+  "$(differenz "${zeit[web.oeffnen]}" "${zeit[web.leer]}")"
+zeile "one picture of it (of 20)" "$(differenz "${zeit[nativ.malen]}" "${zeit[nativ.oeffnen]}" 20)" \
+  "$(differenz "${zeit[web.malen]}" "${zeit[web.oeffnen]}" 20)"
