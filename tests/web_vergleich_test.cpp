@@ -178,6 +178,36 @@ TEST_P(skripte, giveTheSameBytesNativeAndInWebAssembly)
 INSTANTIATE_TEST_SUITE_P(webVergleich, skripte, ::testing::ValuesIn(skriptTafel),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Without a folder, the files come in on standard input and go out on standard output, each as
+// "file SIZE NAME", its bytes and a line break.
+TEST(webBuendel, bringsTheFilesInAndTheWrittenOnesOutAsTheFolderDoes)
+{
+    if (!webDa())
+        GTEST_SKIP() << "no " TAILLE_WEB " or no node (tools/einrichten.sh with TAILLE_PRESET=web)";
+    const aufraeumen weg{testOrdner()};
+    const lauf vorher = vergleichen(weg.ordner, "a", "grow 5\nsave v.kav\n");
+    const std::string skript = "open v.kav\ngrow 2\nsave w.kav\ntrace w.trace\nopen fehlt.kav\n";
+    const lauf nativ =
+        vergleichen(weg.ordner, "b", skript, {{"v.kav", vorher.dateien.at("v.kav")}});
+
+    const std::string& vine = vorher.dateien.at("v.kav");
+    dateiSchreiben(weg.ordner / "ein", "file " + std::to_string(vine.size()) + " v.kav\n" + vine +
+                                           "\nscript\n" + skript);
+    const std::string befehl = "node '" TAILLE_WEB "' < '" + (weg.ordner / "ein").string() +
+                               "' > '" + (weg.ordner / "aus").string() + "' 2> '" +
+                               (weg.ordner / "meldungen").string() + "'";
+    const int wartestatus = std::system(befehl.c_str());
+    ASSERT_TRUE(WIFEXITED(wartestatus));
+    EXPECT_EQ(WEXITSTATUS(wartestatus), nativ.status);
+    EXPECT_EQ(dateiLesen(weg.ordner / "meldungen"), nativ.meldungen);
+    std::string erwartet;
+    for (const char* name : {"w.kav", "w.trace"}) {
+        const std::string& bytes = nativ.dateien.at(name);
+        erwartet += "file " + std::to_string(bytes.size()) + " " + name + "\n" + bytes + "\n";
+    }
+    EXPECT_TRUE(dateiLesen(weg.ordner / "aus") == erwartet);
+}
+
 // A session of random actions, the same for every run: growth, cut presses, bends, wire drags,
 // undo and the history, saves and opens, the view, and what the driver writes. Looks ahead come
 // only while the vine stays within schritteMax presses. A long session starts with years of
