@@ -154,6 +154,11 @@ const skriptFall skriptTafel[] = {
     {"lessonOfItsOwnBytes",
      "start 697 466\npaint\ngrow 3\nsave-nofile\ndata AAAA\nopen-bytes kaputt.kav\ngrow 2\n"
      "save a.kav\n"},
+    {"proposedPruningApplied", "grow 21\npropose p.txt\npropose-apply\nsave a.kav\nreport r.txt\n"
+                               "trace a.trace\ngrow 12\nsave b.kav\n"},
+    {"rulesAndProposalOnAnOldVine",
+     "grow 45\nsystem royat\nrules courson-yeux-max 3\nrules charge-max 40\npropose p.txt\n"
+     "propose-apply\nreport r.txt\nsave a.kav\nlesson-save l.lecon\n"},
     {"failedOperationsGoOn",
      "open fehlt.kav\ngrow 2\nsave a.kav\nhistory-back 9\nundo\nsave b.kav\n"},
     {"unknownCommandStops", "grow 2\nsave a.kav\nfrobnicate\nsave b.kav\n"},
