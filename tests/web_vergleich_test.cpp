@@ -213,6 +213,34 @@ TEST(webBuendel, bringsTheFilesInAndTheWrittenOnesOutAsTheFolderDoes)
     EXPECT_TRUE(dateiLesen(weg.ordner / "aus") == erwartet);
 }
 
+// The memory guard of the WebAssembly build weighs a vine file against what the heap may still
+// grow to: with a heap of 128 MB at most, a file of 200,000 records (a branch each) is refused
+// before it is read, one of 20,000 is read (and found unsound: it is all zeros).
+TEST(webSpeicher, aVineFileIsWeighedAgainstTheHeapsLimit)
+{
+    const std::string klein = (fs::path(TAILLE_WEB).parent_path() / "taille-web-klein.js").string();
+    if (!webDa() || !fs::exists(klein))
+        GTEST_SKIP() << "no " TAILLE_WEB " or no node (tools/einrichten.sh with TAILLE_PRESET=web)";
+    const aufraeumen weg{testOrdner()};
+    constexpr std::size_t satz = 264;
+    for (const auto& [saetze, meldung] :
+         {std::pair<std::size_t, std::string>{20'000, "en-tête, échelle nulle ou négative."},
+          {200'000, "la mémoire ne suffit pas pour cette vigne (199999 branches au plus)."}}) {
+        const fs::path ordner = weg.ordner / std::to_string(saetze);
+        fs::create_directories(ordner);
+        dateiSchreiben(ordner / "v.kav", std::string(saetze * satz, '\0'));
+        dateiSchreiben(ordner / "skript.txt", "open v.kav\n");
+        const lauf l = starten(ordner, "node '" + klein + "' --dir .", weg.ordner / "meldungen");
+        EXPECT_EQ(l.status, 1);
+        EXPECT_EQ(l.meldungen, "Impossible d'ouvrir « v.kav » : " + meldung + "\n");
+        // The build with the full heap reads either.
+        const lauf gross =
+            starten(ordner, "node '" TAILLE_WEB "' --dir .", weg.ordner / "meldungen");
+        EXPECT_EQ(gross.meldungen, "Impossible d'ouvrir « v.kav » : en-tête, échelle nulle ou "
+                                   "négative.\n");
+    }
+}
+
 // A session of random actions, the same for every run: growth, cut presses, bends, wire drags,
 // undo and the history, saves and opens, the view, and what the driver writes. Looks ahead come
 // only while the vine stays within schritteMax presses. A long session starts with years of

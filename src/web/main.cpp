@@ -2,6 +2,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <new>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -50,11 +51,17 @@ int falsch(const std::string& was)
 
 bool ganzLesen(const fs::path& pfad, std::string& bytes)
 {
-    std::ifstream ein(pfad, std::ios::binary);
+    // Read at its size in one piece: the heap may be small, and a growing string takes twice.
+    std::ifstream ein(pfad, std::ios::binary | std::ios::ate);
     if (!ein)
         return false;
-    bytes.assign(std::istreambuf_iterator<char>(ein), {});
-    return !ein.bad();
+    const std::streamoff groesse = ein.tellg();
+    if (groesse < 0)
+        return false;
+    bytes.resize(static_cast<std::size_t>(groesse));
+    ein.seekg(0);
+    ein.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return ein.gcount() == static_cast<std::streamsize>(bytes.size());
 }
 
 // Only below the folder: a name that climbs out of it or is absolute is not written there.
@@ -71,7 +78,7 @@ bool unterOrdner(const std::string& name)
 
 } // namespace
 
-int main(int argc, char** argv)
+int laufen(int argc, char** argv)
 {
     std::vector<std::string> weiter;
     std::string ordner;
@@ -157,4 +164,15 @@ int main(int argc, char** argv)
         }
     }
     return status;
+}
+
+int main(int argc, char** argv)
+{
+    try {
+        return laufen(argc, argv);
+    } catch (const std::bad_alloc&) {
+        // The files given do not fit the heap beside the run; the run itself copes on its own.
+        std::cerr << "taille-web: not enough memory for the files given\n";
+        return 2;
+    }
 }
