@@ -213,6 +213,26 @@ TEST(webBuendel, bringsTheFilesInAndTheWrittenOnesOutAsTheFolderDoes)
     EXPECT_TRUE(dateiLesen(weg.ordner / "aus") == erwartet);
 }
 
+// Without Qt there is no PNG: png and preview-png fail with a message and the run goes on.
+TEST(webPng, isRefusedWithAMessageAndTheRunGoesOn)
+{
+    if (!webDa())
+        GTEST_SKIP() << "no " TAILLE_WEB " or no node (tools/einrichten.sh with TAILLE_PRESET=web)";
+    const aufraeumen weg{testOrdner()};
+    const fs::path ordner = weg.ordner / "web";
+    fs::create_directories(ordner);
+    dateiSchreiben(ordner / "skript.txt", "png a.png\npreview-png b.png\ngrow\nsave a.kav\n");
+    const lauf l = starten(ordner, "node '" TAILLE_WEB "' --dir .", weg.ordner / "meldungen");
+    EXPECT_EQ(l.status, 1);
+    const std::string grund =
+        " » : cette version ne sait pas écrire de PNG (ppm écrit les mêmes pixels).\n";
+    EXPECT_EQ(l.meldungen, "Impossible d'écrire l'image « a.png" + grund +
+                               "Impossible d'écrire l'image « b.png" + grund);
+    EXPECT_FALSE(l.dateien.contains("a.png"));
+    EXPECT_FALSE(l.dateien.contains("b.png"));
+    EXPECT_TRUE(l.dateien.contains("a.kav"));
+}
+
 // The memory guard of the WebAssembly build weighs a vine file against what the heap may still
 // grow to: with a heap of 128 MB at most, a file of 200,000 records (a branch each) is refused
 // before it is read, one of 20,000 is read (and found unsound: it is all zeros).

@@ -21,8 +21,8 @@ const char* const webGebrauch =
     R"(Usage: node taille-web.js [--client WIDTHxHEIGHT] [--dir FOLDER] [SCRIPT]
 
 The core of "Démonstration de taille" in WebAssembly, running the scripts of taille-batch on
-files kept in memory. Every command of taille-batch works except png, which is refused: ppm
-writes the same pixels.
+files kept in memory. Every command of taille-batch works except png and preview-png, which
+are refused (status 1): ppm writes the same pixels.
 
   --dir FOLDER  every file under FOLDER is there to be read, by its name below FOLDER
                 ("sub/vigne.kav"); SCRIPT is a name below FOLDER, or the script comes from
