@@ -29,4 +29,6 @@ if [ -n "$fuzzen" ]; then
 fi
 
 TAILLE_PRESET=$preset tools/einrichten.sh
+# The core in WebAssembly, which the suite compares with the native build.
+TAILLE_PRESET=web tools/einrichten.sh
 ctest --preset "$preset" -j"$(nproc)"

@@ -12,12 +12,12 @@
 #include <system_error>
 
 #include "app/fensterZustand.h"
-#include "batch/skript.h"
-#include "batch/zeilen.h"
 #include "draw/protokollLeinwand.h"
 #include "help/hilfeText.h"
 #include "qt/cursorDatei.h"
 #include "qt/qtLeinwand.h"
+#include "skript/skript.h"
+#include "skript/zeilen.h"
 
 namespace taille {
 
@@ -253,6 +253,7 @@ std::string skriptEingabe(std::string_view daten)
         befehl b = *zeile.aktion;
         switch (b.art) {
         case befehlArt::png:
+        case befehlArt::ppm:
             if (bilder++ >= pngMax)
                 continue;
             [[fallthrough]];

@@ -6,16 +6,21 @@
 #include <QImage>
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <random>
 #include <set>
 #include <sstream>
 #include <sys/wait.h>
 
-#include "batch/skript.h"
-#include "batch/zeilen.h"
+#include "qt/qtLeinwand.h"
 #include "referenzBild.h"
+#include "skript/base64.h"
+#include "skript/skript.h"
+#include "skript/zeilen.h"
+#include "system/systemDatei.h"
 #include "testHilfen.h"
 
 using namespace taille;
@@ -52,6 +57,13 @@ struct laufErgebnis {
     int status = -1;
     std::string meldungen;
 };
+
+QImage alsBild(int breite, int hoehe, const std::uint32_t* pixel)
+{
+    return QImage(reinterpret_cast<const uchar*>(pixel), breite, hoehe, breite * 4,
+                  QImage::Format_RGB32)
+        .copy();
+}
 
 laufErgebnis skriptLaufen(skriptLauf& lauf, const std::string& skript)
 {
@@ -433,7 +445,8 @@ TEST(skriptLauf, pngAndPaintDrawThePictureOfThePixelRules)
     EXPECT_EQ(lauf.zustand.bilder, bilder + 3);
     EXPECT_TRUE(fs::is_empty(ordner));
     const QImage erwartet = referenzBild(lauf.zustand);
-    EXPECT_EQ(lauf.paintBoxBild.bild(), erwartet);
+    const speicherLeinwand& bild = lauf.paintBoxBild;
+    EXPECT_EQ(alsBild(bild.breite(), bild.hoehe(), bild.pixel().data()), erwartet);
     // Like png, paint leaves the picture's pen and brush on the paint box's canvas.
     EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
     EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
@@ -442,6 +455,96 @@ TEST(skriptLauf, pngAndPaintDrawThePictureOfThePixelRules)
     ASSERT_EQ(skriptLaufen(lauf, "png " + (ordner / "a.png").string() + "\n").status, 0);
     const QImage gelesen(QString::fromStdString((ordner / "a.png").string()));
     EXPECT_EQ(gelesen.convertToFormat(QImage::Format_RGB32), erwartet);
+}
+
+TEST(skriptLauf, ppmHoldsThePixelsOfThePngAndLeavesThePenAndBrushAsPngDoes)
+{
+    const fs::path ordner = testOrdner();
+    skriptLauf lauf(697, 466);
+    ASSERT_EQ(skriptLaufen(lauf, "grow 40\nzoom out\npan up\n").status, 0);
+    lauf.paintBoxLeinwand.stiftFarbe = 1;
+    lauf.paintBoxLeinwand.pinselKlar = false;
+    const std::uint64_t bilder = lauf.zustand.bilder;
+    const laufErgebnis ergebnis = skriptLaufen(lauf, "ppm " + (ordner / "a.ppm").string() + "\n");
+    ASSERT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+    EXPECT_EQ(lauf.zustand.bilder, bilder + 1);
+    EXPECT_EQ(lauf.paintBoxLeinwand.stiftFarbe, 1336400);
+    EXPECT_TRUE(lauf.paintBoxLeinwand.pinselKlar);
+    ASSERT_EQ(skriptLaufen(lauf, "png " + (ordner / "a.png").string() + "\n").status, 0);
+
+    std::string ppm;
+    ASSERT_EQ(ganzeDateiLesen((ordner / "a.ppm").string(), ppm), keinFehler);
+    const std::string kopf = "P6\n602 450\n255\n";
+    ASSERT_EQ(ppm.substr(0, kopf.size()), kopf);
+    ASSERT_EQ(ppm.size(), kopf.size() + 602 * 450 * 3);
+    const QImage png = QImage(QString::fromStdString((ordner / "a.png").string()))
+                           .convertToFormat(QImage::Format_RGB888);
+    ASSERT_EQ(png.width(), 602);
+    for (int y = 0; y < png.height(); ++y)
+        ASSERT_EQ(
+            std::memcmp(png.constScanLine(y), ppm.data() + kopf.size() + y * 602 * 3, 602 * 3), 0)
+            << "row " << y;
+    EXPECT_EQ(png, referenzBild(lauf.zustand).convertToFormat(QImage::Format_RGB888));
+}
+
+TEST(skriptLauf, ppmOfAPaintBoxWithoutPixelsFailsAsPngDoes)
+{
+    const fs::path ordner = testOrdner();
+    skriptLauf lauf(95, 16);
+    const std::string ziel = (ordner / "leer").string();
+    const laufErgebnis ppm = skriptLaufen(lauf, "ppm " + ziel + ".ppm\n");
+    const laufErgebnis png = skriptLaufen(lauf, "png " + ziel + ".png\n");
+    EXPECT_EQ(ppm.status, 1);
+    EXPECT_EQ(ppm.meldungen, "Impossible d'écrire l'image « " + ziel +
+                                 ".ppm » : l'image n'a pas pu être codée.\n");
+    EXPECT_EQ(png.status, 1);
+    EXPECT_EQ(png.meldungen, "Impossible d'écrire l'image « " + ziel +
+                                 ".png » : l'image n'a pas pu être codée.\n");
+    EXPECT_TRUE(fs::is_empty(ordner));
+}
+
+// The script language decodes its data lines without Qt now; lessons written before must read
+// as Qt read them, and the lessons written now as Qt wrote them.
+TEST(base64, decodesAndEncodesAsQtDoes)
+{
+    const auto qtGelesen = [](const std::string& text) -> std::optional<std::string> {
+        const auto r = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+        if (!r)
+            return std::nullopt;
+        return r.decoded.toStdString();
+    };
+    std::vector<std::string> faelle = {
+        "",      "QQ",     "QQ=",  "QQ==", "QUI=",     "QUJD",   "Q",        "QQ===",   "Q===",
+        "=",     "==",     "====", "QU=D", "QUJD====", "QUJDRA", "QUJDRA==", "QUJDRA=", "Q U",
+        "QUJ\n", "QUJD\r", "-_-_", "+/+/", "QUJ=QUJ=", "A=B=",   "////",     "QUJDR==="};
+    std::mt19937 zufall(23);
+    const std::string zeichen = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    for (int k = 0; k < 20000; ++k) {
+        std::string text;
+        const int laenge = static_cast<int>(zufall() % 13);
+        for (int i = 0; i < laenge; ++i)
+            text += zeichen[zufall() % zeichen.size()];
+        // Padding and stray characters now and then, anywhere.
+        if (zufall() % 2 == 0 && !text.empty())
+            text[zufall() % text.size()] = '=';
+        if (zufall() % 3 == 0)
+            text += std::string(zufall() % 3, '=');
+        if (zufall() % 7 == 0 && !text.empty())
+            text[zufall() % text.size()] = static_cast<char>(zufall() % 256);
+        faelle.push_back(text);
+    }
+    for (const std::string& text : faelle)
+        ASSERT_EQ(base64Dekodieren(text), qtGelesen(text)) << "\"" << maskiert(text) << "\"";
+
+    for (int laenge = 0; laenge < 200; ++laenge) {
+        std::string bytes;
+        for (int i = 0; i < laenge; ++i)
+            bytes += static_cast<char>(zufall() % 256);
+        const std::string text = base64Kodieren(bytes);
+        ASSERT_EQ(text, QByteArray::fromStdString(bytes).toBase64().toStdString());
+        ASSERT_EQ(base64Dekodieren(text), bytes);
+    }
 }
 
 TEST(skriptLauf, theWindowsPicturePathDrawsAVineInAViewLikeThePixelRules)

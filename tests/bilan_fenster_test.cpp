@@ -23,11 +23,11 @@
 #include <sys/stat.h>
 
 #include "app/bedienung.h"
-#include "batch/skript.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
 #include "qt/qtLeinwand.h"
+#include "skript/skript.h"
 
 using namespace taille;
 

@@ -8,10 +8,10 @@
 #include <sstream>
 #include <thread>
 
-#include "batch/skript.h"
 #include "bilan/bilanz.h"
 #include "bilan/vorschlag.h"
 #include "model/zweigSpeicher.h"
+#include "skript/skript.h"
 #include "testHilfen.h"
 
 using namespace taille;

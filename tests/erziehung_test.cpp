@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "app/fensterZustand.h"
-#include "batch/skript.h"
 #include "bilan/erziehung.h"
 #include "bilan/vorschlag.h"
+#include "skript/skript.h"
 
 #include <sstream>
 

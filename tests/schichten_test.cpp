@@ -41,9 +41,12 @@ const std::map<std::string, schicht> schichten{
     {"app", {{"draw", "season", "tools", "files", "help", "view", "model", "system"}}},
     {"bilan", {kern}},
     {"qt", {kern, true}},
-    {"batch", {mit(kern, {"qt", "bilan"}), true}},
+    // The script language, which both headless drivers speak, has no Qt.
+    {"skript", {mit(kern, {"bilan"})}},
+    {"batch", {mit(kern, {"qt", "bilan", "skript"}), true}},
+    {"web", {mit(kern, {"bilan", "skript"})}},
     // The window writes and reads lessons, which are scripts of the batch driver.
-    {"fenster", {mit(kern, {"qt", "bilan", "batch"}), true}},
+    {"fenster", {mit(kern, {"qt", "bilan", "skript", "batch"}), true}},
 };
 
 // What the folder's file includes against its layer: one line per include it may not have.
@@ -134,6 +137,9 @@ TEST(schichten, theCheckFindsWhatALayerMayNotInclude)
         {"qt", "#include <QImage>\n#include \"draw/leinwand.h\"\n", 0},
         {"qt", "#include \"fenster/tform1.h\"\n", 1},
         {"batch", "#include \"qt/qtLeinwand.h\"\n#include \"app/fensterZustand.h\"\n", 0},
+        {"skript", "#include <QByteArray>\n#include \"qt/qtLeinwand.h\"\n", 2},
+        {"skript", "#include \"bilan/bilanz.h\"\n#include \"app/befehl.h\"\n", 0},
+        {"web", "#include \"skript/skript.h\"\n#include \"batch/x.h\"\n", 1},
         {"neu", "#include <vector>\n", 1},
         {"model", "// #include would be nice here\n#include \"fuzzEingaben.h\"\n", 0},
     };

@@ -11,9 +11,9 @@
 #include "app/bedienung.h"
 #include "app/sitzung.h"
 #include "app/zustandsTeile.h"
-#include "batch/skript.h"
 #include "draw/protokollLeinwand.h"
 #include "model/zweigSpeicher.h"
+#include "skript/skript.h"
 
 using namespace taille;
 namespace fs = std::filesystem;

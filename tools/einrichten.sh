@@ -13,6 +13,13 @@ pakete=(qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev cma
 if [ "${TAILLE_PRESET:-default}" = fuzz ]; then
   pakete+=(clang-14 libclang-rt-14-dev)
 fi
+# The core in WebAssembly needs emscripten and node with npm (a node from elsewhere, such as
+# NodeSource's, counts too: its package brings npm itself).
+if [ "${TAILLE_PRESET:-default}" = web ]; then
+  pakete+=(emscripten)
+  command -v node >/dev/null || pakete+=(nodejs)
+  command -v npm >/dev/null || pakete+=(npm)
+fi
 # The benchmarks need Google Benchmark.
 if [ "${TAILLE_PRESET:-default}" = bench ]; then
   pakete+=(libbenchmark-dev)
@@ -36,6 +43,12 @@ fi
 preset=${TAILLE_PRESET:-default}
 ordner=build
 [ "$preset" = default ] || ordner="build-$preset"
+# emscripten's optimiser needs acorn, which Debian's emscripten expects from a Debian package
+# that this node may not see: it is kept in the build folder (the preset sets NODE_PATH).
+if [ "$preset" = web ] && [ ! -f "$ordner/node_modules/acorn/package.json" ]; then
+  mkdir -p "$ordner"
+  npm install --prefix "$ordner" --no-save --no-package-lock --no-audit --no-fund acorn@8
+fi
 # TAILLE_STRENG=1 (the CI build): every warning is an error.
 if [ -n "${TAILLE_STRENG:-}" ]; then
   cmake --preset "$preset" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON

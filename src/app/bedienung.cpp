@@ -18,7 +18,7 @@ public:
     template <typename T> void operator()(const T& wert)
     {
         if constexpr (std::is_same_v<T, double>)
-            bytes(std::bit_cast<std::uint64_t>(wert));
+            bytes(__builtin_bit_cast(std::uint64_t, wert));
         else
             bytes(static_cast<std::uint64_t>(wert));
     }

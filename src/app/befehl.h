@@ -25,6 +25,7 @@ enum class befehlArt {
     speichern,
     laden,
     png,
+    ppm, // the paint box's pixels as a PPM image, the same as png's
     protokoll,
     vorschauPng,
     vorschauProtokoll,

@@ -159,6 +159,7 @@ std::string sitzung::anwenden(fensterZustand& z, const befehl& b)
     case befehlArt::vorschlagDatei:
     case befehlArt::vorschlagAnwenden:
     case befehlArt::png:
+    case befehlArt::ppm:
     case befehlArt::protokoll:
     case befehlArt::vorschauPng:
     case befehlArt::vorschauProtokoll:
@@ -332,6 +333,7 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
 {
     switch (b.art) {
     case befehlArt::png:
+    case befehlArt::ppm:
     case befehlArt::protokoll:
     case befehlArt::lektionSpeichern:
     case befehlArt::vorschauPng:

@@ -2,7 +2,7 @@
 #include <QtGlobal>
 #include <iostream>
 
-#include "batch/skript.h"
+#include "skript/skript.h"
 
 int main(int argc, char** argv)
 {

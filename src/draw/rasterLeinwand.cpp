@@ -714,8 +714,9 @@ void rasterLeinwand::teilbildBeenden()
     if (!ebenenBereit) {
         vorher = grund;
         nachher.assign(flaeche, 0);
-        const pixelBild vorherBild{vorher.data(), ziel.breite, ziel.hoehe, b};
-        const pixelBild nachherBild{nachher.data(), ziel.breite, ziel.hoehe, b};
+        const auto zeile = static_cast<std::ptrdiff_t>(b);
+        const pixelBild vorherBild{vorher.data(), ziel.breite, ziel.hoehe, zeile};
+        const pixelBild nachherBild{nachher.data(), ziel.breite, ziel.hoehe, zeile};
         inBaendern(bandZahl(formenGesamt), [&](int, long long vonY, long long bisY) {
             listeZeichnen(0, teilVon, vorherBild, vonY, bisY);
             listeZeichnen(teilBis, formenGesamt, nachherBild, vonY, bisY);

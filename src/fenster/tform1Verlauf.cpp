@@ -15,11 +15,11 @@
 #include <new>
 #include <sstream>
 
-#include "batch/skript.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
+#include "skript/skript.h"
 
 namespace taille {
 

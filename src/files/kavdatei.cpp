@@ -78,7 +78,7 @@ void intSchreiben(zweigSatz& satz, int pos, int wert)
 
 void doubleSchreiben(zweigSatz& satz, int pos, double wert)
 {
-    const auto u = std::bit_cast<std::uint64_t>(wert);
+    const auto u = __builtin_bit_cast(std::uint64_t, wert);
     for (int i = 0; i < 8; ++i)
         satz[pos + i] = static_cast<std::uint8_t>(u >> (8 * i));
 }
@@ -101,7 +101,7 @@ double doubleLesen(const std::uint8_t* satz, int pos)
     std::uint64_t u = 0;
     for (int i = 0; i < 8; ++i)
         u |= static_cast<std::uint64_t>(satz[pos + i]) << (8 * i);
-    return std::bit_cast<double>(u);
+    return __builtin_bit_cast(double, u);
 }
 
 // Files written by hand or by other tools may hold any byte here.
@@ -469,9 +469,7 @@ std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const 
 std::string kavDateiHolen(const std::string& pfad, std::string& bytes, std::uint64_t erlaubt)
 {
     // Weighed before it is read, as an open weighs it.
-    struct stat info {};
-    if (::stat(pfad.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
-        const auto groesse = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+    if (std::uint64_t groesse = 0; regulaereDateiGroesse(pfad, groesse)) {
         const std::uint64_t saetze = groesse / satzGroesse + (groesse % satzGroesse != 0);
         if (saetze > 1 && saetze - 1 > erlaubt)
             return ladeFehler(pfad, "la m\xC3\xA9moire ne suffit pas pour cette vigne (" +
@@ -511,6 +509,12 @@ std::string rebenDatei::oeffnen(const std::string& pfad, zufall& zufallsFolge, i
 {
     if (pfad.find('\0') != std::string::npos)
         return ladeFehler(pfad, "le nom contient un caractère nul");
+#ifdef TAILLE_DATEIEN_IM_SPEICHER
+    std::string bytes;
+    if (const int fehler = ganzeDateiLesen(pfad, bytes); fehler != keinFehler)
+        return ladeFehler(pfad, systemFehler(fehler, false));
+    return lesen(pfad, bytes, zufallsFolge, aus, erlaubt);
+#else
     // Not blocking: a FIFO without a writer would otherwise hold the open forever.
     const int fd = ::open(pfad.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -527,6 +531,7 @@ std::string rebenDatei::oeffnen(const std::string& pfad, zufall& zufallsFolge, i
     dateiQuelle quelle(fd);
     return lesenAus(pfad, quelle, static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0)),
                     zufallsFolge, aus, erlaubt);
+#endif
 }
 
 std::string rebenDatei::lesen(const std::string& name, const std::string& bytes,

@@ -14,6 +14,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/heap.h>
+#endif
+
 namespace taille {
 
 namespace {
@@ -209,7 +213,15 @@ std::uint64_t speicherGrenzeErmitteln(const speicherQuellen& q)
 
 std::uint64_t speicherGrenzeErmitteln()
 {
+#ifdef __EMSCRIPTEN__
+    // WebAssembly has no /proc, cgroups or rlimits: the heap grows up to its maximum, 4 GB at
+    // most for 32-bit addresses, and what lies below the top of the heap now is taken.
+    const std::uint64_t hoechstens =
+        std::min<std::uint64_t>(emscripten_get_heap_max(), std::uint64_t{4} << 30);
+    return raum(hoechstens, reinterpret_cast<std::uintptr_t>(::sbrk(0)));
+#else
     return speicherGrenzeErmitteln(speicherQuellen{});
+#endif
 }
 
 } // namespace taille

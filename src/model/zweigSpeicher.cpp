@@ -46,10 +46,12 @@ constexpr std::size_t platzBytes = 1408;
 static_assert(platzBytes >= sizeof(zweig) && platzBytes % alignof(zweig) == 0 &&
               kopfBytes % alignof(zweig) == 0);
 
+#ifndef __EMSCRIPTEN__
 // About what a block of small pages takes to fault in, and how many blocks go without huge pages
 // once one was slower.
 constexpr std::chrono::microseconds kleineSeitenDauer{1000};
 constexpr std::uint32_t bloeckeOhneRiesenSeiten = 64;
+#endif
 
 constexpr std::uint32_t plaetze(std::size_t blockBytes)
 {
@@ -139,6 +141,14 @@ char* platz(block* b, std::uint32_t index)
 void* seitenHolen()
 {
     constexpr std::size_t n = seitenBlockBytes;
+#ifdef __EMSCRIPTEN__
+    // The WebAssembly heap has no pages to map, and its mmap gives back no part of a mapping:
+    // the block comes from the general allocator, aligned all the same.
+    void* block = std::aligned_alloc(n, n);
+    if (!block)
+        throw std::bad_alloc();
+    return block;
+#else
     const auto ausrichtung = [](void* p) { return reinterpret_cast<std::uintptr_t>(p) % n; };
     constexpr int schutz = PROT_READ | PROT_WRITE;
     constexpr int art = MAP_PRIVATE | MAP_ANONYMOUS;
@@ -186,6 +196,7 @@ void* seitenHolen()
     if (riesig && std::chrono::steady_clock::now() - beginn > kleineSeitenDauer)
         speicher.ohneRiesenSeiten = bloeckeOhneRiesenSeiten;
     return roh;
+#endif
 }
 
 block* neuerBlock()
@@ -210,10 +221,13 @@ block* neuerBlock()
 void blockZurueck(block* b)
 {
     TAILLE_FREIGEBEN(platz(b, 0), speicher.platzAnzahl * platzBytes);
-    if (speicher.herkunft == blockHerkunft::seiten)
+#ifndef __EMSCRIPTEN__
+    if (speicher.herkunft == blockHerkunft::seiten) {
         ::munmap(b, speicher.blockBytes);
-    else
-        std::free(b);
+        return;
+    }
+#endif
+    std::free(b);
 }
 
 } // namespace

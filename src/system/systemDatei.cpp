@@ -1,5 +1,6 @@
 #include "system/systemDatei.h"
 
+#include <algorithm>
 #include <cerrno>
 
 #include <fcntl.h>
@@ -7,6 +8,8 @@
 
 namespace taille {
 
+// Where files are bytes in memory, dateiAblage.cpp reads them.
+#ifndef TAILLE_DATEIEN_IM_SPEICHER
 int ganzeDateiLesen(const std::string& pfad, std::string& bytes)
 {
     // Not blocking: a FIFO without a writer would otherwise hold the open forever.
@@ -37,6 +40,16 @@ int ganzeDateiLesen(const std::string& pfad, std::string& bytes)
         bytes.append(stueck, static_cast<std::size_t>(n));
     }
 }
+
+bool regulaereDateiGroesse(const std::string& pfad, std::uint64_t& groesse)
+{
+    struct stat info {};
+    if (::stat(pfad.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    groesse = static_cast<std::uint64_t>(std::max<off_t>(info.st_size, 0));
+    return true;
+}
+#endif
 
 std::string systemFehler(int nummer, bool schreiben)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include <unistd.h>
@@ -14,6 +15,9 @@ constexpr int keineDatei = -1; // neither a regular file nor a folder
 // never reads a device or a pipe, which might not end. Returns keinFehler, the errno of the
 // failure (EISDIR for a folder) or keineDatei; after a failed read, bytes holds what came before.
 int ganzeDateiLesen(const std::string& pfad, std::string& bytes);
+
+// The size of the regular file at pfad; false when there is none.
+bool regulaereDateiGroesse(const std::string& pfad, std::uint64_t& groesse);
 
 // The French text of a failure of the system, or of keineDatei. A missing entry means a missing
 // folder when writing, a missing file when reading.

@@ -1,4 +1,4 @@
-#include "batch/skript.h"
+#include "skript/skript.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,10 +10,10 @@
 #include <span>
 
 #include "app/bedienung.h"
-#include "batch/zeilen.h"
 #include "bilan/vorschlag.h"
 #include "draw/bildStift.h"
-#include "qt/bildDatei.h"
+#include "skript/base64.h"
+#include "skript/zeilen.h"
 #include "system/sicherSchreiben.h"
 
 namespace taille {
@@ -58,6 +58,7 @@ constexpr befehlsForm befehlsFormen[] = {
     {"save", befehlArt::speichern, argumentForm::datei, "save FILE"},
     {"open", befehlArt::laden, argumentForm::datei, "open FILE"},
     {"png", befehlArt::png, argumentForm::datei, "png FILE"},
+    {"ppm", befehlArt::ppm, argumentForm::datei, "ppm FILE"},
     {"trace", befehlArt::protokoll, argumentForm::datei, "trace FILE"},
     {"history-back", befehlArt::verlaufZurueck, argumentForm::anzahl, "history-back [N]"},
     {"history-forward", befehlArt::verlaufVor, argumentForm::anzahl, "history-forward [N]"},
@@ -313,15 +314,12 @@ skriptZeile zeileLesen(std::string_view text)
             zeile.fehler = "history-go needs N of at least 0: " + inAnfuehrung(w[1]);
         break;
     case argumentForm::daten: {
-        const auto bytes = QByteArray::fromBase64Encoding(
-            QByteArray(w[1].data(), static_cast<qsizetype>(w[1].size())),
-            QByteArray::AbortOnBase64DecodingErrors);
+        std::optional<std::string> bytes = base64Dekodieren(w[1]);
         if (!bytes) {
             zeile.fehler = "not base64 data: " + inAnfuehrung(w[1].substr(0, 20));
             break;
         }
-        b.daten = std::make_shared<const std::string>(
-            bytes.decoded.constData(), static_cast<std::size_t>(bytes.decoded.size()));
+        b.daten = std::make_shared<const std::string>(std::move(*bytes));
         break;
     }
     case argumentForm::name: {
@@ -436,6 +434,10 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
         meldung = pngSchreiben(b.datei);
         sitz.gemalt();
         break;
+    case befehlArt::ppm:
+        meldung = ppmSchreiben(b.datei);
+        sitz.gemalt();
+        break;
     case befehlArt::protokoll:
         meldung = protokollSchreiben(b.datei);
         sitz.gemalt();
@@ -528,10 +530,29 @@ std::string skriptLauf::pngSchreiben(const std::string& pfad)
     // The window's export writes its PNG through the same function; it starts from the pen and
     // brush of the canvas the state draws onto, and leaves its own there.
     zustand.setzeLeinwand(&paintBoxLeinwand);
-    std::string meldung = taille::pngSchreiben(zustand, pfad);
+    std::string meldung = pngBildSchreiben(zustand, pfad);
     zustand.setzeLeinwand(nullptr);
     bilderMitStift = zustand.bilder;
     return meldung;
+}
+
+std::string skriptLauf::ppmSchreiben(const std::string& pfad)
+{
+    // As png draws it: onto an image of its own, from the paint box canvas's pen and brush,
+    // whose pen and brush it then leaves there.
+    speicherLeinwand bild;
+    stiftUndPinsel(bild, paintBoxLeinwand);
+    zustand.setzeLeinwand(&bild);
+    zustand.bildZeichnen();
+    zustand.setzeLeinwand(nullptr);
+    stiftUndPinsel(paintBoxLeinwand, bild);
+    bilderMitStift = zustand.bilder;
+    const std::string daten = ppmDaten(bild.breite(), bild.hoehe(), bild.pixel());
+    const std::string problem =
+        daten.empty() ? std::string("l'image n'a pas pu être codée") : sicherSchreiben(pfad, daten);
+    if (problem.empty())
+        return {};
+    return "Impossible d'écrire l'image « " + pfad + " » : " + problem + ".";
 }
 
 std::string skriptLauf::protokollSchreiben(const std::string& pfad)
@@ -598,9 +619,7 @@ std::string lektionText(const std::vector<befehl>& befehle)
             for (std::size_t von = 0; von < daten.size(); von += stueck) {
                 const std::size_t n = std::min(stueck, daten.size() - von);
                 text += "data ";
-                text += QByteArray(daten.data() + von, static_cast<qsizetype>(n))
-                            .toBase64()
-                            .toStdString();
+                text += base64Kodieren(std::string_view(daten).substr(von, n));
                 text += '\n';
             }
             text += "open-bytes ";
@@ -644,6 +663,7 @@ std::string lektionText(const std::vector<befehl>& befehle)
         case befehlArt::speichern:
         case befehlArt::laden:
         case befehlArt::png:
+        case befehlArt::ppm:
         case befehlArt::protokoll:
         case befehlArt::lektionSpeichern:
         case befehlArt::vorschauPng:
@@ -678,9 +698,10 @@ lektionGelesen lektionLesen(std::istream& text)
         if (gelesen.fehler.empty() && gelesen.aktion) {
             const befehlArt art = gelesen.aktion->art;
             if (art == befehlArt::speichern || art == befehlArt::laden || art == befehlArt::png ||
-                art == befehlArt::protokoll || art == befehlArt::lektionSpeichern ||
-                art == befehlArt::vorschauPng || art == befehlArt::vorschauProtokoll ||
-                art == befehlArt::bericht || art == befehlArt::vorschlagDatei)
+                art == befehlArt::ppm || art == befehlArt::protokoll ||
+                art == befehlArt::lektionSpeichern || art == befehlArt::vorschauPng ||
+                art == befehlArt::vorschauProtokoll || art == befehlArt::bericht ||
+                art == befehlArt::vorschlagDatei)
                 gelesen.fehler = "reads or writes a file, which a lesson never does";
             else if (lektion.befehle.empty() && art != befehlArt::start)
                 gelesen.fehler = "a lesson starts with \"start W H\"";
@@ -751,16 +772,15 @@ std::string skriptLauf::vorschauSchreiben(const std::string& pfad, bool alsPng)
         return meldung;
     // The picture of the copy, starting from the pen and brush the paint box holds now.
     fensterZustand& kopie = lauf->zustand();
-    if (alsPng) {
-        qtLeinwand bild;
-        stiftUndPinsel(bild, paintBoxLeinwand);
-        kopie.setzeLeinwand(&bild);
-        kopie.bildZeichnen();
-        kopie.setzeLeinwand(nullptr);
-        return bild.alsPngSpeichern(pfad);
-    }
     protokollLeinwand protokoll;
     stiftUndPinsel(protokoll, paintBoxLeinwand);
+    if (alsPng) {
+        protokoll.aufzeichnen = false;
+        kopie.setzeLeinwand(&protokoll);
+        std::string meldung = pngBildSchreiben(kopie, pfad);
+        kopie.setzeLeinwand(nullptr);
+        return meldung;
+    }
     kopie.setzeLeinwand(&protokoll);
     kopie.bildZeichnen();
     kopie.setzeLeinwand(nullptr);
@@ -899,6 +919,7 @@ ends (Windows) are ignored.
   save FILE         save the vine to FILE, used as given (no ".kav" is appended)
   open FILE         open the vine file FILE
   png FILE          write the picture of the paint box as a PNG image
+  ppm FILE          the same pixels as a binary PPM image (P6), as every build writes it
   trace FILE        draw the picture once onto the recording canvas and write its
                     operations to FILE, one line each
   paint [N]         draw the picture N times (N at least 1, default 1) into the paint

@@ -12,7 +12,7 @@
 #include "app/sitzung.h"
 #include "bilan/bilanz.h"
 #include "draw/protokollLeinwand.h"
-#include "qt/qtLeinwand.h"
+#include "draw/speicherLeinwand.h"
 
 namespace taille {
 
@@ -58,15 +58,17 @@ public:
     regelTafel regeln;
     horizont vorschauHorizont = horizont::einJahr;
 
-    // The paint box's image, as the window has it: png and paint draw into it.
-    qtLeinwand paintBoxBild;
+    // The paint box's image, as the window has it: paint draws into it.
+    speicherLeinwand paintBoxBild;
 
 private:
     bool befehlAusfuehren(const befehl& b, std::ostream& meldungen);
     // Draws the picture into the paint box's image, from the pen and brush of the paint box's
     // canvas, and leaves the picture's own pen and brush there, as a picture on the screen would.
     void bildMalen();
+    // png and ppm: the picture drawn onto an image of its own, as the window's export draws it.
     std::string pngSchreiben(const std::string& pfad);
+    std::string ppmSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
     // The look ahead grown to the horizon, or the message why it cannot be.
     std::string vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte);
@@ -104,6 +106,12 @@ lektionGelesen lektionLesen(std::istream& text);
 std::string lektionsFehlerFranzoesisch(const std::string& fehler);
 
 extern const char* const batchGebrauch;
+
+// The picture of the state as a PNG file: drawn from the pen and brush of the state's canvas,
+// whose pen and brush it then leaves as its own, and saved as vine files are. Empty text, or a
+// French message naming the file. Each driver links its own: the desktop's draws through Qt;
+// a build without Qt refuses, and ppm gives the same pixels.
+std::string pngBildSchreiben(fensterZustand& zustand, const std::string& pfad);
 
 // The whole driver behind main: command line, script, exit status.
 int batchProgramm(const std::vector<std::string>& argumente, std::istream& eingabe,

@@ -1,4 +1,4 @@
-#include "batch/zeilen.h"
+#include "skript/zeilen.h"
 
 #include <istream>
 

@@ -1,0 +1,45 @@
+#include "draw/speicherLeinwand.h"
+
+namespace taille {
+
+void speicherLeinwand::bildBeginnen(int breite, int hoehe)
+{
+    if (breite <= 0 || hoehe <= 0) {
+        bildBreite = bildHoehe = 0;
+        bildPixel.clear();
+    } else if (breite != bildBreite || hoehe != bildHoehe) {
+        bildBreite = breite;
+        bildHoehe = hoehe;
+        // A fresh image starts white, as the window's does.
+        bildPixel.assign(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe),
+                         0xffffffffu);
+    }
+    pixelBild ziel;
+    if (!bildPixel.empty()) {
+        ziel.pixel = bildPixel.data();
+        ziel.breite = bildBreite;
+        ziel.hoehe = bildHoehe;
+        ziel.zeile = bildBreite;
+    }
+    zielSetzen(ziel);
+    rasterLeinwand::bildBeginnen(breite, hoehe);
+}
+
+std::string ppmDaten(int breite, int hoehe, const std::vector<std::uint32_t>& pixel)
+{
+    if (breite <= 0 || hoehe <= 0 ||
+        pixel.size() != static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe))
+        return {};
+    std::string daten = "P6\n" + std::to_string(breite) + " " + std::to_string(hoehe) + "\n255\n";
+    const std::size_t kopf = daten.size();
+    daten.resize(kopf + pixel.size() * 3);
+    char* ziel = daten.data() + kopf;
+    for (const std::uint32_t p : pixel) {
+        *ziel++ = static_cast<char>((p >> 16) & 0xFF);
+        *ziel++ = static_cast<char>((p >> 8) & 0xFF);
+        *ziel++ = static_cast<char>(p & 0xFF);
+    }
+    return daten;
+}
+
+} // namespace taille
