@@ -581,4 +581,96 @@ TEST(verlaufSpeicher, aStepThatRunsOutOfMemoryKeepsTheHistoryConsistent)
     vorJedemZweig = nullptr;
 }
 
+// However the state was reached, through the history, a script's start or straight on, a press
+// must find the vine laid out as that state had it: the start state was never drawn once.
+struct wegFall {
+    const char* name;
+    std::vector<befehl> weg;    // after the program start
+    std::vector<befehl> direkt; // to the same state without going back
+};
+
+void PrintTo(const wegFall& f, std::ostream* aus)
+{
+    *aus << f.name;
+}
+
+class gleicherZustand : public ::testing::TestWithParam<wegFall> {};
+
+// The front of the window: its state draws onto a canvas, and the session's pictures of a step
+// in the history are drawn from a copy.
+struct fensterFront {
+    protokollLeinwand leinwand;
+    fensterZustand zustand;
+    sitzung sitz{zustand};
+    fensterFront()
+    {
+        leinwand.aufzeichnen = false;
+        zustand.setzeLeinwand(&leinwand);
+        sitz.ausfuehren(befehlMit(befehlArt::start, startClientBreite, startClientHoehe));
+        sitz.ausfuehren(befehlMit(befehlArt::malen));
+    }
+};
+
+TEST_P(gleicherZustand, aCutThereCutsAsOnTheStateReachedDirectly)
+{
+    const wegFall& fall = GetParam();
+    const std::vector<befehl> schnitt = {befehlMit(befehlArt::schneiden),
+                                         befehlMit(befehlArt::druecken, 300, 300),
+                                         befehlMit(befehlArt::wachsen, 1)};
+    const auto danach = [&](const std::vector<befehl>& weg, auto& front, fensterZustand& z) {
+        for (const befehl& b : weg)
+            EXPECT_EQ(front(b), "");
+        for (const befehl& b : schnitt)
+            for (int k = 0; k < (b.art == befehlArt::wachsen ? 12 : 1); ++k)
+                front(b);
+        return std::pair{z.rebe.stock->zweigAnzahl(), kavBytes(z)};
+    };
+    for (const bool fenster : {false, true}) {
+        SCOPED_TRACE(fenster ? "window" : "batch driver");
+        std::pair<int, std::string> soll, ist;
+        for (const bool direkt : {true, false}) {
+            const std::vector<befehl>& weg = direkt ? fall.direkt : fall.weg;
+            std::pair<int, std::string>& ergebnis = direkt ? soll : ist;
+            if (fenster) {
+                fensterFront f;
+                auto front = [&](const befehl& b) { return f.sitz.ausfuehren(b); };
+                ergebnis = danach(weg, front, f.zustand);
+            } else {
+                skriptLauf lauf(startClientBreite, startClientHoehe);
+                std::ostringstream meldungen;
+                auto front = [&](const befehl& b) {
+                    lauf.ausfuehren(b, meldungen);
+                    return meldungen.str();
+                };
+                ergebnis = danach(weg, front, lauf.zustand);
+            }
+        }
+        EXPECT_EQ(ist.first, soll.first) << "branches after the cut and a year";
+        EXPECT_TRUE(ist.second == soll.second) << "vine file bytes differ";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    wege, gleicherZustand,
+    ::testing::Values(
+        wegFall{"historyGoToTheStart",
+                {befehlMit(befehlArt::wachsen, 3), befehlMit(befehlArt::verlaufGehen, 0)},
+                {}},
+        wegFall{"historyBackToTheStart",
+                {befehlMit(befehlArt::wachsen, 1), befehlMit(befehlArt::verlaufZurueck, 1)},
+                {}},
+        wegFall{"backAcrossNewToTheStart",
+                {befehlMit(befehlArt::neu), befehlMit(befehlArt::verlaufZurueck, 1)},
+                {}},
+        wegFall{"aScriptsOwnStart",
+                {befehlMit(befehlArt::wachsen, 3),
+                 befehlMit(befehlArt::start, startClientBreite, startClientHoehe)},
+                {}},
+        wegFall{"backAndForthToAGrownVine",
+                {befehlMit(befehlArt::wachsen, 1), befehlMit(befehlArt::wachsen, 1),
+                 befehlMit(befehlArt::wachsen, 1), befehlMit(befehlArt::verlaufZurueck, 3),
+                 befehlMit(befehlArt::verlaufVor, 2)},
+                {befehlMit(befehlArt::wachsen, 1), befehlMit(befehlArt::wachsen, 1)}}),
+    [](const ::testing::TestParamInfo<wegFall>& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "model/legen.h"
+
 namespace taille {
 
 namespace {
@@ -75,6 +77,9 @@ void zustandsTeile::neustart(fensterZustand& z, int clientBreite, int clientHoeh
     z.datei = frisch.datei;
     z.monatText = frisch.monatText;
     z.modusText = frisch.modusText;
+    // The window is painted as soon as it is shown, before anyone can act; the history's first
+    // state and a script's start must answer a press as that paint leaves the vine.
+    zweigLegen(*z.rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
 }
 
 } // namespace taille

@@ -37,8 +37,8 @@ struct zustandsTeile {
     static void rebeSetzen(fensterZustand& z, rebeStand&& r);
     static ansichtStand ansicht(const fensterZustand& z);
     static void ansichtSetzen(fensterZustand& z, const ansichtStand& a);
-    // The state exactly as the program starts with this client size, before its first paint:
-    // the random sequence and the record buffer from their beginning too.
+    // The state exactly as the program starts with this client size, laid out as its first
+    // paint leaves it: the random sequence and the record buffer from their beginning too.
     static void neustart(fensterZustand& z, int clientBreite, int clientHoehe);
 };
 
