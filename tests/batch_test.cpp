@@ -254,6 +254,102 @@ TEST(lektionLesen, holdsAtMostAMillionCommandsEachPressCounted)
     }
 }
 
+// The window reads a lesson with lektionLesen, taille-batch runs it as a script: both must take
+// the same lessons, refuse the same ones at the same line, and take them to the same vine.
+TEST(lektionLesen, readsEveryLessonAsTheBatchDriverRunsIt)
+{
+    const std::string lektion = "start 697 466\ngrow 14\ncut-tool\nmove 385 200\npress 385 200\n";
+    std::string windows;
+    for (const char c : lektion)
+        windows += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    struct fall {
+        std::string name;
+        std::string text;
+        long long fehlerZeile; // 0: taken
+        std::string fehler;
+    };
+    const fall faelle[] = {
+        {"unix", lektion, 0, ""},
+        {"windows line ends and byte order mark", "\xEF\xBB\xBF" + windows, 0, ""},
+        {"windows line ends without the mark", windows, 0, ""},
+        {"comment line too long", "start 697 466\n# " + std::string(70'000, 'x') + "\ngrow\n", 2,
+         "longer than 65536 bytes"},
+        {"comment line of just 64 KB",
+         "start 697 466\n#" + std::string(zeileMax - 1, 'x') + "\ngrow\n", 0, ""},
+        {"one base64 character", "start 697 466\ndata A\nopen-bytes x.kav\n", 2,
+         "not base64 data, one character left over at its end: \"A\""},
+        {"five base64 characters", "start 697 466\ndata QUJDQ\nopen-bytes x.kav\n", 2,
+         "not base64 data, one character left over at its end: \"QUJDQ\""},
+    };
+    std::string sollVigne;
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        std::istringstream text(f.text);
+        const lektionGelesen gelesen = lektionLesen(text);
+        EXPECT_EQ(gelesen.fehlerZeile, f.fehlerZeile);
+        EXPECT_EQ(gelesen.fehler, f.fehler);
+
+        skriptLauf lauf(697, 466);
+        const laufErgebnis ergebnis = skriptLaufen(lauf, f.text);
+        if (f.fehlerZeile != 0) {
+            EXPECT_EQ(ergebnis.status, 2);
+            EXPECT_EQ(ergebnis.meldungen,
+                      "line " + std::to_string(f.fehlerZeile) + ": " + f.fehler + "\n");
+            continue;
+        }
+        EXPECT_EQ(ergebnis.status, 0) << ergebnis.meldungen;
+        // The commands the window takes lead where the driver's run led.
+        skriptLauf fenster(697, 466);
+        std::ostringstream meldungen;
+        for (const befehl& b : gelesen.befehle)
+            fenster.ausfuehren(b, meldungen);
+        const fs::path ordner = testOrdner();
+        befehl speichern = befehlMit(befehlArt::speichern);
+        speichern.datei = (ordner / "fenster.kav").string();
+        ASSERT_TRUE(fenster.ausfuehren(speichern, meldungen)) << meldungen.str();
+        speichern.datei = (ordner / "batch.kav").string();
+        ASSERT_TRUE(lauf.ausfuehren(speichern, meldungen)) << meldungen.str();
+        const std::string vigne = dateiLesen(ordner / "fenster.kav");
+        EXPECT_TRUE(vigne == dateiLesen(ordner / "batch.kav"));
+        if (f.name == "unix") {
+            sollVigne = vigne;
+        } else if (f.text.find("grow 14") != std::string::npos) {
+            EXPECT_TRUE(vigne == sollVigne) << "not the vine of the lesson in Unix form";
+        }
+    }
+}
+
+TEST(lektionLesen, namesWhatIsWrongInFrenchShowingControlCharacters)
+{
+    struct fall {
+        const char* text;
+        const char* meldung;
+    };
+    const fall faelle[] = {
+        {"start 697 466\npress 3\r0 200\n",
+         "ce n'est pas un nombre entier : \xC2\xAB 3\\x0d0 \xC2\xBB"},
+        {"start 697 466\n# "
+         "\xF0\x9F\x8D\x87"
+         "\n#x\x1b[2J\nflap\x07\n",
+         "commande inconnue \xC2\xAB flap\\x07 \xC2\xBB"},
+        {"start 697 466\ndata A\n", "ce ne sont pas des donn\xC3\xA9"
+                                    "es en base 64, un caract\xC3\xA8re reste seul \xC3\xA0 "
+                                    "la fin : \xC2\xAB A \xC2\xBB"},
+        {"start 697 466\ngrow\n#xxxxxxxx\n", nullptr},
+    };
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.text);
+        std::string text = f.text;
+        if (!f.meldung)
+            text.insert(text.size() - 1, zeileMax, 'x');
+        std::istringstream ein(text);
+        const lektionGelesen gelesen = lektionLesen(ein);
+        ASSERT_FALSE(gelesen.fehler.empty());
+        const std::string meldung = lektionsFehlerFranzoesisch(gelesen.fehler);
+        EXPECT_EQ(meldung, f.meldung ? f.meldung : "la ligne d\xC3\xA9passe 65536 octets");
+    }
+}
+
 struct abgelehntFall {
     const char* zeile;
     const char* fehler;

@@ -27,6 +27,7 @@
 #include <functional>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <sys/stat.h>
 
 #include "referenzBild.h"
@@ -35,6 +36,7 @@
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
 #include "qt/cursorDatei.h"
+#include "skript/skript.h"
 
 using namespace taille;
 
@@ -1020,7 +1022,7 @@ TEST_F(Hauptfenster, aLessonThatCannotBeUnderstoodIsRefusedNamingTheLineAndChang
 {
     QTemporaryDir ordner;
     struct fall {
-        const char* text;
+        std::string text;
         QString erwartet;
     };
     const fall faelle[] = {
@@ -1035,12 +1037,20 @@ TEST_F(Hauptfenster, aLessonThatCannotBeUnderstoodIsRefusedNamingTheLineAndChang
          QStringLiteral("ligne 2 : la commande grow demande N d'au moins 1")},
         {"start 697 466\ngrow 2000000000\n",
          QStringLiteral("ligne 2 : la leçon compte plus d'un million de commandes")},
+        // As taille-batch reads it: a line ends at 64 KB, a carriage return inside a line shows.
+        {"start 697 466\n# " + std::string(70'000, 'x') + "\ngrow\n",
+         QStringLiteral("ligne 2 : la ligne dépasse 65536 octets")},
+        {"start 697 466\r\ngrow\r\npress 3\r0 200\r\n",
+         QStringLiteral("ligne 3 : ce n'est pas un nombre entier : « 3\\x0d0 »")},
+        {"start 697 466\ndata A\nopen-bytes x.kav\n",
+         QStringLiteral("ligne 2 : ce ne sont pas des données en base 64, un caractère reste "
+                        "seul à la fin : « A »")},
     };
     for (const fall& f : faelle) {
         const QString pfad = ordner.filePath(QStringLiteral("faux.lecon"));
         QFile datei(pfad);
         ASSERT_TRUE(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        datei.write(f.text);
+        datei.write(f.text.data(), static_cast<qint64>(f.text.size()));
         datei.close();
         lektionsFenster fenster;
         zeigen(fenster);
@@ -1193,6 +1203,32 @@ TEST_F(Hauptfenster, aLessonRecordedInAnotherWindowSizeGivesTheWindowThatSize)
         EXPECT_EQ(fenster.zustand().ansicht.fensterBreite, mitte->width());
         EXPECT_EQ(fenster.zustand().ansicht.fensterHoehe, mitte->height());
     }
+}
+
+// A lesson saved on Windows, or edited there, plays as taille-batch plays it.
+TEST_F(Hauptfenster, aLessonWithWindowsLineEndsAndAByteOrderMarkPlaysAsItsUnixForm)
+{
+    QTemporaryDir ordner;
+    lektionsFenster fenster;
+    zeigen(fenster);
+    fenster.lektion = ordner.filePath(QStringLiteral("windows.lecon"));
+    QFile datei(fenster.lektion);
+    ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+    datei.write("\xEF\xBB\xBFstart 697 466\r\npaint\r\ngrow 3\r\ncut-tool\r\n"
+                "press 300 300\r\n");
+    datei.close();
+    teil<QAction>(fenster, "leconOeffnen1")->trigger();
+    ASSERT_NE(fenster.spieler(), nullptr);
+    EXPECT_EQ(fenster.spieler()->schrittAnzahl(), 4);
+    fenster.spieler()->gehe(fenster.spieler()->schrittAnzahl());
+    skriptLauf batch(697, 466);
+    std::ostringstream meldungen;
+    for (const befehl& b : {befehlMit(befehlArt::wachsen, 3), befehlMit(befehlArt::schneiden),
+                            befehlMit(befehlArt::druecken, 300, 300)})
+        batch.ausfuehren(b, meldungen);
+    EXPECT_EQ(fenster.zustand().rebe.monat, batch.zustand.rebe.monat);
+    EXPECT_EQ(fenster.zustand().rebe.stock->zweigAnzahl(), batch.zustand.rebe.stock->zweigAnzahl());
+    EXPECT_EQ(fenster.zustand().rebe.zufallsFolge.seed, batch.zustand.rebe.zufallsFolge.seed);
 }
 
 TEST_F(Hauptfenster, openingALessonAsksToSaveTheChangedVineFirst)

@@ -227,6 +227,11 @@ bool clientLesen(std::string_view text, int& breite, int& hoehe)
     return teilLesen(text.substr(0, x), breite) && teilLesen(text.substr(x + 1), hoehe);
 }
 
+std::string zeileZuLang()
+{
+    return "longer than " + std::to_string(zeileMax) + " bytes";
+}
+
 } // namespace
 
 skriptZeile zeileLesen(std::string_view text)
@@ -317,6 +322,13 @@ skriptZeile zeileLesen(std::string_view text)
         std::optional<std::string> bytes = base64Dekodieren(w[1]);
         if (!bytes) {
             zeile.fehler = "not base64 data: " + inAnfuehrung(w[1].substr(0, 20));
+            break;
+        }
+        // Unpadded text may leave a character alone at its end, which holds no byte: "data A"
+        // would pass for no bytes at all.
+        if (w[1].size() % 4 == 1) {
+            zeile.fehler = "not base64 data, one character left over at its end: " +
+                           inAnfuehrung(w[1].substr(w[1].size() > 20 ? w[1].size() - 20 : 0));
             break;
         }
         b.daten = std::make_shared<const std::string>(std::move(*bytes));
@@ -691,9 +703,17 @@ lektionGelesen lektionLesen(std::istream& text)
     lektionGelesen lektion;
     std::string zeile;
     std::string puffer; // the bytes of the data lines before an open-bytes
+    // The lines as taille-batch reads them, so that a lesson it replays the window takes too.
+    zeilenLeser leser(text);
     long long nummer = 0;
-    while (std::getline(text, zeile)) {
-        ++nummer;
+    for (zeilenLeser::ergebnis e; (e = leser.naechste(zeile)) != zeilenLeser::ergebnis::ende;) {
+        nummer = leser.nummer;
+        if (e == zeilenLeser::ergebnis::zuLang) {
+            lektion.befehle.clear();
+            lektion.fehlerZeile = nummer;
+            lektion.fehler = zeileZuLang();
+            return lektion;
+        }
         skriptZeile gelesen = zeileLesen(zeile);
         if (gelesen.fehler.empty() && gelesen.aktion) {
             const befehlArt art = gelesen.aktion->art;
@@ -809,7 +829,7 @@ int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldu
     for (zeilenLeser::ergebnis e; (e = leser.naechste(text)) != zeilenLeser::ergebnis::ende;) {
         const long long nummer = leser.nummer;
         if (e == zeilenLeser::ergebnis::zuLang) {
-            meldungen << "line " << nummer << ": longer than " << zeileMax << " bytes\n";
+            meldungen << "line " << nummer << ": " << zeileZuLang() << '\n';
             return 2;
         }
         const skriptZeile zeile = zeileLesen(text);
@@ -851,7 +871,8 @@ std::string uebersetzt(const std::string& fehler);
 
 std::string lektionsFehlerFranzoesisch(const std::string& fehler)
 {
-    return franzoesischeAnfuehrung(uebersetzt(fehler));
+    // A carriage return or another control character in the word shown must be seen.
+    return franzoesischeAnfuehrung(uebersetzt(maskiert(fehler)));
 }
 
 namespace {
@@ -867,6 +888,10 @@ std::string uebersetzt(const std::string& fehler)
         {"integer out of range: ", "nombre entier trop grand : "},
         {"unknown word ", "mot inconnu "},
         {"not base64 data: ", "ce ne sont pas des données en base 64 : "},
+        {"not base64 data, one character left over at its end: ",
+         "ce ne sont pas des données en base 64, un caractère reste seul à la fin : "},
+        {"a file name cannot hold a NUL byte: ",
+         "un nom de fichier ne peut pas contenir d'octet nul : "},
         {"reads or writes a file, which a lesson never does",
          "cette commande lit ou écrit un fichier, ce qu'une leçon ne fait jamais"},
         {"a lesson starts with ", "une leçon commence par "},
@@ -877,6 +902,8 @@ std::string uebersetzt(const std::string& fehler)
     for (const auto& [englisch, franzoesisch] : tafel)
         if (fehler.starts_with(englisch))
             return std::string(franzoesisch) + fehler.substr(englisch.size());
+    if (fehler == zeileZuLang())
+        return "la ligne dépasse " + std::to_string(zeileMax) + " octets";
     const std::size_t braucht = fehler.find(" needs ");
     if (braucht != std::string::npos) {
         std::string rest = fehler.substr(braucht + 7);
