@@ -158,6 +158,30 @@ TEST_F(bilanFenster, lookAheadCanBeCalledOffAndStartedAgain)
     EXPECT_FALSE(lehre.abbrechenKnopf->isEnabled());
 }
 
+// From January the next bud break is the fourth press, the first ripe clusters the ninth: the
+// bar counts to the horizon shown, whatever the report needs beyond it.
+TEST_F(bilanFenster, lookAheadCountsTheStepsOfItsOwnHorizon)
+{
+    pousser(8);
+    ASSERT_EQ(fenster->zustand().rebe.monat, 1);
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.vorschauAktion->setChecked(true);
+    lehre.bilanAktion->setChecked(true);
+    const struct {
+        int wahl;
+        int schritte;
+        int pressen; // of "pousser" that give its picture
+    } faelle[] = {{0, 12, 12}, {1, 4, 4}, {2, 9, 9}, {3, 24, 24}};
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(lehre.horizontWahl->itemText(f.wahl).toStdString());
+        lehre.horizontWahl->setCurrentIndex(f.wahl);
+        lehre.abwarten();
+        EXPECT_EQ(lehre.fortschritt->maximum(), f.schritte);
+        EXPECT_EQ(lehre.fortschritt->text(), QStringLiteral("pas %1 sur %1").arg(f.schritte));
+        EXPECT_TRUE(lehre.vorschau->bild() == spaeter(fenster->zustand(), f.pressen));
+    }
+}
+
 TEST_F(bilanFenster, lookAheadThatWouldNotFitSaysSoAndChangesNothing)
 {
     pousser(36);

@@ -23,18 +23,23 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <iostream>
 #include <memory>
 #include <sstream>
 #include <sys/stat.h>
+#include <thread>
 
 #include "referenzBild.h"
 
 #include "fenster/hilfform.h"
+#include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
+#include "model/zweigSpeicher.h"
 #include "qt/cursorDatei.h"
 #include "skript/skript.h"
 
@@ -709,6 +714,85 @@ TEST_F(Hauptfenster, aFileThatCannotBeOpenedIsReportedInAWarning)
     teil<QAction>(fenster, "laden1")->trigger();
     EXPECT_TRUE(meldung.contains(QStringLiteral("fehlt.kav"))) << meldung.toStdString();
     EXPECT_EQ(symbol, QMessageBox::Warning);
+}
+
+// What a teacher reads when the file chosen with "ouvr." is none of the program's vines.
+TEST_F(Hauptfenster, aFileThatIsNoVineIsNamedForWhatItIs)
+{
+    QTemporaryDir ordner;
+    struct fall {
+        const char* name;
+        QByteArray inhalt;
+        QString zuerst;  // the message's first line
+        QString genauer; // its details
+    };
+    const fall faelle[] = {
+        {"taille.lecon", "# Le\xC3\xA7on de taille\nstart 697 466\npaint\ngrow 3\n",
+         QStringLiteral("« taille.lecon » est une leçon, pas une vigne : ouvrez-la avec « ouvrir "
+                        "une leçon… » du menu « fich. »."),
+         QStringLiteral("c'est une leçon de taille, pas une vigne")},
+        {"long.lecon", QByteArray("start 697 466\r\n") + QByteArray(400, '#') + "\r\n",
+         QStringLiteral("« long.lecon » est une leçon, pas une vigne"),
+         QStringLiteral("c'est une leçon de taille, pas une vigne")},
+        {"court.kav", QByteArray(100, '\x01'),
+         QStringLiteral("« court.kav » n'est pas un fichier de vigne de ce programme."),
+         QStringLiteral("ce fichier n'est pas une vigne (il est trop court)")},
+    };
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(f.name);
+        dateiFenster fenster;
+        fenster.oeffnen = ordner.filePath(QString::fromLatin1(f.name));
+        QFile datei(fenster.oeffnen);
+        ASSERT_TRUE(datei.open(QIODevice::WriteOnly));
+        datei.write(f.inhalt);
+        datei.close();
+        teil<QPushButton>(fenster, "wachsen")->click();
+        QString zuerst;
+        QString genauer;
+        beiDialog<QMessageBox>([&](QMessageBox* box) {
+            zuerst = box->text();
+            genauer = box->informativeText();
+            box->close();
+        });
+        teil<QAction>(fenster, "laden1")->trigger();
+        EXPECT_TRUE(zuerst.startsWith(f.zuerst)) << zuerst.toStdString();
+        EXPECT_TRUE(genauer.contains(f.genauer)) << genauer.toStdString();
+        EXPECT_EQ(fenster.zustand().rebe.monat, 6);
+    }
+}
+
+// The busy dialog of an opening says so; the work waits here until the dialog has been seen.
+std::atomic<bool> dialogGesehen{false};
+
+void bisDialogGesehen()
+{
+    const auto bis = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!dialogGesehen && std::chrono::steady_clock::now() < bis)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+}
+
+TEST_F(Hauptfenster, anOpeningThatTakesLongSaysThatTheVineIsOpened)
+{
+    QTemporaryDir ordner;
+    const QString pfad = ordner.filePath(QStringLiteral("rebe.kav"));
+    dateiFenster fenster;
+    zeigen(fenster);
+    for (int k = 0; k < 14; ++k)
+        teil<QPushButton>(fenster, "wachsen")->click();
+    ASSERT_EQ(fenster.zustand().speichern(alsPfad(pfad)), "");
+    fenster.oeffnen = pfad;
+    QString text;
+    dialogGesehen = false;
+    beiDialog<QProgressDialog>([&](QProgressDialog* dialog) {
+        text = dialog->labelText();
+        dialogGesehen = true;
+    });
+    vorJedemZweig = bisDialogGesehen;
+    teil<QAction>(fenster, "laden1")->trigger();
+    vorJedemZweig = nullptr;
+    dialogGesehen = true;
+    EXPECT_EQ(text, QStringLiteral("Ouverture de la vigne…"));
+    EXPECT_EQ(fenster.zustand().rebe.monat, 7);
 }
 
 TEST_F(Hauptfenster, theSaveDialogOffersVineFilesAndAddsTheirExtension)

@@ -383,13 +383,40 @@ void ketteMachen(bytes& b, int ebenen, bool weiter)
     }
 }
 
+void textSetzen(bytes& b, const std::string& text)
+{
+    b.assign(text.begin(), text.end());
+}
+
 TEST_F(kavDatei, aBadFileIsRefusedWithAMessageAndChangesNothing)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const schlechteDatei faelle[] = {
         {"empty", [](bytes& b) { b.clear(); }, "vide"},
-        {"shorter than a header", [](bytes& b) { b.resize(100); }, "trop court"},
+        {"shorter than a header", [](bytes& b) { b.resize(100); },
+         "ce fichier n'est pas une vigne (il est trop court)"},
+        // A lesson chosen in place of a vine is named as one, short or long.
+        {"a short lesson", [](bytes& b) { textSetzen(b, "start 697 466\ngrow 3\n"); },
+         "c'est une leçon de taille, pas une vigne"},
+        {"a lesson as the program writes it",
+         [](bytes& b) {
+             textSetzen(b, "# Leçon de taille : taille-batch la rejoue jusqu'au même état.\n"
+                           "start 697 466\npaint\n" +
+                               std::string(400, '#') + "\n");
+         },
+         "c'est une leçon de taille, pas une vigne"},
+        {"a lesson from Windows",
+         [](bytes& b) {
+             std::string t = "\xEF\xBB\xBF\r\n  # \r\n\tstart 697 466\r\n";
+             for (int k = 0; k < 100; ++k)
+                 t += "grow\r\n";
+             textSetzen(b, t);
+         },
+         "c'est une leçon de taille, pas une vigne"},
+        {"a text whose start comes too late to be seen",
+         [](bytes& b) { textSetzen(b, "# " + std::string(300, 'x') + "\nstart 697 466\n"); },
+         "en-tête"},
         {"cut inside the stock", [](bytes& b) { b.resize(satz + 100); }, "branche n° 1 est coupée"},
         {"cut inside the last shoot", [](bytes& b) { b.resize(b.size() - 10); }, "coupée"},
         {"laenge 31", [](bytes& b) { intSetzen(b, 3, 72, 31); }, "longueur 31"},

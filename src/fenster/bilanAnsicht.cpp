@@ -211,7 +211,7 @@ bilanAnsicht::bilanAnsicht(TForm1& f, fensterZustand& k, TPaintBox& p, QMenu& me
     connect(&beobachter, &QFutureWatcher<vorschauErgebnis>::finished, this,
             &bilanAnsicht::auftragFertig);
     connect(&beobachter, &QFutureWatcher<vorschauErgebnis>::progressValueChanged, this,
-            [this](int wert) { fortschritt->setValue(wert); });
+            [this](int wert) { fortschritt->setValue(std::min(wert, fortschritt->maximum())); });
     docksAnlegen(menue);
     paintBox.ueberlagerung = [this](QPainter& maler) { markenZeichnen(maler); };
 }
@@ -601,7 +601,8 @@ void bilanAnsicht::auftragStarten()
     // Branches are made and freed on two threads from now until the look ahead has ended.
     geteilt = std::make_unique<zweigSpeicherGeteilt>();
     laeuft = true;
-    fortschritt->setRange(0, schritte);
+    // The bar counts the steps to the picture's horizon; the report's may go on after it.
+    fortschritt->setRange(0, bildSchritte > 0 ? bildSchritte : schritte);
     fortschritt->setValue(0);
     abbrechenKnopf->setText(QStringLiteral("annuler"));
     abbrechenKnopf->setEnabled(true);

@@ -310,7 +310,7 @@ void TForm1::dateiOeffnen(const QString& pfad)
     const std::string datei = alsPfad(pfad);
     befehl oeffnen = befehlMit(befehlArt::laden);
     oeffnen.datei = datei;
-    const std::string text = imHintergrundTun(oeffnen);
+    const std::string text = imHintergrundTun(oeffnen, QStringLiteral("Ouverture de la vigne…"));
     if (text.empty())
         lehre()->neueRebe();
     zeigeZustand();
@@ -334,6 +334,10 @@ void TForm1::dateiMeldung(const QString& pfad, const std::string& text, bool lad
         erste = QStringLiteral("%1 est introuvable.").arg(name);
     else if (!info.isFile() || !info.isReadable())
         erste = QStringLiteral("%1 n'a pas pu être lu.").arg(name);
+    else if (text.find(lektionStattRebe) != std::string::npos)
+        erste = QStringLiteral("%1 est une leçon, pas une vigne : ouvrez-la avec « ouvrir une "
+                               "leçon… » du menu « fich. ».")
+                    .arg(name);
     else if (detail.contains(QStringLiteral("mémoire")))
         erste = QStringLiteral("%1 est trop grand pour la mémoire de cet ordinateur.").arg(name);
     else

@@ -86,8 +86,17 @@ void TForm1::clientGroesseFolgen()
 std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t von, std::size_t bis)
 {
     std::atomic<std::size_t> fertig{0};
-    const hintergrundFortschritt angabe{QStringLiteral("La vigne pousse…"), &fertig,
-                                        bis > von ? bis - von : 0, nullptr};
+    // What the commands do, as the busy dialog says it: the vine grows, a file opens, or both.
+    bool waechst = false;
+    bool oeffnet = false;
+    for (std::size_t k = von; k < bis && k < befehle.size(); ++k) {
+        oeffnet = oeffnet || befehle[k].art == befehlArt::ladenAusText;
+        waechst = waechst || befehle[k].art == befehlArt::wachsen;
+    }
+    const QString was = !oeffnet  ? QStringLiteral("La vigne pousse…")
+                        : waechst ? QStringLiteral("La leçon est rejouée…")
+                                  : QStringLiteral("Ouverture de la vigne…");
+    const hintergrundFortschritt angabe{was, &fertig, bis > von ? bis - von : 0, nullptr};
     // Each command with what the window's own handlers do around it: the files and the chart
     // follow it in its order. Only noted here; shown when the work is done.
     std::string erste = imHintergrund(

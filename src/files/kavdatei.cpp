@@ -3,6 +3,7 @@
 #include "system/sicherSchreiben.h"
 #include "system/systemDatei.h"
 
+#include <algorithm>
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -113,6 +114,26 @@ bool boolLesen(const std::uint8_t* satz, int pos)
 std::string ladeFehler(const std::string& pfad, const std::string& problem)
 {
     return "Impossible d'ouvrir " + inAnfuehrung(pfad) + " : " + problem + ".";
+}
+
+// A lesson chosen by mistake: a text that starts, past a byte order mark, blank lines and
+// comments, with its "start" line. Seen in the bytes of the first record alone.
+bool lektionsAnfang(const std::uint8_t* daten, long n)
+{
+    std::string_view text(reinterpret_cast<const char*>(daten), static_cast<std::size_t>(n));
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    while (!text.empty()) {
+        const std::size_t ende = text.find('\n');
+        std::string_view zeile = text.substr(0, ende);
+        zeile.remove_prefix(std::min(zeile.find_first_not_of(" \t"), zeile.size()));
+        if (zeile.starts_with("start ") || zeile.starts_with("start\t"))
+            return true;
+        if (ende == std::string_view::npos || !(zeile.empty() || zeile == "\r" || zeile[0] == '#'))
+            return false;
+        text.remove_prefix(ende + 1);
+    }
+    return false;
 }
 
 std::string speicherFehler(const std::string& pfad, const std::string& problem)
@@ -445,6 +466,8 @@ bytes saetzeBauen(zweigSatz& satz, const rebe& r, const ansicht& sicht, const dr
 
 } // namespace
 
+const char* const lektionStattRebe = "c'est une le\xC3\xA7on de taille, pas une vigne";
+
 std::string rebenDatei::speichern(const std::string& pfad, const rebe& r, const ansicht& sicht,
                                   const drahtHoehen& draht, int zugZiel)
 {
@@ -559,11 +582,12 @@ std::string rebenDatei::lesenAus(const std::string& name, satzQuelle& quelle, st
         return ladeFehler(name, systemFehler(errno, false));
     if (n == 0)
         return ladeFehler(name, "le fichier est vide");
+    const bool lektion = lektionsAnfang(kopfSatz.data(), n);
     if (n < static_cast<long>(satzGroesse))
-        return ladeFehler(name, "le fichier est trop court pour un en-tête de " +
-                                    std::to_string(satzGroesse) + " octets");
+        return ladeFehler(name, lektion ? lektionStattRebe
+                                        : "ce fichier n'est pas une vigne (il est trop court)");
     if (std::string problem = kopfPruefen(kopfSatz.data()); !problem.empty())
-        return ladeFehler(name, "en-tête, " + problem);
+        return ladeFehler(name, lektion ? lektionStattRebe : "en-tête, " + problem);
 
     // The new vine is built aside, record by record: a bad record or a vine too big for the
     // memory leaves the old vine, the record buffer and the random sequence as they were.

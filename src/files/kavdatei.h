@@ -66,6 +66,9 @@ private:
 std::string kavDateiHolen(const std::string& pfad, std::string& bytes,
                           std::uint64_t erlaubt = UINT64_MAX);
 
+// What opening says of a lesson chosen in place of a vine, after the file's name.
+extern const char* const lektionStattRebe;
+
 // Whether a season step could carry the vine beyond what a file may hold: then the step must be
 // checked against the file's bounds afterwards (for the program's own vines it never is).
 bool grenzenNah(const rebe& r);
