@@ -13,8 +13,10 @@
 #include <random>
 #include <set>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "draw/faeden.h"
 #include "qt/qtLeinwand.h"
 #include "referenzBild.h"
 #include "skript/base64.h"
@@ -144,6 +146,148 @@ std::string fallName(std::size_t nummer, std::string_view text)
 }
 
 } // namespace
+
+// ---- Memory: the driver's pictures, traces and files must find it or say so, and keep the vine.
+
+namespace {
+
+std::uint64_t adressraumJetzt()
+{
+    std::ifstream status("/proc/self/status");
+    for (std::string wort; status >> wort;)
+        if (wort == "VmSize:") {
+            std::uint64_t kb = 0;
+            status >> kb;
+            return kb * 1024;
+        }
+    return 0;
+}
+
+// Runs the lines of skript in a child; at the line "limit" its address space is limited to what
+// it maps then and frei bytes more (a first "limit" comes before the driver's state is made),
+// at "unlimit" the limit goes. Gives the child's exit status (-1: it died of a signal) and what
+// it reported.
+laufErgebnis unterGrenze(const fs::path& ordner, const std::vector<std::string>& skript,
+                         std::uint64_t frei)
+{
+    const fs::path bericht = ordner / "kind.txt";
+    const pid_t kind = ::fork();
+    if (kind == 0) {
+        const auto grenze = [](std::uint64_t bytes) {
+            const rlimit g{bytes, RLIM_INFINITY};
+            if (::setrlimit(RLIMIT_AS, &g) != 0)
+                ::_exit(9);
+        };
+        if (!skript.empty() && skript.front() == "limit")
+            grenze(adressraumJetzt() + frei);
+        // Whatever happens, the child never returns into the test program.
+        try {
+            skriptLauf lauf(697, 466);
+            std::ostringstream meldungen;
+            int status = 0;
+            for (std::size_t k = 0; k < skript.size(); ++k) {
+                if (skript[k] == "limit") {
+                    if (k > 0)
+                        grenze(adressraumJetzt() + frei);
+                } else if (skript[k] == "unlimit") {
+                    grenze(RLIM_INFINITY);
+                } else {
+                    std::istringstream zeile(skript[k] + "\n");
+                    status = std::max(status, skriptAbarbeiten(zeile, lauf, meldungen));
+                }
+            }
+            std::ofstream(bericht) << meldungen.str();
+            ::_exit(status);
+        } catch (...) {
+            ::_exit(8);
+        }
+    }
+    int warte = 0;
+    ::waitpid(kind, &warte, 0);
+    laufErgebnis ergebnis;
+    ergebnis.status = WIFEXITED(warte) ? WEXITSTATUS(warte) : -1;
+    ergebnis.meldungen = dateiLesen(bericht);
+    return ergebnis;
+}
+
+} // namespace
+
+TEST(speicher, aPictureOrTraceWithoutMemoryIsRefusedWithAMessageAndTheVineStays)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer maps memory of its own and ends the process under the limit";
+#endif
+    const fs::path ordner = testOrdner();
+    skriptLauf vorher(697, 466);
+    ASSERT_EQ(skriptLaufen(vorher, "grow 60\nsave " + (ordner / "rebe.kav").string() + "\n").status,
+              0);
+    // What the vine opened and saved again gives, with memory to spare.
+    const std::string oeffnen = "open " + (ordner / "rebe.kav").string();
+    const std::string speichern = "save " + (ordner / "nachher.kav").string();
+    ASSERT_EQ(unterGrenze(ordner, {oeffnen, "fit", speichern}, 0).status, 0);
+    const std::string soll = dateiLesen(ordner / "nachher.kav");
+    ASSERT_FALSE(soll.empty());
+    for (const std::string& befehl :
+         {"trace " + (ordner / "bild.trace").string(), "png " + (ordner / "bild.png").string(),
+          std::string("paint")}) {
+        SCOPED_TRACE(befehl);
+        fs::remove(ordner / "nachher.kav");
+        // The whole of a five-year vine in view: some ten megabytes of shapes, its trace more.
+        const laufErgebnis ergebnis =
+            unterGrenze(ordner, {oeffnen, "fit", "limit", befehl, "unlimit", speichern}, 0);
+        EXPECT_EQ(ergebnis.status, 1) << ergebnis.meldungen;
+        EXPECT_TRUE(ergebnis.meldungen.starts_with("M\xC3\xA9moire insuffisante pour dessiner"))
+            << ergebnis.meldungen;
+        EXPECT_EQ(std::count(ergebnis.meldungen.begin(), ergebnis.meldungen.end(), '\n'), 1);
+        EXPECT_FALSE(fs::exists(ordner / "bild.trace"));
+        EXPECT_FALSE(fs::exists(ordner / "bild.png"));
+        EXPECT_TRUE(dateiLesen(ordner / "nachher.kav") == soll) << "the vine changed";
+    }
+}
+
+// A client area of 32767 x 32767 wants 4 GB for the image and as much again while drawing:
+// weighed before it is taken, as the memory guard weighs a season step.
+TEST(speicher, aPictureTooBigForTheMemoryGuardIsRefusedBeforeItIsDrawn)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the sanitizer maps memory of its own and ends the process under the limit";
+#endif
+    const fs::path ordner = testOrdner();
+    for (const std::string& befehl : {std::string("paint"), "png " + (ordner / "b.png").string()}) {
+        SCOPED_TRACE(befehl);
+        const auto start = std::chrono::steady_clock::now();
+        const laufErgebnis ergebnis = unterGrenze(
+            ordner, {"limit", "start 32767 32767", befehl, "save " + (ordner / "r.kav").string()},
+            std::uint64_t{3} << 30);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+        EXPECT_EQ(ergebnis.status, 1);
+        EXPECT_TRUE(ergebnis.meldungen.starts_with("M\xC3\xA9moire insuffisante pour dessiner"))
+            << ergebnis.meldungen;
+        EXPECT_EQ(std::count(ergebnis.meldungen.begin(), ergebnis.meldungen.end(), '\n'), 1);
+        EXPECT_FALSE(fs::exists(ordner / "b.png"));
+        EXPECT_TRUE(fs::exists(ordner / "r.kav"));
+    }
+}
+
+// A thread of a picture that finds no memory hands the failure to the thread that waits.
+TEST(speicher, whatADrawingThreadThrowsReachesTheThreadThatWaits)
+{
+    EXPECT_EXIT(
+        {
+            std::atomic<int> runde{0};
+            bool gefangen = false;
+            try {
+                gleichzeitig(4, [&] {
+                    if (runde++ == 2)
+                        throw std::bad_alloc();
+                });
+            } catch (const std::bad_alloc&) {
+                gefangen = true;
+            }
+            std::exit(gefangen ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
 
 // ---- The reader ----
 

@@ -187,10 +187,14 @@ TEST_F(bilanFenster, lookAheadThatWouldNotFitSaysSoAndChangesNothing)
     pousser(36);
     fensterZustand& k = fenster->zustand();
     const long long zweige = k.rebe.stock->zweigAnzahl();
-    k.speicherGrenze = static_cast<std::uint64_t>(2 * zweige + 10) * (sizeof(zweig) + 64);
     bilanAnsicht& lehre = *fenster->lehre();
+    // The docks first: the paint box takes its new size, and its image, with memory to spare.
     lehre.vorschauAktion->setChecked(true);
     lehre.bilanAktion->setChecked(true);
+    lehre.abwarten();
+    k.speicherGrenze = static_cast<std::uint64_t>(2 * zweige + 10) * (sizeof(zweig) + 64);
+    fenster->hochClick();
+    fenster->runterClick();
     lehre.abwarten();
     EXPECT_TRUE(lehre.vorschau->text().startsWith(QStringLiteral("La suite ne peut pas")))
         << lehre.vorschau->text().toStdString();

@@ -39,6 +39,7 @@
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
+#include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
 #include "qt/cursorDatei.h"
 #include "skript/skript.h"
@@ -793,6 +794,54 @@ TEST_F(Hauptfenster, anOpeningThatTakesLongSaysThatTheVineIsOpened)
     dialogGesehen = true;
     EXPECT_EQ(text, QStringLiteral("Ouverture de la vigne…"));
     EXPECT_EQ(fenster.zustand().rebe.monat, 7);
+}
+
+// A picture whose pixels do not fit beside the vine is not drawn: the window says so once, and
+// the vine goes on exactly as with memory to spare.
+TEST_F(Hauptfenster, aPictureWithoutMemoryIsSaidOnceAndTheVineGoesOn)
+{
+    dateiFenster fenster;
+    zeigen(fenster);
+    fensterZustand& kern = fenster.zustand();
+    const std::uint64_t genug = kern.speicherGrenze;
+    int kaesten = 0;
+    QString text;
+    // Every message box that comes is counted and closed.
+    QTimer wache;
+    QObject::connect(&wache, &QTimer::timeout, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++kaesten;
+            text = box->text();
+            box->close();
+        }
+    });
+    wache.start(10);
+    const auto warten = [&] {
+        for (int k = 0; k < 10; ++k)
+            QTest::qWait(20);
+    };
+    // Room for a young vine's growth, not for the image of a bigger paint box.
+    kern.speicherGrenze = (zweigSpeicherStand::jetzt().zweige + 20) * bytesJeZweig;
+    fenster.resize(fenster.size() + QSize(200, 150));
+    warten();
+    EXPECT_EQ(kaesten, 1);
+    EXPECT_EQ(text, alsText(bildOhneSpeicher));
+    EXPECT_EQ(fenster.letzteMeldungText(), alsText(bildOhneSpeicher));
+    // The next pictures fail as well, the vine grows on, and no further box comes.
+    teil<QPushButton>(fenster, "wachsen")->click();
+    warten();
+    EXPECT_EQ(kaesten, 1);
+    EXPECT_TRUE(kern.bildUnvollstaendig);
+    EXPECT_EQ(kern.rebe.monat, 6);
+    // With the memory back, the vine is the one grown with memory all along.
+    kern.speicherGrenze = genug;
+    teil<QPushButton>(fenster, "wachsen")->click();
+    skriptLauf batch(697, 466);
+    std::ostringstream meldungen;
+    batch.ausfuehren(befehlMit(befehlArt::wachsen, 2), meldungen);
+    EXPECT_FALSE(kern.bildUnvollstaendig);
+    EXPECT_EQ(kern.rebe.zufallsFolge.seed, batch.zustand.rebe.zufallsFolge.seed);
+    EXPECT_EQ(kern.rebe.stock->zweigAnzahl(), batch.zustand.rebe.stock->zweigAnzahl());
 }
 
 TEST_F(Hauptfenster, theSaveDialogOffersVineFilesAndAddsTheirExtension)

@@ -19,6 +19,10 @@ const char* const meldungNichtWiederLesbar =
 
 } // namespace
 
+const char* const bildOhneSpeicher = "M\xC3\xA9moire insuffisante pour dessiner la vigne : "
+                                     "taillez-la ou r\xC3\xA9tr\xC3\xA9"
+                                     "cissez la fen\xC3\xAAtre.";
+
 fensterZustand::fensterZustand() : speicherGrenze(speicherGrenzeErmitteln())
 {
 }
@@ -136,16 +140,44 @@ void fensterZustand::paintBox1Paint()
     bildZeichnen();
 }
 
+bool fensterZustand::bildPasst() const
+{
+    const std::uint64_t pixel =
+        zeichenFlaeche->bildSpeicher(ansicht.paintBreite, ansicht.paintHoehe);
+    return pixel == 0 || pixel / bytesJeZweig < zweigPlaetze(speicherGrenze);
+}
+
+void fensterZustand::ohneBild()
+{
+    zeichenFlaeche->bildAbbrechen();
+    bildUnvollstaendig = true;
+    // Laying out takes no memory: the vine is what the picture would have left.
+    if (rebe.stock)
+        zweigLegen(*rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
+}
+
 void fensterZustand::bildZeichnen()
 {
     ++bilder;
+    bildUnvollstaendig = false;
     if (nurLegen()) {
         // What the season step and the tools read afterwards is the layout alone.
         if (rebe.stock)
             zweigLegen(*rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
         return;
     }
-    taille::bildZeichnen(rebe.stock.get(), rebe.monat, draht, ansicht, *zeichenFlaeche, rebe.aktiv);
+    // Pixels are weighed before they are taken, as branches are; shapes run out as they come.
+    if (!bildPasst()) {
+        ohneBild();
+        return;
+    }
+    try {
+        taille::bildZeichnen(rebe.stock.get(), rebe.monat, draht, ansicht, *zeichenFlaeche,
+                             rebe.aktiv);
+    } catch (const std::bad_alloc&) {
+        ohneBild();
+        return;
+    }
     zeichenFlaeche->bildKennung(this, bilder);
 }
 
@@ -156,7 +188,13 @@ void fensterZustand::zweigBildZeichnen()
         return;
     }
     ++bilder;
-    taille::teilbildZeichnen(*rebe.aktiv, rebe.monat, ansicht, *zeichenFlaeche);
+    bildUnvollstaendig = false;
+    try {
+        taille::teilbildZeichnen(*rebe.aktiv, rebe.monat, ansicht, *zeichenFlaeche);
+    } catch (const std::bad_alloc&) {
+        ohneBild();
+        return;
+    }
     zeichenFlaeche->bildKennung(this, bilder);
 }
 

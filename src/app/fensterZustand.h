@@ -111,6 +111,9 @@ public:
     std::array<std::string, 13> monatText{}; // index 1 to 12; texts in Windows-1252
     std::array<std::string, 4> modusText{};
     std::uint64_t bilder = 0; // pictures and layouts drawn so far, for tests
+    // The last picture found no memory for its pixels or shapes: the canvas holds no whole
+    // picture, but the vine is laid out as ever, so every command did all it does.
+    bool bildUnvollstaendig = false;
 
     // What speicherGrenzeErmitteln found at creation; a bud break, an open or an undo copy whose
     // worst case would not fit is refused.
@@ -125,11 +128,18 @@ private:
 
     // Nobody sees the picture: the walk only lays the vine out.
     bool nurLegen() const { return zeichenFlaeche == nullptr; }
+    // Whether the canvas's pixels for the paint box fit beside the branches.
+    bool bildPasst() const;
+    // A picture given up for want of memory: the canvas lets go, the vine is laid out.
+    void ohneBild();
     template <typename F> auto mitBezug(F&& f, bool zug = false);
 
     leerLeinwand leer;
     leinwand* zeichenFlaeche = nullptr;
 };
+
+// What the user is told when a picture found no memory.
+extern const char* const bildOhneSpeicher;
 
 // Windows-1252 text to UTF-8, for the window and the batch driver.
 std::string cp1252NachUtf8(const std::string& text);

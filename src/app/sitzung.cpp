@@ -620,6 +620,7 @@ std::string sitzung::gehen(befehlArt art, int n)
             std::unique_ptr<fensterZustand> bild = zustand.klonen();
             bild->setzeLeinwand(&zustand.aktuelleLeinwand());
             bild->bildZeichnen();
+            zustand.bildUnvollstaendig = bild->bildUnvollstaendig;
         } catch (const std::bad_alloc&) {
             zustand.bildZeichnen();
         }

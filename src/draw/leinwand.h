@@ -20,6 +20,15 @@ public:
     // A picture is about to be drawn onto a paint box of this size, or is finished.
     virtual void bildBeginnen(int breite, int hoehe) { (void)breite, (void)hoehe; }
     virtual void bildBeenden() {}
+    // The picture begun could not be finished (the memory ran out): what it kept is let go.
+    virtual void bildAbbrechen() {}
+    // Bytes of pixels a picture of this size keeps beyond what the canvas holds already:
+    // weighed before it is drawn. The shapes come on top, as many as the vine gives.
+    virtual std::uint64_t bildSpeicher(int breite, int hoehe) const
+    {
+        (void)breite, (void)hoehe;
+        return 0;
+    }
 
     // The filled rectangle of the background: brush only.
     virtual void fuellen(int links, int oben, int rechts, int unten) = 0;

@@ -667,6 +667,40 @@ void rasterLeinwand::bildBeenden()
     });
 }
 
+void rasterLeinwand::bildAbbrechen()
+{
+    sammeln = false;
+    teilbild = false;
+    teilVon = teilBis = keine;
+    kennungWer = nullptr;
+    ebenenBereit = false;
+    stellen.clear();
+    teileAnzahl = 0;
+    // What the picture had kept is given back: the memory is short.
+    std::vector<form>().swap(formen);
+    std::vector<form>().swap(teilFormen);
+    std::vector<punkt>().swap(punkte);
+    std::vector<std::unique_ptr<rasterLeinwand>>().swap(teilFlaechen);
+    for (auto& liste : bandListen)
+        std::vector<std::uint32_t>().swap(liste);
+    std::vector<std::uint32_t>().swap(grund);
+    std::vector<std::uint32_t>().swap(vorher);
+    std::vector<std::uint32_t>().swap(nachher);
+    abschnitte.clear();
+    punkteImBild = 0;
+    formenGesamt = 0;
+}
+
+std::uint64_t rasterLeinwand::bildSpeicher(int breite, int hoehe) const
+{
+    if (breite <= 0 || hoehe <= 0 || istTeil)
+        return 0;
+    // The image under a marked subtree, kept from picture to picture. The bands' masks are
+    // taken and given back within the picture; what they lack it finds out as it draws.
+    const auto flaeche = static_cast<std::uint64_t>(breite) * static_cast<std::uint64_t>(hoehe);
+    return grund.size() == flaeche ? 0 : 4 * flaeche;
+}
+
 void rasterLeinwand::teilbaumBeginnen()
 {
     if (sammeln && !teilbild && teilVon == keine) {

@@ -23,6 +23,8 @@ public:
 
     void bildBeginnen(int breite, int hoehe) override;
     void bildBeenden() override;
+    void bildAbbrechen() override;
+    std::uint64_t bildSpeicher(int breite, int hoehe) const override;
 
     void fuellen(int links, int oben, int rechts, int unten) override;
     void linie(int x1, int y1, int x2, int y2) override;

@@ -133,6 +133,8 @@ public:
     // The same as a season's work in the background, with the window's busy feedback; the busy
     // dialog says text, or "La vigne pousse…".
     std::string imHintergrundTun(const befehl& b, const QString& text = {});
+    // Tells the user when the pictures begin to find no memory.
+    void bildFolgen();
     // The window takes the client size the state has (a lesson's resize), as far as the screen
     // lets it: the paint box then fits in the window as it did in the recorded session.
     void clientGroesseFolgen();
@@ -310,6 +312,7 @@ private:
     QLabel* statusRechts = nullptr;
     bool beschaeftigt = false;
     bool groesseNachholen = false;
+    bool bildFehltGemeldet = false;
     QPoint schiebePunkt;
     // Where the pointer was last over the paint box, for the mark of the cut tool.
     QPoint letzterZeiger;

@@ -474,7 +474,14 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
             stand.start();
         }
     });
-    waechter.setFuture(QtConcurrent::run(arbeit));
+    // Work that runs out of memory answers so; a throw would reach no one on the pool's thread.
+    waechter.setFuture(QtConcurrent::run([&arbeit]() -> std::string {
+        try {
+            return arbeit();
+        } catch (const std::bad_alloc&) {
+            return "M\xC3\xA9moire insuffisante : le travail n'a pas pu \xC3\xAAtre achev\xC3\xA9.";
+        }
+    }));
     spaeter.start(500);
     if (!waechter.isFinished())
         schleife.exec();

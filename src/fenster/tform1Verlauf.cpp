@@ -9,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QScreen>
+#include <QTimer>
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
@@ -55,6 +56,7 @@ std::string TForm1::tun(const befehl& b)
     const long long vorher = verlaufStelle();
     std::string text = sitz.ausfuehren(b);
     dateiFolgen(b.art, vorher, verlaufStelle());
+    bildFolgen();
     return text;
 }
 
@@ -66,7 +68,22 @@ std::string TForm1::imHintergrundTun(const befehl& b, const QString& text)
     std::string antwort =
         imHintergrund([this, b] { return sitz.ausfuehren(b); }, text.isEmpty() ? nullptr : &angabe);
     dateiFolgen(b.art, vorher, verlaufStelle());
+    bildFolgen();
     return antwort;
+}
+
+void TForm1::bildFolgen()
+{
+    // Said once when the pictures begin to fail, not at every repaint; the vine is whole.
+    if (kern.bildUnvollstaendig && !bildFehltGemeldet) {
+        letzteMeldung = alsText(bildOhneSpeicher);
+        statusZeigen();
+        // Not from within a paint event: the box comes once the event is done.
+        QTimer::singleShot(0, this, [this] {
+            QMessageBox::warning(this, meldungTitel(), alsText(bildOhneSpeicher));
+        });
+    }
+    bildFehltGemeldet = kern.bildUnvollstaendig;
 }
 
 void TForm1::clientGroesseFolgen()
@@ -130,6 +147,7 @@ std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t v
         &angabe);
     if (lehrAnsicht)
         lehrAnsicht->diagrammZeigen();
+    bildFolgen();
     return erste;
 }
 

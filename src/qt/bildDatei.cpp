@@ -79,6 +79,8 @@ std::string pngSchreiben(fensterZustand& zustand, const std::string& pfad)
     zustand.setzeLeinwand(&bild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(vorher);
+    if (zustand.bildUnvollstaendig)
+        return bildOhneSpeicher;
     stiftUndPinsel(stift, bild);
     return bild.alsPngSpeichern(pfad);
 }

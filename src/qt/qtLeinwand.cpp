@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QImageWriter>
 #include <QString>
+#include <new>
 
 #include "draw/bild.h"
 #include "system/sicherSchreiben.h"
@@ -15,12 +16,23 @@ void qtLeinwand::bildBeginnen(int breite, int hoehe)
         bildPuffer = QImage();
     } else if (bildPuffer.width() != breite || bildPuffer.height() != hoehe) {
         bildPuffer = QImage(breite, hoehe, QImage::Format_RGB32);
+        // Qt answers a failed allocation with a null image; the picture must fail as a whole.
+        if (bildPuffer.isNull())
+            throw std::bad_alloc();
         // A fresh image starts white, so no stale memory can reach the screen or a file.
-        if (!bildPuffer.isNull())
-            bildPuffer.fill(0xffffffffu);
+        bildPuffer.fill(0xffffffffu);
     }
     zielAnDasBild();
     rasterLeinwand::bildBeginnen(breite, hoehe);
+}
+
+std::uint64_t qtLeinwand::bildSpeicher(int breite, int hoehe) const
+{
+    const bool neu =
+        breite > 0 && hoehe > 0 && (bildPuffer.width() != breite || bildPuffer.height() != hoehe);
+    const std::uint64_t bild =
+        neu ? 4 * static_cast<std::uint64_t>(breite) * static_cast<std::uint64_t>(hoehe) : 0;
+    return bild + rasterLeinwand::bildSpeicher(breite, hoehe);
 }
 
 bool qtLeinwand::teilbildBeginnen(const void* wer, std::uint64_t nummer)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <istream>
+#include <new>
 #include <ostream>
 #include <span>
 
@@ -95,6 +96,9 @@ constexpr horizontWort horizontWoerter[] = {
     {"year", horizont::einJahr},
     {"two-years", horizont::zweiJahre},
 };
+
+const char* const speicherFehlt = "M\xC3\xA9moire insuffisante pour cette commande : la vigne "
+                                  "reste comme elle \xC3\xA9tait.";
 
 const char* const vorschauUnmoeglich = "La suite ne peut pas \xC3\xAAtre calcul\xC3\xA9"
                                        "e : ";
@@ -411,7 +415,14 @@ skriptLauf::skriptLauf(int clientBreite, int clientHoehe)
 
 bool skriptLauf::ausfuehren(const befehl& b, std::ostream& meldungen)
 {
-    const bool gut = befehlAusfuehren(b, meldungen);
+    bool gut = false;
+    try {
+        gut = befehlAusfuehren(b, meldungen);
+    } catch (const std::bad_alloc&) {
+        // The session copes with its own commands; what is left is the driver's pictures,
+        // files and reports, which read the vine and leave it as it is.
+        melden(meldungen, speicherFehlt);
+    }
     stiftNachziehen();
     return gut;
 }
@@ -512,8 +523,8 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
         }
         break;
     case befehlArt::malen:
-        for (int k = 0; k < b.a; ++k) {
-            bildMalen();
+        for (int k = 0; k < b.a && meldung.empty(); ++k) {
+            meldung = bildMalen();
             sitz.gemalt();
         }
         break;
@@ -527,14 +538,18 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
     return false;
 }
 
-void skriptLauf::bildMalen()
+std::string skriptLauf::bildMalen()
 {
     paintBoxBild.stiftUndPinselVon(paintBoxLeinwand);
     zustand.setzeLeinwand(&paintBoxBild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(nullptr);
+    // A picture given up leaves the canvas the pen and brush the whole one would have left.
+    if (zustand.bildUnvollstaendig)
+        return bildOhneSpeicher;
     paintBoxLeinwand.stiftUndPinselVon(paintBoxBild);
     bilderMitStift = zustand.bilder;
+    return {};
 }
 
 std::string skriptLauf::pngSchreiben(const std::string& pfad)
@@ -544,7 +559,8 @@ std::string skriptLauf::pngSchreiben(const std::string& pfad)
     zustand.setzeLeinwand(&paintBoxLeinwand);
     std::string meldung = pngBildSchreiben(zustand, pfad);
     zustand.setzeLeinwand(nullptr);
-    bilderMitStift = zustand.bilder;
+    if (!zustand.bildUnvollstaendig)
+        bilderMitStift = zustand.bilder;
     return meldung;
 }
 
@@ -557,6 +573,8 @@ std::string skriptLauf::ppmSchreiben(const std::string& pfad)
     zustand.setzeLeinwand(&bild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(nullptr);
+    if (zustand.bildUnvollstaendig)
+        return bildOhneSpeicher;
     stiftUndPinsel(paintBoxLeinwand, bild);
     bilderMitStift = zustand.bilder;
     const std::string daten = ppmDaten(bild.breite(), bild.hoehe(), bild.pixel());
@@ -575,6 +593,10 @@ std::string skriptLauf::protokollSchreiben(const std::string& pfad)
     zustand.bildZeichnen();
     zustand.setzeLeinwand(nullptr);
     paintBoxLeinwand.aufzeichnen = false;
+    if (zustand.bildUnvollstaendig) {
+        std::string().swap(paintBoxLeinwand.text);
+        return bildOhneSpeicher;
+    }
     bilderMitStift = zustand.bilder;
     const std::string text = std::move(paintBoxLeinwand.text);
     paintBoxLeinwand.text.clear();
@@ -804,6 +826,8 @@ std::string skriptLauf::vorschauSchreiben(const std::string& pfad, bool alsPng)
     kopie.setzeLeinwand(&protokoll);
     kopie.bildZeichnen();
     kopie.setzeLeinwand(nullptr);
+    if (kopie.bildUnvollstaendig)
+        return bildOhneSpeicher;
     return textSchreiben(pfad, protokoll.text, "la trace");
 }
 

@@ -65,7 +65,8 @@ private:
     bool befehlAusfuehren(const befehl& b, std::ostream& meldungen);
     // Draws the picture into the paint box's image, from the pen and brush of the paint box's
     // canvas, and leaves the picture's own pen and brush there, as a picture on the screen would.
-    void bildMalen();
+    // Empty text, or why the picture could not be drawn.
+    std::string bildMalen();
     // png and ppm: the picture drawn onto an image of its own, as the window's export draws it.
     std::string pngSchreiben(const std::string& pfad);
     std::string ppmSchreiben(const std::string& pfad);
