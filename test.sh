@@ -3,6 +3,7 @@
 #   ./test.sh              the suite
 #   ./test.sh --sanitize   the suite again under AddressSanitizer and UndefinedBehaviorSanitizer
 #   ./test.sh --system-mathe  the suite with the C library's sin and cos (the expected files of old)
+#   ./test.sh --tsan       the suite again under ThreadSanitizer
 #   ./test.sh --fuzz N     instead of the suite, every fuzz target for N seconds (tools/fuzzen.sh)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -14,11 +15,12 @@ while (($#)); do
   case "$1" in
     --sanitize) preset=sanitize ;;
     --system-mathe) preset=systemmathe ;;
+    --tsan) preset=tsan ;;
     --fuzz)
       if [[ ! ${2:-} =~ ^[0-9]+$ ]]; then echo "--fuzz needs SECONDS" >&2; exit 2; fi
       fuzzen=$2
       shift ;;
-    -h|--help) sed -n '2,6p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,7p' "$0"; exit 0 ;;
     *) echo "unknown option: $1" >&2; exit 2 ;;
   esac
   shift

@@ -214,7 +214,7 @@ laufErgebnis unterGrenze(const fs::path& ordner, const std::vector<std::string>&
 
 TEST(speicher, aPictureOrTraceWithoutMemoryIsRefusedWithAMessageAndTheVineStays)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer maps memory of its own and ends the process under the limit";
 #endif
     const fs::path ordner = testOrdner();
@@ -249,7 +249,7 @@ TEST(speicher, aPictureOrTraceWithoutMemoryIsRefusedWithAMessageAndTheVineStays)
 // weighed before it is taken, as the memory guard weighs a season step.
 TEST(speicher, aPictureTooBigForTheMemoryGuardIsRefusedBeforeItIsDrawn)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer maps memory of its own and ends the process under the limit";
 #endif
     const fs::path ordner = testOrdner();

@@ -607,3 +607,62 @@ TEST_F(bilanFenster, theSettingsOfThePruningChangeTheCheckAndGoIntoTheLesson)
     EXPECT_NE(lektionText(fenster->verlauf().lektion()).find("rules guyot-simple.charge-max 9"),
               std::string::npos);
 }
+
+// "fin" with both panels open plays the whole lesson to the vine the session ended on, as
+// stepping to the end does and as it does with the panels closed.
+TEST_F(bilanFenster, finOfALessonWithBothPanelsOpenEndsOnTheVineOfTheSession)
+{
+    bilanAnsicht& lehrer = *fenster->lehre();
+    lehrer.vorschauAktion->setChecked(true);
+    lehrer.bilanAktion->setChecked(true);
+    pousser(21);
+    couper(0, trieb(0).augenKnoten[8]);
+    couper(1, 2);
+    // The cane bent down towards the first wire.
+    {
+        const zweig& t = trieb(0);
+        fensterZustand& k = fenster->zustand();
+        const int x = k.bildschirmX(t.knotenX[4]);
+        const int y = k.bildschirmY(t.knotenY[4]);
+        fenster->biegenClick();
+        fenster->PaintBox1MouseDown(x, y);
+        fenster->PaintBox1MouseMove(x + 30, y + 20);
+        fenster->PaintBox1MouseMove(x + 60, y + 40);
+        fenster->PaintBox1MouseUp(x + 60, y + 40);
+    }
+    pousser(12);
+    couper(0, trieb(0).augenKnoten[6]);
+    pousser(3);
+    lehrer.abwarten();
+    QTemporaryDir ordner;
+    std::unique_ptr<fensterZustand> ende = fenster->zustand().klonen();
+    const QByteArray soll = vigneOctets(*ende, ordner, "soll.kav");
+    const QString pfad = ordner.filePath(QStringLiteral("cours.lecon"));
+    ASSERT_EQ(lektionSchreiben(pfad.toStdString(), lektionText(fenster->verlauf().lektion())), "");
+
+    for (const int art : {0, 1, 2, 3}) {
+        const bool panels = art > 0;
+        SCOPED_TRACE(art);
+        lehrFenster schueler;
+        schueler.show();
+        bilanAnsicht& lehre = *schueler.lehre();
+        lehre.vorschauAktion->setChecked(panels);
+        lehre.bilanAktion->setChecked(panels);
+        ASSERT_TRUE(schueler.lektionOeffnen(pfad));
+        lektionSpieler& spieler = *schueler.spieler();
+        if (art == 2)
+            lehre.abwarten();
+        if (art == 3)
+            QTest::qWait(400);
+        QTest::mouseClick(spieler.fin, Qt::LeftButton);
+        lehre.abwarten();
+        EXPECT_EQ(spieler.position(), spieler.schrittAnzahl());
+        EXPECT_EQ(schueler.zustand().rebe.stock->zweigAnzahl(), ende->rebe.stock->zweigAnzahl());
+        std::unique_ptr<fensterZustand> ist = schueler.zustand().klonen();
+        EXPECT_EQ(vigneOctets(*ist, ordner, "ist.kav"), soll);
+        if (panels) {
+            EXPECT_FALSE(lehre.bericht->toPlainText().contains(QStringLiteral("ne débourrera pas")))
+                << lehre.bericht->toPlainText().toStdString();
+        }
+    }
+}

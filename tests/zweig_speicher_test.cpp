@@ -56,7 +56,7 @@ std::uint64_t adressraumBytes()
 // general allocator's aligned blocks reserved twice their size and ran out at half the need.
 TEST(zweigSpeicher, branchesFitAnAddressSpaceLimitAsLargeAsTheirBlocks)
 {
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
     GTEST_SKIP() << "the sanitizer maps memory of its own and ends the process under the limit";
 #endif
     struct fall {

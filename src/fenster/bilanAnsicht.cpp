@@ -1,4 +1,5 @@
 #include "fenster/bilanAnsicht.h"
+#include "fenster/uebergabe.h"
 
 #include <QAction>
 #include <QApplication>
@@ -123,8 +124,15 @@ bool kopieWachsen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf, i
 }
 
 void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
-                   vorschauLauf* vorschlagLauf, const std::string& plan, int schritte, int bildNach)
+                   vorschauLauf* vorschlagLauf, const std::string* plan, int schritte, int bildNach)
 {
+    auftragAbwarten();
+    uebernehmen(lauf);
+    // Handed back however the work ends, called off or not.
+    const struct amEnde {
+        const void* wo;
+        ~amEnde() { uebergeben(wo); }
+    } ende{lauf};
     vorschauErgebnis ergebnis;
     versprechen.setProgressRange(0, vorschlagLauf ? 2 * schritte : schritte);
     if (!kopieWachsen(versprechen, lauf, schritte, bildNach, 0, ergebnis.meldung, ergebnis.bild))
@@ -134,7 +142,7 @@ void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
     if (vorschlagLauf) {
         ergebnis.mitVorschlag = true;
         // The cuts copy a big vine for "retour" each time: done here, not in the window's thread.
-        ergebnis.vorschlagMeldung = planAnwenden(vorschlagLauf->zustand(), plan);
+        ergebnis.vorschlagMeldung = planAnwenden(vorschlagLauf->zustand(), *plan);
     }
     if (vorschlagLauf && ergebnis.vorschlagMeldung.empty()) {
         if (!kopieWachsen(versprechen, vorschlagLauf, schritte, bildNach, schritte,
@@ -143,6 +151,7 @@ void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
         ergebnis.vorschlagAustrieb = vorschlagLauf->austrieb;
         ergebnis.vorschlagErnte = vorschlagLauf->ernte;
     }
+    uebergeben(lauf);
     versprechen.addResult(std::move(ergebnis));
 }
 
@@ -223,6 +232,7 @@ bilanAnsicht::~bilanAnsicht()
     beobachter.disconnect(this);
     beobachter.cancel();
     beobachter.waitForFinished();
+    uebernehmen(laufend.get());
     laufend.reset();
     geteilt.reset();
 }
@@ -555,7 +565,8 @@ void bilanAnsicht::berichtRechnen()
 
 void bilanAnsicht::zeitUm()
 {
-    if (zieht() || fenster.istBeschaeftigt()) {
+    // Busy first: while the window works on its thread, the tools' state is not to be read.
+    if (fenster.istBeschaeftigt() || zieht()) {
         verzoegerung.start();
         return;
     }
@@ -609,10 +620,11 @@ void bilanAnsicht::auftragStarten()
     vorschau->zeigen(vorschau->bild(), QStringLiteral("calcul en cours…"));
     laufend = std::make_unique<vorschauLauf>(std::move(kopie));
     laufendVorschlag.reset();
-    std::string plan;
+    // Kept here, not handed to Qt's task by value: the worker reads it once it is handed over.
+    laufenderPlan.clear();
     if (vorschlagGezeigt() && vorschlagStand && !vorschlagStand->schritte.empty()) {
         // The same look ahead from the vine pruned as proposed, to set beside the learner's.
-        plan = vorschlagPlan(*vorschlagStand);
+        laufenderPlan = vorschlagPlan(*vorschlagStand);
         if (std::unique_ptr<fensterZustand> beschnitten = vorschauKopie(kern))
             laufendVorschlag = std::make_unique<vorschauLauf>(std::move(beschnitten));
     }
@@ -623,8 +635,11 @@ void bilanAnsicht::auftragStarten()
     vergleich->setVisible(vorschlagAktion->isChecked());
     if (!laufendVorschlag && vorschlagAktion->isChecked())
         vorschlagVorschau->zeigen({}, vorschlagHinweisText());
+    uebergeben(laufend.get());
+    auftragBeginnen();
     beobachter.setFuture(QtConcurrent::run(vorausRechnen, laufend.get(), laufendVorschlag.get(),
-                                           plan, schritte, bildSchritte));
+                                           &laufenderPlan, schritte, bildSchritte));
+    auftragUebergeben();
     berichtZeigen();
 }
 
@@ -637,6 +652,8 @@ void bilanAnsicht::auftragFertig()
         return;
     }
     const QFuture<vorschauErgebnis> fertig = beobachter.future();
+    // Called off, the work may have ended early: it hands over on its way out all the same.
+    uebernehmen(laufend.get());
     laeuft = false;
     laufend.reset();
     laufendVorschlag.reset();

@@ -185,6 +185,7 @@ private:
     std::unique_ptr<zweigSpeicherGeteilt> geteilt;
     std::unique_ptr<vorschauLauf> laufend;          // the copy the look ahead grows
     std::unique_ptr<vorschauLauf> laufendVorschlag; // the copy pruned as proposed
+    std::string laufenderPlan;                      // its cuts, read by the worker
     std::optional<vorschlag> vorschlagStand;
     bool vorschlagGezeigt() const;
     // What the second picture says when there is no proposal to grow.

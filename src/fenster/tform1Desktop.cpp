@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -25,14 +24,17 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
+#include <atomic>
 #include <new>
+#include <system_error>
+#include <thread>
 
 #include "app/bedienung.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
+#include "model/zweigSpeicher.h"
 #include "qt/bildDatei.h"
 
 namespace taille {
@@ -436,8 +438,6 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
     qApp->installEventFilter(this);
 
     QEventLoop schleife;
-    QFutureWatcher<std::string> waechter;
-    connect(&waechter, &QFutureWatcherBase::finished, &schleife, &QEventLoop::quit);
     QProgressDialog* fortschritt = nullptr;
     QTimer spaeter;
     spaeter.setSingleShot(true);
@@ -474,18 +474,46 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
             stand.start();
         }
     });
-    // Work that runs out of memory answers so; a throw would reach no one on the pool's thread.
-    waechter.setFuture(QtConcurrent::run([&arbeit]() -> std::string {
+    // Branches may be read here meanwhile (another window's status bar, a picture weighed):
+    // the allocator takes its lock until the work is done.
+    const zweigSpeicherGeteilt geteilt;
+    // A thread of its own rather than Qt's pool: its start and its end are hand-offs that
+    // ThreadSanitizer sees, as Qt is built without it. Work that runs out of memory answers so;
+    // a throw would reach no one on that thread.
+    std::string antwort;
+    std::atomic<bool> fertig{false};
+    const auto machen = [&arbeit, &antwort] {
         try {
-            return arbeit();
+            antwort = arbeit();
         } catch (const std::bad_alloc&) {
-            return "M\xC3\xA9moire insuffisante : le travail n'a pas pu \xC3\xAAtre achev\xC3\xA9.";
+            antwort =
+                "M\xC3\xA9moire insuffisante : le travail n'a pas pu \xC3\xAAtre achev\xC3\xA9.";
         }
-    }));
+    };
+    std::thread arbeiter;
+    try {
+        arbeiter = std::thread([&] {
+            machen();
+            fertig = true;
+        });
+    } catch (const std::system_error&) {
+        machen(); // no thread to be had: the work is done here, the window waits all the same
+        fertig = true;
+    }
+    // The end is asked for here rather than posted from the thread, through Qt's queue.
+    QTimer ende;
+    ende.setInterval(1);
+    connect(&ende, &QTimer::timeout, &schleife, [&] {
+        if (fertig)
+            schleife.quit();
+    });
     spaeter.start(500);
-    if (!waechter.isFinished())
+    if (!fertig) {
+        ende.start();
         schleife.exec();
-    waechter.waitForFinished();
+    }
+    if (arbeiter.joinable())
+        arbeiter.join();
     spaeter.stop();
     stand.stop();
     delete fortschritt;
@@ -498,7 +526,7 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
         groesseNachholen = false;
         FormResize();
     }
-    return waechter.result();
+    return antwort;
 }
 
 // Keys and mouse.
