@@ -8,11 +8,12 @@ void speicherLeinwand::bildBeginnen(int breite, int hoehe)
         bildBreite = bildHoehe = 0;
         bildPixel.clear();
     } else if (breite != bildBreite || hoehe != bildHoehe) {
-        bildBreite = breite;
-        bildHoehe = hoehe;
-        // A fresh image starts white, as the window's does.
+        // A fresh image starts white, as the window's does. Its size is kept only once its
+        // pixels are there: an image that found no memory is made again by the next picture.
         bildPixel.assign(static_cast<std::size_t>(breite) * static_cast<std::size_t>(hoehe),
                          0xffffffffu);
+        bildBreite = breite;
+        bildHoehe = hoehe;
     }
     pixelBild ziel;
     if (!bildPixel.empty()) {
@@ -23,6 +24,14 @@ void speicherLeinwand::bildBeginnen(int breite, int hoehe)
     }
     zielSetzen(ziel);
     rasterLeinwand::bildBeginnen(breite, hoehe);
+}
+
+std::uint64_t speicherLeinwand::bildSpeicher(int breite, int hoehe) const
+{
+    const bool neu = breite > 0 && hoehe > 0 && (breite != bildBreite || hoehe != bildHoehe);
+    const std::uint64_t bild =
+        neu ? 4 * static_cast<std::uint64_t>(breite) * static_cast<std::uint64_t>(hoehe) : 0;
+    return bild + rasterLeinwand::bildSpeicher(breite, hoehe);
 }
 
 std::string ppmDaten(int breite, int hoehe, const std::vector<std::uint32_t>& pixel)

@@ -15,6 +15,7 @@ class speicherLeinwand final : public rasterLeinwand {
 public:
     // Gives the image the paint box's size and starts the picture; the picture covers it whole.
     void bildBeginnen(int breite, int hoehe) override;
+    std::uint64_t bildSpeicher(int breite, int hoehe) const override;
 
     int breite() const { return bildBreite; }
     int hoehe() const { return bildHoehe; }
