@@ -640,3 +640,31 @@ TEST(hilfeMethode, theHelpsWayOfFormingAGuyotPassesTheCheckEveryWinter)
         pruefen(4);
     }
 }
+
+TEST(vorschlag, setsRightAVinePrunedBadly)
+{
+    for (const erziehung system :
+         {erziehung::guyotSimple, erziehung::guyotDouble, erziehung::royat, erziehung::gobelet}) {
+        SCOPED_TRACE(regelFuer(system).name);
+        skriptLauf lauf(697, 466);
+        skript(lauf, std::string(drahtSkript) + "system " + regelFuer(system).kennung +
+                         "\ngrow 9\npropose-apply\ngrow 12\npropose-apply\ngrow 12\n");
+        // The third winter pruned as a beginner would: every shoot kept, each cut to 12 eyes,
+        // none bent. Wood left over the proposal can still take; wood cut away it cannot bring
+        // back, and the check would rightly still find it missing.
+        const std::vector<holzStueck> s = schnittLesen(lauf.zustand).stuecke;
+        ASSERT_GE(s.size(), 3u);
+        for (const holzStueck& h : s) {
+            if (h.augen > 12) {
+                EXPECT_EQ(
+                    lauf.zustand.schneidenAm(const_cast<zweig&>(*h.ast), h.ast->augenKnoten[12]),
+                    "");
+            }
+        }
+        const pruefung schlecht = schnittPruefen(schnittLesen(lauf.zustand), regelFuer(system));
+        EXPECT_FALSE(schlecht.passt());
+        skript(lauf, "propose-apply\n");
+        const pruefung p = schnittPruefen(schnittLesen(lauf.zustand), regelFuer(system));
+        EXPECT_TRUE(p.passt()) << auflisten(p);
+    }
+}
