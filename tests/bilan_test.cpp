@@ -138,6 +138,12 @@ struct vigne {
     bool gross; // its look ahead is done once only
 };
 
+// Named in the test's output by its case, not by its bytes.
+void PrintTo(const vigne& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 // Young, pruned, bent, with a moved wire and view, and never pruned for four years.
 const vigne vignes[] = {
     {"youngStock", "", false},
@@ -202,6 +208,12 @@ struct zaehlFall {
     const char* name;
     const char* skript;
 };
+
+// Named in the test's output by its case, not by its bytes.
+void PrintTo(const zaehlFall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 // Summer with green clusters, the harvest, autumn, winter, a cut vine, a zoomed view.
 const zaehlFall zaehlFaelle[] = {

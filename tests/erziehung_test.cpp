@@ -90,6 +90,12 @@ struct pruefFall {
     std::vector<std::string> treffer;      // findings that match
 };
 
+// Named in the test's output by its case, not by its bytes.
+void PrintTo(const pruefFall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 const pruefFall pruefFaelle[] = {
     {"cleanGuyotSimple",
      erziehung::guyotSimple,
@@ -346,6 +352,12 @@ struct vorschlagFall {
     int ab;            // from this winter of proposals on, the check must pass
     int winter;        // the winters of proposals
 };
+
+// Named in the test's output by its case, not by its bytes.
+void PrintTo(const vorschlagFall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
 
 struct vorschlagFixture : ::testing::TestWithParam<vorschlagFall> {};
 

@@ -294,6 +294,20 @@ struct lektionFall {
     std::size_t grenze; // 0: the default bound
 };
 
+std::string fallName(const lektionFall& fall)
+{
+    std::string name =
+        "seed" + std::to_string(fall.saat) + "With" + std::to_string(fall.aktionen) + "Actions";
+    if (fall.grenze != 0)
+        name += "Bound" + std::to_string(fall.grenze);
+    return name;
+}
+
+void PrintTo(const lektionFall& fall, std::ostream* os)
+{
+    *os << fallName(fall);
+}
+
 class zufallsLektionen : public ::testing::TestWithParam<lektionFall> {};
 
 TEST_P(zufallsLektionen, undoRedoAndReplayMatchPlainRuns)
@@ -390,7 +404,8 @@ TEST_P(zufallsLektionen, undoRedoAndReplayMatchPlainRuns)
 INSTANTIATE_TEST_SUITE_P(lektionen, zufallsLektionen,
                          ::testing::Values(lektionFall{1, 40, 0}, lektionFall{2, 60, 0},
                                            lektionFall{3, 50, 0}, lektionFall{4, 60, 150000},
-                                           lektionFall{5, 80, 2000000}, lektionFall{6, 50, 30000}));
+                                           lektionFall{5, 80, 2000000}, lektionFall{6, 50, 30000}),
+                         [](const auto& fall) { return fallName(fall.param); });
 
 // A vine file far longer than a script line may be goes into the lesson in pieces.
 TEST(lektion, aBigVineOpenedInTheSessionReplaysWithoutItsFile)

@@ -120,6 +120,12 @@ struct skriptFall {
     const char* skript;
 };
 
+// Named in the test's output by its case, not by its bytes.
+void PrintTo(const skriptFall& fall, std::ostream* os)
+{
+    *os << fall.name;
+}
+
 const skriptFall skriptTafel[] = {
     {"growthAndEveryOutput",
      "grow 12\nsave a.kav\ntrace a.trace\nreport a.txt\nppm a.ppm\nlesson-save a.lecon\n"},
