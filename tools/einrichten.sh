@@ -20,8 +20,8 @@ if [ "${TAILLE_PRESET:-default}" = web ]; then
   command -v node >/dev/null || pakete+=(nodejs)
   command -v npm >/dev/null || pakete+=(npm)
 fi
-# The benchmarks need Google Benchmark.
-if [ "${TAILLE_PRESET:-default}" = bench ]; then
+# The benchmarks need Google Benchmark; the default build builds them too, so that they cannot rot.
+if [ "${TAILLE_PRESET:-default}" = bench ] || [ "${TAILLE_PRESET:-default}" = default ]; then
   pakete+=(libbenchmark-dev)
 fi
 
