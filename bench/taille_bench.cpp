@@ -580,10 +580,11 @@ int main(int argc, char** argv)
     std::printf("first bud break in memory the process never had, median (fastest to slowest) of "
                 "%d runs in ms:\n1 MiB blocks of the general allocator / blocks of whole pages\n",
                 austriebRunden);
-    const auto reihe = [](const zeitReihe& r) {
+    const auto reihe = [](const zeitReihe& zeiten) {
         char text[64];
-        std::snprintf(text, sizeof text, "%.1f (%.1f to %.1f)", r.median(),
-                      r.ms.empty() ? 0.0 : r.ms.front(), r.ms.empty() ? 0.0 : r.ms.back());
+        std::snprintf(text, sizeof text, "%.1f (%.1f to %.1f)", zeiten.median(),
+                      zeiten.ms.empty() ? 0.0 : zeiten.ms.front(),
+                      zeiten.ms.empty() ? 0.0 : zeiten.ms.back());
         return std::string(text);
     };
     for (int jahr = 5; jahr <= 6; ++jahr) {

@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         gelesenFall{"open-bytes  ma vigne.kav ", befehlArt::ladenAusText, 0, 0, "ma vigne.kav"},
         gelesenFall{"data AAEC/w==", befehlArt::datenTeil, 0, 0, ""},
         gelesenFall{"fit", befehlArt::einpassen, 0, 0, ""}),
-    [](const auto& info) { return fallName(info.index, info.param.zeile); });
+    [](const auto& fall) { return fallName(fall.index, fall.param.zeile); });
 
 TEST(reader, dataCarriesTheBytesOfAFile)
 {
@@ -555,7 +555,7 @@ INSTANTIATE_TEST_SUITE_P(
         abgelehntFall{"data AA!C", "not base64 data: \"AA!C\""},
         abgelehntFall{"data AAEC x.kav", "extra argument \"x.kav\": data BASE64"},
         abgelehntFall{"lesson-save", "missing argument: lesson-save FILE"}),
-    [](const auto& info) { return fallName(info.index, info.param.zeile); });
+    [](const auto& fall) { return fallName(fall.index, fall.param.zeile); });
 
 // ---- Running a script ----
 
@@ -992,7 +992,7 @@ INSTANTIATE_TEST_SUITE_P(
                       aufrufFall{{"--client", "800X600"},
                                  "--client needs WIDTHxHEIGHT, each from 0 to "
                                  "32767: \"800X600\""}),
-    [](const auto& info) { return fallName(info.index, aufrufText(info.param)); });
+    [](const auto& fall) { return fallName(fall.index, aufrufText(fall.param)); });
 
 TEST(commandLine, missingScriptFileIsReportedWithStatusTwo)
 {
@@ -1136,7 +1136,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "open fehlt.kav\ntrace a.trace\n",
                    {{"a.trace", "startUp.trace"}},
                    1}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(program, grownVineComesBackFromItsFileAsItWasDrawn)
 {
@@ -1266,7 +1266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "« DIR/kein/bild.trace » : le dossier n'existe pas."},
         meldungFall{"nulInAFileName", std::string("save DIR/vigne\0.kav\n", 20), 2,
                     "line 1: a file name cannot hold a NUL byte: \"DIR/vigne\\x00.kav\""}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 } // namespace
 

@@ -200,7 +200,7 @@ TEST_P(vorschauFixture, lookAheadIsTheVineTwelvePressesLaterAndLeavesTheVineAsIt
 }
 
 INSTANTIATE_TEST_SUITE_P(vignes, vorschauFixture, ::testing::ValuesIn(vignes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& fall) { return std::string(fall.param.name); });
 
 namespace {
 
@@ -276,7 +276,7 @@ TEST_P(zaehlFixture, reportCountsWhatTheTraceAndTheFileShow)
 }
 
 INSTANTIATE_TEST_SUITE_P(faelle, zaehlFixture, ::testing::ValuesIn(zaehlFaelle),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(bilanz, firstYearsOfTheWorkedExample)
 {

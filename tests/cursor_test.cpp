@@ -62,8 +62,8 @@ TEST_P(gelieferteCursorTest, loadsAs32By32WithItsHotspotOnTheOpaquePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(alle, gelieferteCursorTest, ::testing::ValuesIn(gelieferteCursor),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
+                         [](const auto& fall) {
+                             std::string name = fall.param.name;
                              return name.substr(0, name.find('.'));
                          });
 
@@ -162,7 +162,7 @@ TEST_P(kaputteDateiTest, givesNoCursorOrACursorWithASafeHotspot)
 }
 
 INSTANTIATE_TEST_SUITE_P(alle, kaputteDateiTest, ::testing::ValuesIn(kaputteDateien),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(cursorLaden, aMissingFileGivesNoCursor)
 {

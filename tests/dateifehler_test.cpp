@@ -250,8 +250,8 @@ TEST_P(getoeteteSicherung, leavesTheOldOrTheNewFileWholeAndAtMostItsOwnTemporary
     EXPECT_GT(neuGesehen, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(beide, getoeteteSicherung, ::testing::Bool(), [](const auto& info) {
-    return std::string(info.param ? "namedTemporary" : "unnamedTemporary");
+INSTANTIATE_TEST_SUITE_P(beide, getoeteteSicherung, ::testing::Bool(), [](const auto& fall) {
+    return std::string(fall.param ? "namedTemporary" : "unnamedTemporary");
 });
 
 TEST_F(dateiFehler, aFileReplacedOrRemovedBetweenTwoOpensIsTakenAsItIsAtTheOpen)
@@ -314,7 +314,7 @@ INSTANTIATE_TEST_SUITE_P(alle, keineDateiTest,
                                                       }},
                                            keineDatei{"endlessDevice",
                                                       [](const fs::path&) { return "/dev/zero"; }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& fall) { return std::string(fall.param.name); });
 
 // Another process cuts the file short and writes it again while it is opened, over and over.
 // An open sees one moment of it: the vine as far as it was there, or a refusal.

@@ -95,7 +95,7 @@ TEST_P(datenDateiTest, findsTheFileInTheFirstPlaceThatHasIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(alle, datenDateiTest, ::testing::ValuesIn(fundFaelle),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(datenDatei, aFolderOfThatNameIsNoFile)
 {

@@ -302,7 +302,7 @@ TEST_P(pruefFixture, handPrunedVine)
 }
 
 INSTANTIATE_TEST_SUITE_P(faelle, pruefFixture, ::testing::ValuesIn(pruefFaelle),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(erziehung, nothingToCheckOutsideWinterAndAYoungStockIsToBeFormed)
 {
@@ -405,7 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
                       vorschlagFall{"guyotDoubleUnpruned", erziehung::guyotDouble, 2, 3, 4},
                       vorschlagFall{"royatUnpruned", erziehung::royat, 2, 99, 3},
                       vorschlagFall{"gobeletUnpruned", erziehung::gobelet, 2, 99, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(vorschlag, isOneActionThatUndoTakesBackAndALessonReplays)
 {

@@ -169,7 +169,7 @@ public:
 class Hauptfenster : public ::testing::Test {
 protected:
     // The cursor files and the help text are found in the working directory.
-    Hauptfenster() : ordner(datenOrdner) {}
+    Hauptfenster() : imDatenOrdner(datenOrdner) {}
 
     void zeigen(TForm1& fenster)
     {
@@ -178,7 +178,7 @@ protected:
         QApplication::processEvents();
     }
 
-    arbeitsOrdner ordner;
+    arbeitsOrdner imDatenOrdner;
 };
 
 struct steuerelement {

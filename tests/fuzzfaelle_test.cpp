@@ -83,7 +83,7 @@ TEST_P(fuzzEingabe, runsThroughItsFuzzTargetWithoutAProblem)
 }
 
 INSTANTIATE_TEST_SUITE_P(gefunden, fuzzEingabe, ::testing::ValuesIn(alleFaelle()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& fall) { return fall.param.name; });
 
 } // namespace
 } // namespace taille

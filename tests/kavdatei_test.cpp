@@ -735,7 +735,7 @@ INSTANTIATE_TEST_SUITE_P(
                                      f.runterClick();
                                      f.rechtsClick();
                                  }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 // The step a vine at the bounds cannot take is refused with a message, and the vine, the tool
 // and the random sequence stay as they were.

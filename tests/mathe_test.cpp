@@ -143,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
                       bereich{"small", 0x1p-60, 1, true, 100000, 20},
                       bereich{"beyondTheQuickestWay", 0x1p19, 0x1p60, true, 100000, 20},
                       bereich{"huge", 0x1p60, 0x1.fffffffffffffp1023, true, 50000, 10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(mathe, theQuickestWayStaysWithinItsErrorBound)
 {

@@ -195,9 +195,9 @@ void ansichtenVergleichen(fensterZustand& f, const char* rebe, std::size_t ansic
         const ansicht& a = ansichten[k];
         SCOPED_TRACE(testing::Message() << rebe << ", " << a.name);
         const double vx = f.ansicht.versatzX, vy = f.ansicht.versatzY, m = f.ansicht.massstab;
-        for (int k = 0; k < a.klein; ++k)
+        for (int i = 0; i < a.klein; ++i)
             f.ansicht.massstab /= 1.2;
-        for (int k = 0; k < a.gross; ++k)
+        for (int i = 0; i < a.gross; ++i)
             f.ansicht.massstab *= 1.2;
         f.ansicht.versatzY += a.hoch * 10 / f.ansicht.massstab;
         f.ansicht.versatzX += a.links * 10 / f.ansicht.massstab;

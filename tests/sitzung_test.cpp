@@ -686,6 +686,6 @@ INSTANTIATE_TEST_SUITE_P(
                  befehlMit(befehlArt::wachsen, 1), befehlMit(befehlArt::verlaufZurueck, 3),
                  befehlMit(befehlArt::verlaufVor, 2)},
                 {befehlMit(befehlArt::wachsen, 1), befehlMit(befehlArt::wachsen, 1)}}),
-    [](const ::testing::TestParamInfo<wegFall>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<wegFall>& fall) { return std::string(fall.param.name); });
 
 } // namespace

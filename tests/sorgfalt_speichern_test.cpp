@@ -179,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                      return (o / "fige.kav").string();
                  },
                  "protégé en écriture"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST_F(sorgfalt, aWriteProtectedFileKeepsItsContents)
 {
@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
         fremderTemp{"notATemporaryOfOurs",
                     [](pid_t tot, pid_t) { return ".kav-" + std::to_string(tot) + ".tmp"; }, false,
                     true, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 // --- A full disk: the old file stays whole, nothing is left beside it, the vine is unchanged.
 

@@ -142,13 +142,13 @@ INSTANTIATE_TEST_SUITE_P(
                                 {},
                                 {},
                                 8 * gib}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 // A "Name:   1234 kB" line of the process's status.
 std::uint64_t statusKb(const std::string& name)
 {
-    std::ifstream status("/proc/self/status");
-    for (std::string zeile; std::getline(status, zeile);)
+    std::ifstream datei("/proc/self/status");
+    for (std::string zeile; std::getline(datei, zeile);)
         if (zeile.rfind(name + ":", 0) == 0)
             return std::stoull(zeile.substr(name.size() + 1));
     return 0;
@@ -160,9 +160,9 @@ int imKind(const std::function<bool()>& pruefung)
     const pid_t kind = ::fork();
     if (kind == 0)
         ::_exit(pruefung() ? 0 : 1);
-    int status = 0;
-    ::waitpid(kind, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    int ausgang = 0;
+    ::waitpid(kind, &ausgang, 0);
+    return WIFEXITED(ausgang) ? WEXITSTATUS(ausgang) : -1;
 }
 
 TEST(speicherWaechter, followsALoweredAddressSpaceLimitOfTheRealProcess)

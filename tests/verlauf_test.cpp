@@ -41,19 +41,19 @@ std::string hex(std::uint64_t wert)
 // the random sequence, so that any change to what the program computes shows up here.
 class sitzung {
 public:
-    explicit sitzung(bool mitLeinwand) : sitzung(mitLeinwand, nullptr, "") {}
+    explicit sitzung(bool gezeichnet) : sitzung(gezeichnet, nullptr, "") {}
 
     // Goes on from a copy of another lesson's state, in a folder of its own.
-    sitzung(bool mitLeinwand, std::unique_ptr<fensterZustand> fortsetzung, const std::string& name)
-        : mitLeinwand(mitLeinwand),
+    sitzung(bool gezeichnet, std::unique_ptr<fensterZustand> fortsetzung, const std::string& name)
+        : mitLeinwand(gezeichnet),
           eigen(fortsetzung ? std::move(fortsetzung) : std::make_unique<fensterZustand>()),
           f(*eigen),
           ordner(fs::temp_directory_path() / ("taille-verlauf-" + std::to_string(getpid()) +
-                                              (mitLeinwand ? "-bild" : "-lage") + name))
+                                              (gezeichnet ? "-bild" : "-lage") + name))
     {
         protokoll.aufzeichnen = false;
         const bool neu = f.rebe.stock == nullptr;
-        f.setzeLeinwand(mitLeinwand ? &protokoll : nullptr);
+        f.setzeLeinwand(gezeichnet ? &protokoll : nullptr);
         if (neu) {
             f.formCreate(697, 466);
             f.paintBox1Paint();

@@ -187,7 +187,7 @@ TEST_P(skripte, giveTheSameBytesNativeAndInWebAssembly)
 }
 
 INSTANTIATE_TEST_SUITE_P(webVergleich, skripte, ::testing::ValuesIn(skriptTafel),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& fall) { return std::string(fall.param.name); });
 
 // Without a folder, the files come in on standard input and go out on standard output, each as
 // "file SIZE NAME", its bytes and a line break.

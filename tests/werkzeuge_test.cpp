@@ -1011,7 +1011,7 @@ INSTANTIATE_TEST_SUITE_P(
                       wartendeZuegeFall{"wireDragBackToThePress", 1, 0, true, true},
                       wartendeZuegeFall{"cutHover", 2, 0, false, false},
                       wartendeZuegeFall{"cutHoverFarOutEndingOnAMiss", 2, 40, false, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& fall) { return std::string(fall.param.name); });
 
 TEST(wartendeZuegeLeer, changeNothing)
 {

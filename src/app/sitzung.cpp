@@ -80,7 +80,7 @@ bool wieImmer(const spur& vorher, const fensterZustand& z)
 
 } // namespace
 
-sitzung::sitzung(fensterZustand& zustand) : grenze(zustand.speicherGrenze / 4), zustand(zustand)
+sitzung::sitzung(fensterZustand& z) : grenze(z.speicherGrenze / 4), zustand(z)
 {
 }
 

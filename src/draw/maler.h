@@ -14,8 +14,8 @@ namespace taille {
 class maler {
 public:
     // The subtree of markiert (may be null) is marked on the canvas.
-    maler(leinwand& l, const ansicht& sicht, int monat, const zweig* markiert = nullptr)
-        : flaeche(l), sicht(sicht), monat(monat), markiert(markiert)
+    maler(leinwand& l, const ansicht& a, int m, const zweig* markierterZweig = nullptr)
+        : flaeche(l), sicht(a), monat(m), markiert(markierterZweig)
     {
     }
 
@@ -26,11 +26,11 @@ public:
     };
     // From now on the subtrees this deep (the stock 0) are handed over to the canvas's
     // teilStelle and collected in arbeiten instead of being drawn.
-    void aufteilen(teilbareLeinwand& t, std::vector<teilArbeit>& arbeiten, int tiefe)
+    void aufteilen(teilbareLeinwand& t, std::vector<teilArbeit>& arbeiten, int abTiefe)
     {
         teilung = &t;
         teile = &arbeiten;
-        teilTiefe = tiefe;
+        teilTiefe = abTiefe;
     }
 
     void drahtZeichnen(const drahtHoehen& draht);

@@ -324,17 +324,17 @@ void polygonFuellen(const punkt* p, int n, const band& bd, long long breite, std
                     const S& s)
 {
     long long minX = p[0].x, maxX = minX, minY = p[0].y, maxY = minY;
-    bool massvoll = true;
+    bool alleMassvoll = true;
     for (int k = 0; k < n; ++k) {
         minX = std::min<long long>(minX, p[k].x);
         maxX = std::max<long long>(maxX, p[k].x);
         minY = std::min<long long>(minY, p[k].y);
         maxY = std::max<long long>(maxY, p[k].y);
-        massvoll = massvoll && massvolleKoordinate(p[k].x) && massvolleKoordinate(p[k].y);
+        alleMassvoll = alleMassvoll && massvolleKoordinate(p[k].x) && massvolleKoordinate(p[k].y);
     }
     const long long vonY = std::max(minY, bd.vonY);
     const long long bisY = std::min(maxY - 1, bd.bisY);
-    if (!massvoll) {
+    if (!alleMassvoll) {
         for (long long y = vonY; y <= bisY; ++y)
             for (long long x = std::max(minX, 0LL); x <= std::min(maxX, breite - 1); ++x)
                 if (imPolygon(p, n, x, y))
@@ -809,21 +809,21 @@ void rasterLeinwand::formZeichnen(const form& f, const punkt* ecken, long long v
 {
     const band bd{vonY, bisY};
     switch (f.typ) {
-    case form::fuellen:
+    case form::art::fuellen:
         kastenFuellen(kasten(f.a, f.b, f.c, f.d), bd, f.pinsel, s);
         break;
-    case form::linie:
+    case form::art::linie:
         strich(f.a, f.b, f.c, f.d, f.stiftBreite, bd, breite, f.stift, s);
         break;
-    case form::rechteck:
+    case form::art::rechteck:
         rechteckZeichnen(kasten(f.a, f.b, f.c, f.d), f.stiftBreite, f.pinselKlar, f.stift, f.pinsel,
                          bd, s);
         break;
-    case form::ellipse:
+    case form::art::ellipse:
         ellipseZeichnen(kasten(f.a, f.b, f.c, f.d), f.stiftBreite, f.pinselKlar, f.stift, f.pinsel,
                         bd, breite, s);
         break;
-    case form::polygon:
+    case form::art::polygon:
         polygonZeichnen(ecken + f.a, f.b, f.stiftBreite, f.pinselKlar, f.stift, f.pinsel, bd,
                         breite, s, umrissZuerst);
         break;
@@ -904,7 +904,7 @@ bool rasterLeinwand::sichtbar(long long links, long long oben, long long rechts,
 void rasterLeinwand::fuellen(int links, int oben, int rechts, int unten)
 {
     const kasten k(links, oben, rechts, unten);
-    form f = neueForm(form::fuellen, *this, links, oben, rechts, unten);
+    form f = neueForm(form::art::fuellen, *this, links, oben, rechts, unten);
     if (!pinselKlar && !k.leer() &&
         zeilenImBild(k.links, k.oben, k.rechts - 1, k.unten - 1, ziel, f))
         aufnehmen(f);
@@ -915,7 +915,7 @@ void rasterLeinwand::linie(int x1, int y1, int x2, int y2)
     if (x1 == x2 && y1 == y2)
         return;
     const long long rand = stiftRand(stiftBreite);
-    form f = neueForm(form::linie, *this, x1, y1, x2, y2);
+    form f = neueForm(form::art::linie, *this, x1, y1, x2, y2);
     if (zeilenImBild(std::min(x1, x2) - rand, std::min(y1, y2) - rand,
                      std::max<long long>(x1, x2) + rand, std::max<long long>(y1, y2) + rand, ziel,
                      f))
@@ -924,12 +924,12 @@ void rasterLeinwand::linie(int x1, int y1, int x2, int y2)
 
 void rasterLeinwand::rechteck(int links, int oben, int rechts, int unten)
 {
-    umrissAufnehmen(form::rechteck, links, oben, rechts, unten);
+    umrissAufnehmen(form::art::rechteck, links, oben, rechts, unten);
 }
 
 void rasterLeinwand::ellipse(int links, int oben, int rechts, int unten)
 {
-    umrissAufnehmen(form::ellipse, links, oben, rechts, unten);
+    umrissAufnehmen(form::art::ellipse, links, oben, rechts, unten);
 }
 
 // A rectangle or an ellipse reaches as far as the pen around its box.
@@ -957,7 +957,7 @@ void rasterLeinwand::polygon(const punkt* p, int anzahl)
         maxY = std::max<long long>(maxY, p[k].y);
     }
     const long long rand = stiftRand(stiftBreite);
-    form f = neueForm(form::polygon, *this, static_cast<int>(punkte.size()), anzahl, 0, 0);
+    form f = neueForm(form::art::polygon, *this, static_cast<int>(punkte.size()), anzahl, 0, 0);
     if (!zeilenImBild(minX - rand, minY - rand, maxX + rand, maxY + rand, ziel, f))
         return;
     if (!sammeln) {

@@ -62,7 +62,7 @@ public:
 
     // One shape with the pen and brush it was drawn with, and the pixel rows it can reach.
     struct form {
-        enum art : std::uint8_t { fuellen, linie, rechteck, ellipse, polygon };
+        enum class art : std::uint8_t { fuellen, linie, rechteck, ellipse, polygon };
         art typ;
         bool pinselKlar;
         std::int32_t stiftBreite;

@@ -15,14 +15,14 @@ void speicherLeinwand::bildBeginnen(int breite, int hoehe)
         bildBreite = breite;
         bildHoehe = hoehe;
     }
-    pixelBild ziel;
+    pixelBild neuesZiel;
     if (!bildPixel.empty()) {
-        ziel.pixel = bildPixel.data();
-        ziel.breite = bildBreite;
-        ziel.hoehe = bildHoehe;
-        ziel.zeile = bildBreite;
+        neuesZiel.pixel = bildPixel.data();
+        neuesZiel.breite = bildBreite;
+        neuesZiel.hoehe = bildHoehe;
+        neuesZiel.zeile = bildBreite;
     }
-    zielSetzen(ziel);
+    zielSetzen(neuesZiel);
     rasterLeinwand::bildBeginnen(breite, hoehe);
 }
 

@@ -728,9 +728,9 @@ horizont bilanAnsicht::gewaehlterHorizont() const
 const erziehungsRegel& bilanAnsicht::gewaehltesSystem() const
 {
     const int i = systemWahl->currentIndex();
-    const auto& regeln = erziehungsRegeln();
-    return i >= 0 && i < static_cast<int>(regeln.size()) ? regeln[static_cast<std::size_t>(i)]
-                                                         : regeln.front();
+    const auto& alle = erziehungsRegeln();
+    return i >= 0 && i < static_cast<int>(alle.size()) ? alle[static_cast<std::size_t>(i)]
+                                                       : alle.front();
 }
 
 void bilanAnsicht::berichtZeigen()
@@ -971,8 +971,8 @@ void bilanAnsicht::stelleFolgen(bool verlaufWeg, long long jetzt, long long vorh
             chronikVerlauf.erase(chronikVerlauf.lower_bound(jetzt), chronikVerlauf.end());
         return;
     }
-    auto stand = chronikVerlauf.upper_bound(jetzt);
-    verlauf = stand == chronikVerlauf.begin() ? chronik{} : std::prev(stand)->second;
+    auto danach = chronikVerlauf.upper_bound(jetzt);
+    verlauf = danach == chronikVerlauf.begin() ? chronik{} : std::prev(danach)->second;
     if (zeigen)
         diagrammZeigen();
 }

@@ -127,13 +127,13 @@ void TForm1::desktopAnlegen()
     connect(ajuster1, &QAction::triggered, this, &TForm1::einpassenClick);
     Ansicht1->addAction(ajuster1);
     Ansicht1->addSeparator();
-    struct befehl {
+    struct menueBefehl {
         const char* name;
         const char* text;
         QList<QKeySequence> tasten;
         void (TForm1::*handler)();
     };
-    const befehl befehle[] = {
+    const menueBefehl befehle[] = {
         {"agrandir1",
          "a&grandir",
          {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
@@ -162,7 +162,7 @@ void TForm1::desktopAnlegen()
          {QKeySequence(Qt::Key_Right), QKeySequence(Qt::KeypadModifier | Qt::Key_Right)},
          &TForm1::rechtsClick},
     };
-    for (const befehl& b : befehle) {
+    for (const menueBefehl& b : befehle) {
         if (!b.name) {
             Ansicht1->addSeparator();
             continue;
@@ -480,13 +480,13 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
     // A thread of its own rather than Qt's pool: its start and its end are hand-offs that
     // ThreadSanitizer sees, as Qt is built without it. Work that runs out of memory answers so;
     // a throw would reach no one on that thread.
-    std::string antwort;
+    std::string ergebnis;
     std::atomic<bool> fertig{false};
-    const auto machen = [&arbeit, &antwort] {
+    const auto machen = [&arbeit, &ergebnis] {
         try {
-            antwort = arbeit();
+            ergebnis = arbeit();
         } catch (const std::bad_alloc&) {
-            antwort =
+            ergebnis =
                 "M\xC3\xA9moire insuffisante : le travail n'a pas pu \xC3\xAAtre achev\xC3\xA9.";
         }
     };
@@ -526,7 +526,7 @@ std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
         groesseNachholen = false;
         FormResize();
     }
-    return antwort;
+    return ergebnis;
 }
 
 // Keys and mouse.
@@ -715,14 +715,14 @@ std::string TForm1::bildSchreiben(const QString& pfad, bildFormat format)
         return ("Impossible d'enregistrer « " + pfad +
                 " » : l'image serait trop grande ; choisissez une taille plus petite.")
             .toStdString();
-    auto gross = vergroessert(kern, faktor);
+    auto vergroesserung = vergroessert(kern, faktor);
     // The picture starts from the pen and brush the paint box's canvas holds, as in the batch.
-    taille::leinwand& stift = gross->aktuelleLeinwand();
+    taille::leinwand& stift = vergroesserung->aktuelleLeinwand();
     stift.stiftFarbe = leinwand.stiftFarbe;
     stift.stiftBreite = leinwand.stiftBreite;
     stift.pinselFarbe = leinwand.pinselFarbe;
     stift.pinselKlar = leinwand.pinselKlar;
-    return pngSchreiben(*gross, alsPfad(pfad));
+    return pngSchreiben(*vergroesserung, alsPfad(pfad));
 }
 
 void TForm1::exportierenClick()

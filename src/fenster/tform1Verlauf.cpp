@@ -65,11 +65,11 @@ std::string TForm1::imHintergrundTun(const befehl& b, const QString& text)
     spielerPruefen(b.art);
     const long long vorher = verlaufStelle();
     const hintergrundFortschritt angabe{text};
-    std::string antwort =
+    std::string rueckmeldung =
         imHintergrund([this, b] { return sitz.ausfuehren(b); }, text.isEmpty() ? nullptr : &angabe);
     dateiFolgen(b.art, vorher, verlaufStelle());
     bildFolgen();
-    return antwort;
+    return rueckmeldung;
 }
 
 void TForm1::bildFolgen()

@@ -75,10 +75,9 @@ int verlaufListe::gewaehlt() const
     return liste->currentRow();
 }
 
-lektionSpieler::lektionSpieler(TForm1& fenster, const QString& name, std::vector<befehl> befehle,
-                               std::vector<lektionsSchritt> schritte)
-    : QDialog(&fenster), fenster(fenster), befehle(std::move(befehle)),
-      schritte(std::move(schritte))
+lektionSpieler::lektionSpieler(TForm1& f, const QString& name, std::vector<befehl> lektion,
+                               std::vector<lektionsSchritt> stellen)
+    : QDialog(&f), fenster(f), befehle(std::move(lektion)), schritte(std::move(stellen))
 {
     setObjectName(QStringLiteral("lektionSpieler"));
     setWindowTitle(QStringLiteral("Leçon : %1").arg(name));
@@ -95,9 +94,9 @@ lektionSpieler::lektionSpieler(TForm1& fenster, const QString& name, std::vector
     spalte->addWidget(liste);
 
     auto* zeile = new QHBoxLayout;
-    const auto knopf = [this, zeile](const char* name, const QString& text) {
+    const auto knopf = [this, zeile](const char* objektName, const QString& text) {
         auto* b = new QPushButton(text, this);
-        b->setObjectName(QLatin1String(name));
+        b->setObjectName(QLatin1String(objektName));
         b->setAutoDefault(false);
         zeile->addWidget(b);
         return b;
@@ -118,9 +117,9 @@ lektionSpieler::lektionSpieler(TForm1& fenster, const QString& name, std::vector
     connect(precedent, &QPushButton::clicked, this, [this] { gehe(pos - 1); });
     connect(suivant, &QPushButton::clicked, this, [this] { gehe(pos + 1); });
     connect(fin, &QPushButton::clicked, this, [this] { gehe(schrittAnzahl()); });
-    connect(liste, &QListWidget::currentRowChanged, this, [this](int zeile) {
-        if (!fuettert && zeile >= 0)
-            gehe(zeile);
+    connect(liste, &QListWidget::currentRowChanged, this, [this](int reihe) {
+        if (!fuettert && reihe >= 0)
+            gehe(reihe);
     });
     resize(360, 400);
 }

@@ -261,7 +261,7 @@ std::string astPruefen(const std::uint8_t* s)
 
 class datenQuelle final : public satzQuelle {
 public:
-    explicit datenQuelle(datenSicht daten) : daten(daten) {}
+    explicit datenQuelle(datenSicht inhalt) : daten(inhalt) {}
     long naechster(std::uint8_t* ziel) override
     {
         const std::size_t n = std::min<std::size_t>(satzGroesse, daten.size() - pos);
@@ -278,7 +278,7 @@ private:
 // Reads in pieces, so that only the records the tree needs are ever read.
 class dateiQuelle final : public satzQuelle {
 public:
-    explicit dateiQuelle(int fd) : fd(fd), puffer(1 << 16) {}
+    explicit dateiQuelle(int offen) : fd(offen), puffer(1 << 16) {}
     long naechster(std::uint8_t* ziel) override
     {
         std::size_t n = 0;
@@ -338,8 +338,8 @@ void uebernehmen(const std::uint8_t* s, zweig& z)
 // record that is not sound stops it with the reason. The tree it builds is the caller's to drop.
 class baumLeser {
 public:
-    baumLeser(satzQuelle& quelle, zweigSatz& satz, zufall& zufallsFolge, std::uint64_t erlaubt)
-        : quelle(quelle), satz(satz), zufallsFolge(zufallsFolge), erlaubt(erlaubt)
+    baumLeser(satzQuelle& q, zweigSatz& s, zufall& z, std::uint64_t grenze)
+        : quelle(q), satz(s), zufallsFolge(z), erlaubt(grenze)
     {
     }
 

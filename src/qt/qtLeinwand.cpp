@@ -43,14 +43,14 @@ bool qtLeinwand::teilbildBeginnen(const void* wer, std::uint64_t nummer)
 
 void qtLeinwand::zielAnDasBild()
 {
-    pixelBild ziel;
+    pixelBild neuesZiel;
     if (!bildPuffer.isNull()) {
-        ziel.pixel = reinterpret_cast<std::uint32_t*>(bildPuffer.bits());
-        ziel.breite = bildPuffer.width();
-        ziel.hoehe = bildPuffer.height();
-        ziel.zeile = bildPuffer.bytesPerLine() / 4;
+        neuesZiel.pixel = reinterpret_cast<std::uint32_t*>(bildPuffer.bits());
+        neuesZiel.breite = bildPuffer.width();
+        neuesZiel.hoehe = bildPuffer.height();
+        neuesZiel.zeile = bildPuffer.bytesPerLine() / 4;
     }
-    zielSetzen(ziel);
+    zielSetzen(neuesZiel);
 }
 
 const QImage& bildMalen(qtLeinwand& leinwand, rebe& vigne, const drahtHoehen& draht,

@@ -819,9 +819,9 @@ std::string skriptLauf::vorschauSchreiben(const std::string& pfad, bool alsPng)
     if (alsPng) {
         protokoll.aufzeichnen = false;
         kopie.setzeLeinwand(&protokoll);
-        std::string meldung = pngBildSchreiben(kopie, pfad);
+        std::string pngFehler = pngBildSchreiben(kopie, pfad);
         kopie.setzeLeinwand(nullptr);
-        return meldung;
+        return pngFehler;
     }
     kopie.setzeLeinwand(&protokoll);
     kopie.bildZeichnen();

@@ -15,7 +15,7 @@ constexpr std::size_t zeileMax = 64 * 1024;
 // line's end are not part of the commands (files written on Windows).
 class zeilenLeser {
 public:
-    explicit zeilenLeser(std::istream& ein) : ein(ein) {}
+    explicit zeilenLeser(std::istream& quelle) : ein(quelle) {}
 
     enum class ergebnis { zeile, ende, zuLang };
     ergebnis naechste(std::string& zeile);

@@ -29,7 +29,7 @@ std::string inAnfuehrung(const std::string& pfad);
 // Closes the descriptor on every way out.
 class dateiHalter {
 public:
-    explicit dateiHalter(int fd) : fd(fd) {}
+    explicit dateiHalter(int offen) : fd(offen) {}
     dateiHalter(const dateiHalter&) = delete;
     dateiHalter& operator=(const dateiHalter&) = delete;
     ~dateiHalter()
