@@ -477,7 +477,6 @@ TEST_F(Hauptfenster, showsTheModeAndCursorOfEachToolButton)
         {"biegen", "courbe", "hand.cur"},
         {"schneiden", "couper   ", ""},
     };
-    QStringList fehlend;
     for (const fall& f : tafel) {
         SCOPED_TRACE(f.knopf);
         TForm1 fenster;
@@ -487,17 +486,11 @@ TEST_F(Hauptfenster, showsTheModeAndCursorOfEachToolButton)
             EXPECT_EQ(teil<QWidget>(fenster, "PaintBox1")->cursor().shape(), Qt::ArrowCursor);
             continue;
         }
-        const QString pfad = datenOrdner + QLatin1Char('/') + QLatin1String(f.cursorDatei);
-        if (!QFile::exists(pfad)) {
-            fehlend << QLatin1String(f.cursorDatei);
-            continue;
-        }
-        const std::optional<QCursor> erwartet = cursorLaden(pfad);
+        const std::optional<QCursor> erwartet =
+            cursorLaden(datenOrdner + QLatin1Char('/') + QLatin1String(f.cursorDatei));
         ASSERT_TRUE(erwartet.has_value());
         EXPECT_TRUE(gleicherCursor(teil<QWidget>(fenster, "PaintBox1")->cursor(), *erwartet));
     }
-    if (!fehlend.isEmpty())
-        GTEST_SKIP() << "not there yet: " << fehlend.join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(Hauptfenster, withoutCursorFilesEveryToolShowsTheArrow)
@@ -545,8 +538,6 @@ TEST_F(Hauptfenster, hoveringInCutModeReachesTheCoreInPaintBoxPixels)
 TEST_F(Hauptfenster, inCutModeTheUpwardStockShowsTheUpwardSecateurs)
 {
     const QString pfad = datenOrdner + QStringLiteral("/Cursor4.cur");
-    if (!QFile::exists(pfad))
-        GTEST_SKIP() << "Cursor4.cur is not there yet";
     TForm1 fenster;
     zeigen(fenster);
     teil<QPushButton>(fenster, "schneiden")->click();
