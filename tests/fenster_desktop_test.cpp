@@ -31,6 +31,8 @@
 #include <memory>
 #include <sys/stat.h>
 
+#include "fensterHilfen.h"
+
 #include "app/bedienung.h"
 #include "draw/protokollLeinwand.h"
 #include "fenster/hilfform.h"
@@ -39,28 +41,12 @@
 #include "qt/malerLeinwand.h"
 
 using namespace taille;
+using namespace taille::fensterHilfen;
 
 namespace {
 
 using antwort = TForm1::antwort;
 using bildFormat = TForm1::bildFormat;
-
-// Runs handeln once a modal window of type T is up.
-template <typename T> void beiModal(std::function<void(T*)> handeln)
-{
-    auto* timer = new QTimer;
-    auto versuche = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, versuche, handeln] {
-        auto* fenster = qobject_cast<T*>(QApplication::activeModalWidget());
-        if (fenster || ++*versuche > 500) {
-            timer->stop();
-            timer->deleteLater();
-            if (fenster)
-                handeln(fenster);
-        }
-    });
-    timer->start(10);
-}
 
 // The window with the question, the file dialogs and the export dialog answered by the test.
 class testFenster : public TForm1 {
@@ -96,23 +82,6 @@ protected:
         return exportPfad;
     }
 };
-
-// The window with its real question and dialogs.
-class dialogFenster : public TForm1 {
-public:
-    using TForm1::aenderungenFrage;
-    using TForm1::dateiZumOeffnen;
-    using TForm1::dateiZumSpeichern;
-    using TForm1::exportZiel;
-};
-
-template <typename T> T* teil(const QObject& fenster, const char* name)
-{
-    T* gefunden = fenster.findChild<T*>(QLatin1String(name));
-    if (!gefunden)
-        ADD_FAILURE() << "the window has no " << name;
-    return gefunden;
-}
 
 void zeigen(TForm1& fenster)
 {
@@ -290,7 +259,7 @@ TEST(Aenderungsfrage, countsEveryChangeOfTheVineAndASaveThatFailsKeepsTheWindowO
         EXPECT_FALSE(fenster.hatAenderungen());
         f.handeln(fenster);
         EXPECT_TRUE(fenster.hatAenderungen());
-        beiModal<QMessageBox>([](QMessageBox* box) { box->close(); });
+        beiDialog<QMessageBox>([](QMessageBox* box) { box->close(); });
         teil<QAction>(fenster, "ende1")->trigger();
         EXPECT_TRUE(fenster.isVisible());
     }
@@ -361,7 +330,7 @@ TEST(Aenderungsfrage, asksInFrenchWithItsThreeAnswers)
     dialogFenster fenster;
     QString text;
     QStringList knoepfe;
-    beiModal<QMessageBox>([&](QMessageBox* box) {
+    beiDialog<QMessageBox>([&](QMessageBox* box) {
         text = box->text();
         for (QAbstractButton* b : box->buttons())
             knoepfe << b->text();
@@ -438,7 +407,7 @@ TEST(Tasten, openSaveNewQuitAndHelpLikeTheirMenuItems)
     EXPECT_EQ(fenster.zustand().rebe.monat, 5);
 
     bool hilfeGezeigt = false;
-    beiModal<THilfform>([&](THilfform* h) {
+    beiDialog<THilfform>([&](THilfform* h) {
         hilfeGezeigt = true;
         h->Button1->click();
     });
@@ -1009,7 +978,7 @@ TEST(Meldungen, sayWhatHappenedToTheFileFirstAndTheDetailAfter)
         testFenster fenster;
         QString erste;
         QString detail;
-        beiModal<QMessageBox>([&](QMessageBox* box) {
+        beiDialog<QMessageBox>([&](QMessageBox* box) {
             erste = box->text();
             detail = box->informativeText();
             box->close();
@@ -1046,7 +1015,7 @@ TEST(Statusleiste, showsMonthYearBranchesFileAndTheLastMessage)
     EXPECT_TRUE(fenster.statusText().endsWith(QStringLiteral(" · rebe.kav")));
     // The last message is the last one: a refusal gives way to a later success.
     EXPECT_EQ(fenster.letzteMeldungText(), QStringLiteral("Vigne enregistrée : « rebe.kav »."));
-    beiModal<QMessageBox>([](QMessageBox* box) { box->close(); });
+    beiDialog<QMessageBox>([](QMessageBox* box) { box->close(); });
     fenster.dateiOeffnen(ordner.filePath(QStringLiteral("fehlt.kav")));
     EXPECT_EQ(fenster.letzteMeldungText(), QStringLiteral("« fehlt.kav » est introuvable."));
     fenster.dateiOeffnen(ordner.filePath(QStringLiteral("rebe.kav")));
@@ -1070,7 +1039,7 @@ TEST(Dateidialoge, startInTheDocumentsAndThenInTheFolderLastUsed)
     QTemporaryDir ordner;
     dialogFenster fenster;
     QString zuerst;
-    beiModal<QFileDialog>([&](QFileDialog* d) {
+    beiDialog<QFileDialog>([&](QFileDialog* d) {
         zuerst = d->directory().absolutePath();
         d->setDirectory(ordner.path());
         d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
@@ -1083,7 +1052,7 @@ TEST(Dateidialoge, startInTheDocumentsAndThenInTheFolderLastUsed)
     EXPECT_EQ(zuerst,
               QFileInfo(dokumente).isDir() ? QDir(dokumente).absolutePath() : QDir::homePath());
     QString danach;
-    beiModal<QFileDialog>([&](QFileDialog* d) {
+    beiDialog<QFileDialog>([&](QFileDialog* d) {
         danach = d->directory().absolutePath();
         d->reject();
     });
@@ -1209,7 +1178,7 @@ TEST(Export, theDialogOffersEveryFormatAndGivesTheChosenFilesEnding)
         SCOPED_TRACE(f.name);
         dialogFenster fenster;
         QStringList filter;
-        beiModal<QFileDialog>([&](QFileDialog* d) {
+        beiDialog<QFileDialog>([&](QFileDialog* d) {
             filter = d->nameFilters();
             d->setDirectory(ordner.path());
             d->selectNameFilter(filter.value(f.filter));

@@ -33,6 +33,7 @@
 #include <sys/stat.h>
 #include <thread>
 
+#include "fensterHilfen.h"
 #include "referenzBild.h"
 
 #include "fenster/hilfform.h"
@@ -45,37 +46,11 @@
 #include "skript/skript.h"
 
 using namespace taille;
+using namespace taille::fensterHilfen;
 
 namespace {
 
 const QString datenOrdner = QStringLiteral(TAILLE_DATEN_ORDNER);
-
-// A control or menu entry of the window, found as the user's tools find it: by its name.
-template <typename T> T* teil(const QObject& fenster, const char* name)
-{
-    T* gefunden = fenster.findChild<T*>(QLatin1String(name));
-    if (!gefunden)
-        ADD_FAILURE() << "the window has no " << name;
-    return gefunden;
-}
-
-// Runs `handeln` once a modal window of type T is up; the test's exec() returns when it closes.
-template <typename T> void beiDialog(std::function<void(T*)> handeln)
-{
-    auto* timer = new QTimer;
-    auto versuche = std::make_shared<int>(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, versuche, handeln] {
-        if (auto* fenster = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            handeln(fenster);
-        } else if (++*versuche > 500) {
-            timer->stop();
-            timer->deleteLater();
-        }
-    });
-    timer->start(10);
-}
 
 // What the user types into the dialog's file name box.
 void tippen(QFileDialog* dialog, const QString& name)
@@ -157,13 +132,6 @@ protected:
         ++dialoge;
         return oeffnen;
     }
-};
-
-// The window with its real dialogs, reachable from the tests.
-class dialogFenster : public TForm1 {
-public:
-    using TForm1::dateiZumOeffnen;
-    using TForm1::dateiZumSpeichern;
 };
 
 class Hauptfenster : public ::testing::Test {
