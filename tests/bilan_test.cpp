@@ -500,8 +500,7 @@ TEST(bilanz, horizonAndSystemOfTheBatchDriver)
     EXPECT_EQ(batchProgramm({"--help"}, nichts, hilfe, meldungen), 0);
     for (const char* wort : {"preview-trace FILE", "preview-png FILE", "report FILE", "system ",
                              "horizon ", "ernte_groesse", "controle_ecart", "propose FILE",
-                             "propose-apply", "rules KEY VALUE", "apply-pruning PLAN",
-                             "formation"})
+                             "propose-apply", "rules KEY VALUE", "apply-pruning PLAN", "formation"})
         EXPECT_NE(hilfe.str().find(wort), std::string::npos) << wort;
     // Every figure of the rule table is named where rules is explained.
     for (const std::string& schluessel : regelTafel::schluessel())
