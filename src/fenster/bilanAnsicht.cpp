@@ -1152,27 +1152,26 @@ void bilanAnsicht::regelnDialog()
         b.a = felderZahl[k]->value();
         befehle.push_back(b);
     }
-    for (const befehl& b : befehle)
-        probe.setzen(b.datei, std::to_string(b.a));
-    for (const auto& [unten, oben] : std::vector<std::pair<const char*, const char*>>{
-             {"baguette-yeux-min", "baguette-yeux-max"},
-             {"coursons-min", "coursons-max"},
-             {"courson-yeux-min", "courson-yeux-max"},
-             {"bras-min", "bras-max"},
-             {"rabat-yeux-min", "rabat-yeux-max"}}) {
-        const auto wert = [&](const char* name) {
-            for (const auto& [schluessel, w] : probe.werte(system.art))
-                if (schluessel == name)
-                    return w;
-            return 0;
-        };
-        if (wert(unten) > wert(oben)) {
-            QMessageBox::warning(&fenster, QStringLiteral("Réglages de la taille"),
-                                 QStringLiteral("Un minimum dépasse son maximum : rien n'a "
-                                                "été changé."));
-            return;
+    // A minimum raised above the old maximum fits only once the maximum is raised too: what
+    // fails goes again after the rest, and the lesson gets them in the order that works.
+    std::vector<befehl> geordnet;
+    std::string fehler;
+    for (int runde = 0; runde < 2 && !befehle.empty(); ++runde) {
+        std::vector<befehl> noch;
+        for (const befehl& b : befehle) {
+            const std::string warum = probe.setzen(b.datei, std::to_string(b.a));
+            (warum.empty() ? geordnet : noch).push_back(b);
+            if (!warum.empty())
+                fehler = warum;
         }
+        befehle = std::move(noch);
     }
+    if (!befehle.empty()) {
+        QMessageBox::warning(&fenster, QStringLiteral("Réglages de la taille"),
+                             QStringLiteral("Rien n'a été changé : %1.").arg(u8(fehler)));
+        return;
+    }
+    befehle = std::move(geordnet);
     // Written down in the lesson as they are made, so that a lesson replays them.
     for (const befehl& b : befehle) {
         fenster.tun(b);
