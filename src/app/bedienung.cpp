@@ -322,17 +322,17 @@ bool planLesen(const std::string& plan, std::vector<planSchritt>& schritte)
     return true;
 }
 
-zweig* astFinden(zweig* z, const std::vector<int>& pfad)
+} // namespace
+
+zweig* astAmPfad(zweig* z, const std::vector<int>& pfad)
 {
     for (int j : pfad) {
-        if (!z || j >= z->augenFelder || !z->triebe[static_cast<std::size_t>(j)])
+        if (!z || j < 0 || j >= z->augenFelder || !z->triebe[static_cast<std::size_t>(j)])
             return nullptr;
         z = z->triebe[static_cast<std::size_t>(j)].get();
     }
     return z;
 }
-
-} // namespace
 
 std::string planPruefen(const std::string& plan)
 {
@@ -349,11 +349,11 @@ std::string planAnwenden(fensterZustand& z, const std::string& plan)
     // Every branch of the plan must be there before anything is cut: a cut may take away wood
     // that a later step names, so each is looked up again when its turn comes.
     for (const planSchritt& s : schritte)
-        if (!astFinden(z.rebe.stock.get(), s.pfad))
+        if (!astAmPfad(z.rebe.stock.get(), s.pfad))
             return "la taille propos\xC3\xA9"
                    "e ne correspond pas \xC3\xA0 cette vigne";
     for (const planSchritt& s : schritte) {
-        zweig* ast = astFinden(z.rebe.stock.get(), s.pfad);
+        zweig* ast = astAmPfad(z.rebe.stock.get(), s.pfad);
         if (!ast)
             return "la taille propos\xC3\xA9"
                    "e ne correspond plus \xC3\xA0 la vigne";

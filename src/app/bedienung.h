@@ -49,6 +49,8 @@ void ansichtEinpassen(fensterZustand& z);
 // tools make them. An empty text, or what the user must be told; a plan that does not fit the
 // vine changes nothing.
 std::string planAnwenden(fensterZustand& z, const std::string& plan);
+// The branch reached from z by the buds pfad, or none.
+zweig* astAmPfad(zweig* z, const std::vector<int>& pfad);
 // Whether the plan is well formed, for the script reader: an empty text, or why not.
 std::string planPruefen(const std::string& plan);
 

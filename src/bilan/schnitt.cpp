@@ -227,8 +227,6 @@ struct leser {
         const double dx = ankerX - bild.kopfX, dy = ankerY - bild.kopfY;
         s.abstandKopf = std::sqrt(dx * dx + dy * dy);
         s.traeger = traeger;
-        if (traeger)
-            s.traegerLage = lageLesen(*traeger, f.draht);
         s.auf = k.auf;
         s.arm = k.arm ? k.arm : &z;
         s.armLage = s.arm == &z ? s.lage : lageLesen(*s.arm, f.draht);

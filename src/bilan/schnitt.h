@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "app/bedienung.h"
 #include "app/fensterZustand.h"
 
 namespace taille {
@@ -53,7 +52,6 @@ struct holzStueck {
     double spitzeX = 0.0, spitzeY = 0.0;
     double abstandKopf = 0.0;       // from where it leaves the trunk to the head of the stock
     const zweig* traeger = nullptr; // the branch it grows on, none for the stock
-    drahtBezug traegerLage;         // where that branch lies
     drahtBezug armLage;             // where its arm lies
     traegerArt auf = traegerArt::stamm;
     const zweig* arm =

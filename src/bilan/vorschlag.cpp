@@ -18,22 +18,6 @@ namespace {
 constexpr int kruemmungSchritte = 400; // -2 to 2
 constexpr int daempfungSchritte = 180; // 0 to 60
 
-const zweig* finden(const zweig& stock, const std::vector<int>& pfad)
-{
-    const zweig* z = &stock;
-    for (int j : pfad) {
-        if (j < 0 || j >= z->augenFelder || !z->triebe[static_cast<std::size_t>(j)])
-            return nullptr;
-        z = z->triebe[static_cast<std::size_t>(j)].get();
-    }
-    return z;
-}
-
-zweig* finden(zweig& stock, const std::vector<int>& pfad)
-{
-    return const_cast<zweig*>(finden(static_cast<const zweig&>(stock), pfad));
-}
-
 // The paths of every branch of the tree, so that pieces read from the state can be named by path.
 void pfadeSammeln(const zweig& z, std::vector<int>& pfad,
                   std::map<const zweig*, std::vector<int>>& aus)
@@ -102,7 +86,7 @@ struct planer {
         s.augenDanach = augenDanach;
         v.schritte.push_back(s);
         // The plan needs the shape alone: no undo copy of a big vine for every cut.
-        kopie.schneidenAm(*finden(*kopie.rebe.stock, s.pfad), knoten, false);
+        kopie.schneidenAm(*astAmPfad(kopie.rebe.stock.get(), s.pfad), knoten, false);
     }
 
     void entfernen(const holzStueck& s, const std::string& grund)
@@ -192,7 +176,7 @@ struct planer {
                 const std::string& grund)
     {
         kopie.bildZeichnen();
-        zweig& z = *finden(*kopie.rebe.stock, pfade.at(ast));
+        zweig& z = *astAmPfad(kopie.rebe.stock.get(), pfade.at(ast));
         const double dxJetzt =
             z.knotenX[static_cast<std::size_t>(std::clamp(z.laenge - 1, 0, knotenFelder - 1))] -
             z.knotenX[0];
@@ -662,11 +646,6 @@ std::string vorschlagPlan(const vorschlag& v)
             plan += ":" + std::to_string(s.kruemmungStufe) + ":" + std::to_string(s.daempfungStufe);
     }
     return plan;
-}
-
-std::string vorschlagAnwenden(fensterZustand& z, const vorschlag& v)
-{
-    return planAnwenden(z, vorschlagPlan(v));
 }
 
 std::string vorschlagZeilen(const vorschlag& v)

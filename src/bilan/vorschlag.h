@@ -30,8 +30,6 @@ struct vorschlag {
 
 // Worked out on a copy of the state: the vine itself does not change.
 vorschlag vorschlagMachen(const fensterZustand& z, const erziehungsRegel& regel);
-// Makes the steps as the tools make them; an empty text, or what the user must be told.
-std::string vorschlagAnwenden(fensterZustand& z, const vorschlag& v);
 // The steps as a plan of the session's apply-pruning, which lessons replay.
 std::string vorschlagPlan(const vorschlag& v);
 // "1 coupe B1 au nœud 9 (395, 337) : ..." one line each, for the batch driver.

@@ -432,12 +432,7 @@ void rasterLeinwand::bildBeginnen(int, int)
     formen.clear();
     punkte.clear();
     sammeln = true;
-    teilbild = false;
-    teilVon = teilBis = keine;
-    kennungWer = nullptr;
-    ebenenBereit = false;
-    stellen.clear();
-    teileAnzahl = 0;
+    bildStandLeeren();
     if (!istTeil)
         baenderVorbereiten();
 }
@@ -667,15 +662,20 @@ void rasterLeinwand::bildBeenden()
     });
 }
 
-void rasterLeinwand::bildAbbrechen()
+void rasterLeinwand::bildStandLeeren()
 {
-    sammeln = false;
     teilbild = false;
     teilVon = teilBis = keine;
     kennungWer = nullptr;
     ebenenBereit = false;
     stellen.clear();
     teileAnzahl = 0;
+}
+
+void rasterLeinwand::bildAbbrechen()
+{
+    sammeln = false;
+    bildStandLeeren();
     // What the picture had kept is given back: the memory is short.
     std::vector<form>().swap(formen);
     std::vector<form>().swap(teilFormen);

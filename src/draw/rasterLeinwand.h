@@ -73,6 +73,8 @@ public:
     };
 
 private:
+    // What a picture in the making holds besides its shapes, as before any picture.
+    void bildStandLeeren();
     struct stiftStand {
         int stiftFarbe, stiftBreite, pinselFarbe;
         bool pinselKlar;
