@@ -31,6 +31,12 @@
 
 using namespace taille;
 
+// Named, not dumped, when a case fails.
+static void PrintTo(const QSize& groesse, std::ostream* aus)
+{
+    *aus << groesse.width() << "x" << groesse.height();
+}
+
 namespace {
 
 // The picture of the vine n presses of "pousser" later, grown on a copy outside the window.
@@ -609,9 +615,20 @@ TEST_F(bilanFenster, theSettingsOfThePruningChangeTheCheckAndGoIntoTheLesson)
 }
 
 // "fin" with both panels open plays the whole lesson to the vine the session ended on, as
-// stepping to the end does and as it does with the panels closed.
-TEST_F(bilanFenster, finOfALessonWithBothPanelsOpenEndsOnTheVineOfTheSession)
+// stepping to the end does and as it does with the panels closed; also when the lesson was made
+// in a window larger than the learner's screen, so that the learner's window cannot take the
+// lesson's size (its own resize must not move the lesson's presses off their parts).
+class lektionFin : public bilanFenster, public ::testing::WithParamInterface<QSize> {};
+
+TEST_P(lektionFin, endsOnTheVineOfTheSession)
 {
+    if (!GetParam().isEmpty()) {
+        fenster->resize(GetParam());
+        QApplication::processEvents();
+        const QScreen* schirm = fenster->screen();
+        ASSERT_TRUE(schirm);
+        ASSERT_GT(fenster->centralWidget()->width(), schirm->availableGeometry().width());
+    }
     bilanAnsicht& lehrer = *fenster->lehre();
     lehrer.vorschauAktion->setChecked(true);
     lehrer.bilanAktion->setChecked(true);
@@ -664,5 +681,16 @@ TEST_F(bilanFenster, finOfALessonWithBothPanelsOpenEndsOnTheVineOfTheSession)
             EXPECT_FALSE(lehre.bericht->toPlainText().contains(QStringLiteral("ne débourrera pas")))
                 << lehre.bericht->toPlainText().toStdString();
         }
+        // Closing the player hands the view back to the window's own size.
+        spieler.reject();
+        EXPECT_EQ(schueler.zustand().ansicht.fensterBreite, schueler.centralWidget()->width());
+        EXPECT_EQ(schueler.zustand().ansicht.fensterHoehe, schueler.centralWidget()->height());
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(bilanFenster, lektionFin, ::testing::Values(QSize(), QSize(1500, 1000)),
+                         [](const ::testing::TestParamInfo<QSize>& fall) {
+                             return fall.param.isEmpty()
+                                        ? std::string("atTheWindowsOwnSize")
+                                        : std::string("madeLargerThanTheLearnersScreen");
+                         });

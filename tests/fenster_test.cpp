@@ -1287,10 +1287,15 @@ TEST_F(Hauptfenster, aLessonRecordedInAnotherWindowSizeGivesTheWindowThatSize)
         const QWidget* bild = teil<QWidget>(fenster, "PaintBox1");
         if (f.passt) {
             EXPECT_EQ(mitte->size(), f.aufgenommen);
-            EXPECT_EQ(fenster.zustand().ansicht.fensterBreite, f.aufgenommen.width());
-            EXPECT_EQ(fenster.zustand().ansicht.fensterHoehe, f.aufgenommen.height());
         }
-        // The paint box lies in the window, and the state is that of the window it lies in.
+        // While the lesson plays, its presses must land where they were made: the state keeps
+        // the lesson's size even where the screen cannot give it.
+        EXPECT_EQ(fenster.zustand().ansicht.fensterBreite, f.aufgenommen.width());
+        EXPECT_EQ(fenster.zustand().ansicht.fensterHoehe, f.aufgenommen.height());
+        // The learner takes over: the paint box lies in the window, and the state is that of
+        // the window it lies in.
+        fenster.spieler()->reject();
+        leerlauf();
         EXPECT_TRUE(mitte->rect().contains(bild->geometry())) << bild->geometry().width();
         EXPECT_EQ(fenster.zustand().ansicht.fensterBreite, mitte->width());
         EXPECT_EQ(fenster.zustand().ansicht.fensterHoehe, mitte->height());

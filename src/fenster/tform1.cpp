@@ -460,6 +460,10 @@ bool TForm1::eventFilter(QObject* objekt, QEvent* event)
 
 void TForm1::FormResize()
 {
+    if (lektionsGroesse) {
+        groesseNachLektion = true;
+        return;
+    }
     if (beschaeftigt) {
         groesseNachholen = true;
         return;

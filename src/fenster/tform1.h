@@ -258,7 +258,8 @@ private:
     // A command of the view (pan, zoom, fit); dropped while a bend drag lasts.
     void ansichtBefehl(befehlArt art);
     void verlaufMenueAnlegen();
-    void spielerPruefen(befehlArt art);
+    bool spielerPruefen(befehlArt art);
+    void lektionsGroesseNachholen();
     // The history's menu items as the history stands.
     void verlaufZeigen();
 
@@ -312,6 +313,11 @@ private:
     QLabel* statusRechts = nullptr;
     bool beschaeftigt = false;
     bool groesseNachholen = false;
+    // While a lesson plays, the session keeps the lesson's client size even where this screen
+    // cannot give it: the view follows the size, and the lesson's presses must land on the
+    // parts they were made on. The window's own size follows when the learner takes over.
+    bool lektionsGroesse = false;
+    bool groesseNachLektion = false;
     bool bildFehltGemeldet = false;
     QPoint schiebePunkt;
     // Where the pointer was last over the paint box, for the mark of the cut tool.

@@ -40,13 +40,25 @@ bool vomFenster(befehlArt art)
 
 } // namespace
 
-void TForm1::spielerPruefen(befehlArt art)
+bool TForm1::spielerPruefen(befehlArt art)
 {
     // The learner takes over from the lesson: the player steps aside, the state stays.
     if (lektionsSpieler && !lektionsSpieler->spielt() && !vomFenster(art)) {
+        lektionsGroesse = false;
         lektionsSpieler->close();
         lektionsSpieler->deleteLater();
         lektionsSpieler = nullptr;
+        return true;
+    }
+    return false;
+}
+
+void TForm1::lektionsGroesseNachholen()
+{
+    // After the command that took over, so that a press lands where the learner saw it.
+    if (groesseNachLektion && !lektionsGroesse) {
+        groesseNachLektion = false;
+        FormResize();
     }
 }
 
@@ -57,6 +69,7 @@ std::string TForm1::tun(const befehl& b)
     std::string text = sitz.ausfuehren(b);
     dateiFolgen(b.art, vorher, verlaufStelle());
     bildFolgen();
+    lektionsGroesseNachholen();
     return text;
 }
 
@@ -69,6 +82,7 @@ std::string TForm1::imHintergrundTun(const befehl& b, const QString& text)
         imHintergrund([this, b] { return sitz.ausfuehren(b); }, text.isEmpty() ? nullptr : &angabe);
     dateiFolgen(b.art, vorher, verlaufStelle());
     bildFolgen();
+    lektionsGroesseNachholen();
     return rueckmeldung;
 }
 
@@ -315,11 +329,20 @@ bool TForm1::lektionOeffnen(const QString& pfad)
         return false;
 
     if (lektionsSpieler) {
+        lektionsGroesse = false;
         lektionsSpieler->close();
         lektionsSpieler->deleteLater();
     }
     lektionsSpieler =
         new lektionSpieler(*this, name, std::move(lektion.befehle), std::move(schritte));
+    lektionsGroesse = true;
+    // Closed by the learner: the window's own size again, now.
+    connect(lektionsSpieler, &QDialog::finished, this, [this] {
+        if (!lektionsGroesse)
+            return;
+        lektionsGroesse = false;
+        lektionsGroesseNachholen();
+    });
     lektionsSpieler->gehe(0);
     // Beside the window, once it has taken the lesson's size.
     lektionsSpieler->move(frameGeometry().right() + 10, y());
