@@ -12,12 +12,12 @@
 #include <system_error>
 
 #include "app/fensterZustand.h"
+#include "app/zeilen.h"
 #include "draw/protokollLeinwand.h"
 #include "help/hilfeText.h"
 #include "qt/cursorDatei.h"
 #include "qt/qtLeinwand.h"
 #include "skript/skript.h"
-#include "skript/zeilen.h"
 
 namespace taille {
 

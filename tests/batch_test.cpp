@@ -16,12 +16,12 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include "app/base64.h"
+#include "app/zeilen.h"
 #include "draw/faeden.h"
 #include "qt/qtLeinwand.h"
 #include "referenzBild.h"
-#include "skript/base64.h"
 #include "skript/skript.h"
-#include "skript/zeilen.h"
 #include "system/systemDatei.h"
 #include "testHilfen.h"
 

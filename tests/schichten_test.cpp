@@ -45,8 +45,8 @@ const std::map<std::string, schicht> schichten{
     {"skript", {mit(kern, {"bilan"})}},
     {"batch", {mit(kern, {"qt", "bilan", "skript"}), true}},
     {"web", {mit(kern, {"bilan", "skript"})}},
-    // The window writes and reads lessons, which are scripts of the batch driver.
-    {"fenster", {mit(kern, {"qt", "bilan", "skript", "batch"}), true}},
+    // The window reads and writes lessons through the session's own format, not the drivers'.
+    {"fenster", {mit(kern, {"qt", "bilan"}), true}},
 };
 
 // What the folder's file includes against its layer: one line per include it may not have.
@@ -79,6 +79,31 @@ std::vector<std::string> verstoesse(const std::string& ordner, const std::string
         const std::string ziel = name.substr(0, strich);
         if (ziel != ordner && !s.darunter.contains(ziel))
             gefunden.push_back(datei + " includes \"" + name + "\" of a layer above or beside");
+    }
+    return gefunden;
+}
+
+// The libraries a folder's CMakeLists.txt links against its layer, one line per library it may
+// not link. An include the layer allows still fails to build without the library; a library
+// linked beyond the layer would let a later include slip through.
+std::vector<std::string> bindungsVerstoesse(const std::string& ordner, const std::string& text)
+{
+    static const std::regex binden(R"(target_link_libraries\s*\(([^)]*)\))");
+    static const std::regex bibliothek(R"(\btaille_([a-z]+)\b)");
+    std::vector<std::string> gefunden;
+    const auto ort = schichten.find(ordner);
+    if (ort == schichten.end())
+        return {ordner + "/CMakeLists.txt: the folder has no layer"};
+    for (auto b = std::sregex_iterator(text.begin(), text.end(), binden);
+         b != std::sregex_iterator(); ++b) {
+        const std::string liste = (*b)[1];
+        for (auto n = std::sregex_iterator(liste.begin(), liste.end(), bibliothek);
+             n != std::sregex_iterator(); ++n) {
+            // taille_kern is the whole core as one name: the app layer and all below it.
+            const std::string name = (*n)[1] == "kern" ? "app" : std::string((*n)[1]);
+            if (name != ordner && !ort->second.darunter.contains(name))
+                gefunden.push_back(ordner + "/CMakeLists.txt links taille_" + std::string((*n)[1]));
+        }
     }
     return gefunden;
 }
@@ -140,11 +165,56 @@ TEST(schichten, theCheckFindsWhatALayerMayNotInclude)
         {"skript", "#include <QByteArray>\n#include \"qt/qtLeinwand.h\"\n", 2},
         {"skript", "#include \"bilan/bilanz.h\"\n#include \"app/befehl.h\"\n", 0},
         {"web", "#include \"skript/skript.h\"\n#include \"batch/x.h\"\n", 1},
+        {"fenster", "#include \"skript/skript.h\"\n#include \"batch/x.h\"\n", 2},
+        {"fenster", "#include \"app/lektionsFormat.h\"\n#include \"bilan/woerter.h\"\n", 0},
         {"neu", "#include <vector>\n", 1},
         {"model", "// #include would be nice here\n#include \"fuzzEingaben.h\"\n", 0},
     };
     for (const fall& f : tafel) {
         SCOPED_TRACE(std::string(f.ordner) + ": " + f.text);
         EXPECT_EQ(verstoesse(f.ordner, f.text).size(), f.verstoesse);
+    }
+}
+
+TEST(schichten, noFolderLinksALibraryOfALayerAboveItOrBesideIt)
+{
+    const fs::path quelle = TAILLE_QUELLE;
+    std::string liste;
+    int dateien = 0;
+    for (const auto& ordner : fs::directory_iterator(quelle)) {
+        const fs::path datei = ordner.path() / "CMakeLists.txt";
+        if (!ordner.is_directory() || !fs::exists(datei))
+            continue;
+        std::ifstream ein(datei);
+        std::stringstream text;
+        text << ein.rdbuf();
+        for (const auto& v : bindungsVerstoesse(ordner.path().filename().string(), text.str()))
+            liste += v + "\n";
+        ++dateien;
+    }
+    EXPECT_GT(dateien, 12);
+    EXPECT_EQ(liste, "");
+}
+
+TEST(schichten, theCheckFindsWhatAFolderMayNotLink)
+{
+    struct fall {
+        const char* ordner;
+        const char* text;
+        std::size_t verstoesse;
+    };
+    const fall tafel[] = {
+        {"fenster",
+         "target_link_libraries(taille_fenster PUBLIC taille_qt taille_bilan Qt6::Widgets)", 0},
+        {"fenster", "target_link_libraries(taille_fenster PUBLIC\n  taille_batch taille_bilan)", 1},
+        {"fenster", "target_link_libraries(taille_fenster PUBLIC taille_skript)", 1},
+        {"app", "target_link_libraries(taille_kern INTERFACE taille_app)", 0},
+        {"model", "target_link_libraries(taille_model PUBLIC taille_view)", 1},
+        {"batch", "target_link_libraries(taille-batch PRIVATE taille_batch taille_skript)", 0},
+        {"web", "target_link_libraries(taille_web PUBLIC taille_qt)", 1},
+    };
+    for (const fall& f : tafel) {
+        SCOPED_TRACE(std::string(f.ordner) + ": " + f.text);
+        EXPECT_EQ(bindungsVerstoesse(f.ordner, f.text).size(), f.verstoesse);
     }
 }

@@ -16,11 +16,12 @@
 #include <new>
 #include <sstream>
 
+#include "app/lektionsFormat.h"
+#include "bilan/woerter.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
-#include "skript/skript.h"
 
 namespace taille {
 

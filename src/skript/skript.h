@@ -9,8 +9,10 @@
 
 #include "app/befehl.h"
 #include "app/fensterZustand.h"
+#include "app/lektionsFormat.h"
 #include "app/sitzung.h"
 #include "bilan/bilanz.h"
+#include "bilan/woerter.h"
 #include "draw/protokollLeinwand.h"
 #include "draw/speicherLeinwand.h"
 
@@ -19,17 +21,6 @@ namespace taille {
 // The client area of the main window when it first opens.
 constexpr int startClientBreite = 697;
 constexpr int startClientHoehe = 466;
-// Window systems keep window sizes to 16-bit coordinates; the bound also keeps the window
-// state's pixel arithmetic far from the int range.
-constexpr int clientMax = 32767;
-
-// A script line read: a command, nothing at all (blank or comment), or what is wrong with it.
-struct skriptZeile {
-    std::optional<befehl> aktion;
-    std::string fehler;
-};
-
-skriptZeile zeileLesen(std::string_view text);
 
 // The window's state driven without a window. Starts as the main window does: its set-up,
 // then the paint the toolkit gives a window when it is first shown.
@@ -84,27 +75,6 @@ private:
 // failed (its message went to meldungen and the run went on), 2 at the first line that
 // cannot be understood (nothing of it, and nothing after it, is performed).
 int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldungen);
-
-// The lesson as a script that taille-batch replays to exactly the state of the session.
-std::string lektionText(const std::vector<befehl>& befehle);
-// Why a lesson with a gap is not written.
-extern const char* const lektionLueckeMeldung;
-// French message when the file cannot be written.
-std::string lektionSchreiben(const std::string& pfad, const std::string& text);
-
-// A lesson read whole: its commands, one press each, or the first line that cannot be
-// understood (numbered from 1) and why. A lesson starts with "start" and touches no file.
-struct lektionGelesen {
-    std::vector<befehl> befehle;
-    long long fehlerZeile = 0;
-    std::string fehler;
-};
-// A lesson never holds more commands than this (each press counted): "grow 2000000000" would
-// otherwise be two billion commands in memory.
-constexpr std::size_t lektionBefehleMax = 1'000'000;
-lektionGelesen lektionLesen(std::istream& text);
-// The problem of a line, as lektionLesen and zeileLesen name it, for the French window.
-std::string lektionsFehlerFranzoesisch(const std::string& fehler);
 
 extern const char* const batchGebrauch;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/zeilen.h"
 #include "skript/skript.h"
-#include "skript/zeilen.h"
 #include "system/dateiAblage.h"
 #include "web/buendel.h"
 

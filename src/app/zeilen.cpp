@@ -1,4 +1,4 @@
-#include "skript/zeilen.h"
+#include "app/zeilen.h"
 
 #include <istream>
 

@@ -1,4 +1,4 @@
-#include "skript/base64.h"
+#include "app/base64.h"
 
 namespace taille {
 

@@ -1,0 +1,134 @@
+#include "app/befehlAnwenden.h"
+
+#include "app/bedienung.h"
+#include "app/zustandsTeile.h"
+#include "model/zweigSpeicher.h"
+
+namespace taille {
+
+// Commands that change nothing a later step reads but the picture, which is laid out again.
+bool nurAnsicht(befehlArt art)
+{
+    switch (art) {
+    case befehlArt::hoch:
+    case befehlArt::runter:
+    case befehlArt::links:
+    case befehlArt::rechts:
+    case befehlArt::gross:
+    case befehlArt::klein:
+    case befehlArt::groesseOhneMalen:
+    case befehlArt::malen:
+    case befehlArt::einpassen:
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::string befehlAnwenden(fensterZustand& z, const befehl& b)
+{
+    switch (b.art) {
+    case befehlArt::wachsen:
+        return z.wachsenClick();
+    case befehlArt::schneiden:
+        z.schneidenClick();
+        break;
+    case befehlArt::biegen:
+        z.biegenClick();
+        break;
+    case befehlArt::druecken:
+        return z.paintBox1MouseDown(b.a, b.b);
+    case befehlArt::bewegen:
+        z.paintBox1MouseMove(b.a, b.b);
+        break;
+    case befehlArt::loslassen:
+        z.paintBox1MouseUp(b.a, b.b);
+        break;
+    case befehlArt::rueck:
+        // The button is disabled while there is nothing to take back.
+        if (z.rueckAktiv())
+            z.rueckClick();
+        break;
+    case befehlArt::neu:
+        z.neuClick();
+        break;
+    case befehlArt::hoch:
+        z.hochClick();
+        break;
+    case befehlArt::runter:
+        z.runterClick();
+        break;
+    case befehlArt::links:
+        z.linksClick();
+        break;
+    case befehlArt::rechts:
+        z.rechtsClick();
+        break;
+    case befehlArt::gross:
+        z.grossClick();
+        break;
+    case befehlArt::klein:
+        z.kleinClick();
+        break;
+    case befehlArt::groesse:
+        z.formResize(b.a, b.b);
+        z.paintBox1Paint();
+        break;
+    case befehlArt::groesseOhneMalen:
+        z.formResize(b.a, b.b);
+        break;
+    case befehlArt::malen:
+        z.paintBox1Paint();
+        break;
+    case befehlArt::einpassen:
+        ansichtEinpassen(z);
+        break;
+    case befehlArt::speichern:
+        return z.speichern(b.datei);
+    case befehlArt::speichernOhneDatei:
+        return z.speichernOhneDatei();
+    case befehlArt::laden:
+        return z.laden(b.datei);
+    case befehlArt::ladenAusText:
+        return z.ladenAusDaten(b.datei, b.daten ? *b.daten : std::string());
+    case befehlArt::start:
+        zustandsTeile::neustart(z, b.a, b.b);
+        break;
+    case befehlArt::schnitteAnwenden:
+        return planAnwenden(z, b.datei);
+    case befehlArt::regelSetzen:
+    case befehlArt::vorschlagDatei:
+    case befehlArt::vorschlagAnwenden:
+    case befehlArt::png:
+    case befehlArt::ppm:
+    case befehlArt::protokoll:
+    case befehlArt::vorschauPng:
+    case befehlArt::vorschauProtokoll:
+    case befehlArt::bericht:
+    case befehlArt::erziehungWahl:
+    case befehlArt::horizontWahl:
+    case befehlArt::datenTeil:
+    case befehlArt::verlaufZurueck:
+    case befehlArt::verlaufVor:
+    case befehlArt::verlaufGehen:
+    case befehlArt::lektionSpeichern:
+        break;
+    }
+    return {};
+}
+
+befehlsSpur spurVon(const fensterZustand& z, const befehl& b)
+{
+    return befehlsSpur{zweigSpeicherStand::jetzt().fehlschlaege, z.rebe.zufallsFolge.gezogen,
+                       b.art == befehlArt::rueck && z.rebe.sicherung != nullptr};
+}
+
+bool wieImmer(const befehlsSpur& vorher, const fensterZustand& z)
+{
+    if (zweigSpeicherStand::jetzt().fehlschlaege != vorher.fehlschlaege)
+        return false;
+    // "  retour  " without room for its copy takes the undo copy itself, and draws nothing.
+    return !vorher.kopieErwartet || z.rebe.zufallsFolge.gezogen != vorher.gezogen;
+}
+
+} // namespace taille

@@ -1,0 +1,103 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/befehl.h"
+#include "app/fensterZustand.h"
+#include "app/zustandsTeile.h"
+
+namespace taille {
+
+// The history of actions that "annuler" and "rétablir" walk: every action (a season step, a
+// cut, "  retour  ", a whole bend or wire drag, New, an open) is an entry with the state before
+// and after it. Between two actions come commands that are no step of their own (tool choices,
+// hover, view, saves); they are kept with the next entry, so that any state can be built again
+// from an earlier one by replaying them. Whole copies are kept while they fit the bound; past
+// it, copies are dropped evenly and rebuilt by replay when needed, and only when nothing else
+// helps are the oldest steps lost.
+class verlauf {
+public:
+    struct abschnitt {
+        ansichtStand ansicht;
+        std::vector<befehl> befehle;
+    };
+    struct eintrag {
+        std::vector<abschnitt> vorspann; // from the state after the previous entry
+        abschnitt aktion;
+        std::shared_ptr<const rebeStand> vorher;
+        std::shared_ptr<const rebeStand> nachher;
+        std::string text;
+        bool fest = false; // its outcome is not what a replay would give: the copy after it stays
+    };
+
+    explicit verlauf(fensterZustand& z);
+    verlauf(const verlauf&) = delete;
+    verlauf& operator=(const verlauf&) = delete;
+
+    bool kannZurueck() const;
+    bool kannVor() const;
+    int position() const { return pos; }
+    int schritte() const { return static_cast<int>(eintraege.size()); }
+    std::vector<std::string> schrittTexte() const;
+    int vergessen() const { return vergesseneSchritte; }
+    std::uint64_t fertigeSchritte() const { return schrittZaehler; }
+    std::string letzterSchritt() const;
+    std::size_t belegt() const;
+
+    // No history until a copy of the state fits again.
+    bool aus() const { return verlaufAus; }
+    bool aktionOffen() const { return offeneAktion; }
+    bool ziehenOffen() const { return offeneZiehen; }
+
+    // The program starts again: no step before this one.
+    void neustart() noexcept;
+    // The history is dropped and starts again from the state now (when a copy of it fits).
+    void verwerfen() noexcept;
+    void neu() noexcept;
+    // An action that failed half-way is gone with the steps before it.
+    void schrittVergessen() { ++vergesseneSchritte; }
+
+    // The entry an action about to be done opens, with the state before it.
+    eintrag eintragVorbereiten(std::string text);
+    // The action was done: its entry follows the current position; a drag stays open.
+    void eintragAnfuegen(eintrag e, bool ziehen);
+    // The open action's outcome is not what a replay would give.
+    void festMachen() { eintraege.back().fest = true; }
+    void aktionSchliessen();
+    // A command done, kept with the open action or before the next one.
+    void notieren(const befehl& b);
+
+    // To the state after n more or fewer steps, or after step n: false when the state stays
+    // (meldung then says why, or nothing when there was nowhere to go).
+    bool gehen(befehlArt art, int n, std::string& meldung);
+    // The commands after a move through the history start from the state it reached.
+    void offenNeu();
+
+    std::size_t grenze;
+
+private:
+    std::shared_ptr<const rebeStand> standBei(int index);
+    std::shared_ptr<const rebeStand>& gespeichert(int index);
+    std::shared_ptr<const rebeStand> sichern() const;
+    // Drops copies, then old steps, until the history and platz more fit the bound.
+    void begrenzen(std::size_t platz);
+    std::size_t umfangJetzt() const;
+
+    fensterZustand& zustand;
+    std::shared_ptr<const rebeStand> anfang;
+    std::vector<eintrag> eintraege;
+    int pos = 0;
+    bool offeneAktion = false;
+    bool offeneZiehen = false; // the open action is a drag, ended by its release
+    bool durchZurueck = false; // arrived here by undoing the entry at pos
+    std::vector<abschnitt> offen;
+    int vergesseneSchritte = 0;
+    bool verlaufAus = false;
+    std::uint64_t schrittZaehler = 0;
+};
+
+} // namespace taille
