@@ -2,6 +2,7 @@
 
 #include "app/bedienung.h"
 #include "app/befehlAnwenden.h"
+#include "model/draht.h"
 #include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
 
@@ -11,9 +12,6 @@
 namespace taille {
 
 namespace {
-
-// Paint-box columns left of this hold the wire handles.
-constexpr int drahtLeiste = 20;
 
 const char* const meldungVerlaufVoll =
     "M\xC3\xA9moire insuffisante pour l'historique : il recommence \xC3\xA0 cette \xC3\xA9tape.";

@@ -3,13 +3,11 @@
 #include <cstdio>
 
 #include "app/bedienung.h"
+#include "model/jahreslauf.h"
 
 namespace taille {
 
 namespace {
-
-constexpr int austriebMonat = 4;
-constexpr int ernteMonat = 10;
 
 std::string zahl2(double wert)
 {

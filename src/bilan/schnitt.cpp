@@ -1,6 +1,7 @@
 #include "bilan/schnitt.h"
 
 #include "app/bedienung.h"
+#include "model/jahreslauf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,12 +10,6 @@ namespace taille {
 
 namespace {
 
-constexpr int austriebMonat = 4;
-// Ages at which a branch breaks its buds in the bud break step, after that step's ageing.
-constexpr int austriebAlterMin = 11;
-constexpr int austriebAlterMax = 20;
-// The stock breaks only its upper buds.
-constexpr int stockObereAugen = 11;
 // A piece lies along a wire when its nodes stay this close to it on average, in world units.
 constexpr double drahtNaehe = 12.0;
 // From this many nodes on, a piece is judged by its outer half.
@@ -22,8 +17,7 @@ constexpr int bogenKnotenMin = 8;
 
 int schritteBisAustrieb(int monat)
 {
-    const int m = monat >= 1 && monat <= 12 ? monat : 1;
-    return ((austriebMonat - m) % 12 + 12) % 12 + 1;
+    return schritteBis(austriebMonat, monat) + 1;
 }
 
 } // namespace
@@ -351,7 +345,7 @@ void markenVergeben(schnittBild& bild)
 schnittBild schnittLesen(const fensterZustand& z)
 {
     schnittBild bild;
-    bild.winter = z.rebe.monat >= 1 && z.rebe.monat <= austriebMonat;
+    bild.winter = schnittZeit(z.rebe.monat);
     if (!bild.winter || !z.rebe.stock)
         return bild;
     const zweig& s = *z.rebe.stock;

@@ -1,6 +1,7 @@
 #include "bilan/vorschau.h"
 
 #include "draw/bild.h"
+#include "model/jahreslauf.h"
 
 #include <algorithm>
 #include <new>
@@ -9,20 +10,11 @@ namespace taille {
 
 namespace {
 
-constexpr int austriebMonat = 4;
-constexpr int ernteMonat = 10;
-
 // Numbers a new branch draws: its buds, then its turn toward the vertical.
 constexpr std::uint64_t zahlenJeNeuerZweig = 17 + 1;
 
 const char* const meldungKeineKopie =
     "M\xC3\xA9moire insuffisante pour calculer la suite : taillez la vigne.";
-
-int bisMonat(int ziel, int monat)
-{
-    const int m = monat >= 1 && monat <= 12 ? monat : 1;
-    return ((ziel - m) % 12 + 12) % 12;
-}
 
 void astZaehlen(const zweig& z, int monat, bildZaehlung& summe)
 {
@@ -71,9 +63,9 @@ int horizontSchritte(horizont h, int monat)
 {
     switch (h) {
     case horizont::fruehling:
-        return bisMonat(austriebMonat, monat) + 1;
+        return schritteBis(austriebMonat, monat) + 1;
     case horizont::ernte:
-        return bisMonat(ernteMonat - 1, monat) + 1;
+        return schritteBis(ernteMonat - 1, monat) + 1;
     case horizont::einJahr:
         return 12;
     case horizont::zweiJahre:

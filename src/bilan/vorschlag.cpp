@@ -1,6 +1,7 @@
 #include "bilan/vorschlag.h"
 
 #include "app/bedienung.h"
+#include "model/jahreslauf.h"
 
 #include <algorithm>
 #include <cmath>
@@ -602,9 +603,9 @@ struct planer {
 vorschlag vorschlagMachen(const fensterZustand& z, const erziehungsRegel& regel)
 {
     vorschlag v;
-    if (!(z.rebe.monat >= 1 && z.rebe.monat <= 4) || !z.rebe.stock) {
+    if (!schnittZeit(z.rebe.monat) || !z.rebe.stock) {
         v.hinweis = std::string("la taille se propose en hiver, de ") + monatsNameUtf8(1) +
-                    " \xC3\xA0 " + monatsNameUtf8(4) +
+                    " \xC3\xA0 " + monatsNameUtf8(austriebMonat) +
                     ", avant le d\xC3\xA9"
                     "bourrement";
         return v;

@@ -83,7 +83,7 @@ void maler::drahtZeichnen(const drahtHoehen& draht)
     for (int k = 0; k < 3; ++k) {
         const int sy = sicht.bildschirmY(draht[k]);
         l.linie(1, sy, sicht.paintBreite - 2, sy);
-        l.rechteck(1, sy, 17, abschneiden(static_cast<double>(sy) + 6));
+        l.rechteck(1, sy, drahtGriffRechts, abschneiden(static_cast<double>(sy) + drahtGriffHoehe));
     }
 }
 

@@ -40,6 +40,7 @@
 #include "app/bedienung.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
+#include "model/jahreslauf.h"
 #include "qt/qtLeinwand.h"
 #include "season/saison.h"
 #include "system/sicherSchreiben.h"
@@ -541,7 +542,7 @@ bool bilanAnsicht::zieht() const
 void bilanAnsicht::berichtRechnen()
 {
     // Nobody looks at the report: only the marks of a winter pruning want the vine read.
-    const bool winter = kern.rebe.monat >= 1 && kern.rebe.monat <= 4;
+    const bool winter = schnittZeit(kern.rebe.monat);
     if (!vorschauDock->isHidden() || !bilanDock->isHidden()) {
         stand = bilanzZiehen(kern, gewaehltesSystem(), regeln);
     } else if ((markenAktion->isChecked() || vorschlagGezeigt()) && winter) {
@@ -775,7 +776,7 @@ void bilanAnsicht::berichtZeigen()
     if (!b.schnitt.winter) {
         h += QStringLiteral("<p>La taille se lit en hiver, de %1 à %2 (mois 1 à 4), "
                             "avant le débourrement.</p>")
-                 .arg(QString::fromUtf8(monatName(1)), QString::fromUtf8(monatName(4)));
+                 .arg(QString::fromUtf8(monatName(1)), QString::fromUtf8(monatName(austriebMonat)));
     } else {
         h += QStringLiteral("<p><i>%1</i></p>")
                  .arg(u8(formJahrText(b.schnitt, gewaehltesSystem())).toHtmlEscaped());
@@ -1065,8 +1066,7 @@ QString bilanAnsicht::vorschlagHinweisText() const
 
 bool bilanAnsicht::vorschlagGezeigt() const
 {
-    return vorschlagAktion && vorschlagAktion->isChecked() && kern.rebe.monat >= 1 &&
-           kern.rebe.monat <= 4;
+    return vorschlagAktion && vorschlagAktion->isChecked() && schnittZeit(kern.rebe.monat);
 }
 
 std::optional<befehl> bilanAnsicht::vorschlagBefehl(std::string& hinweis) const

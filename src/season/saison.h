@@ -4,6 +4,7 @@
 #include <functional>
 #include <string>
 
+#include "model/jahreslauf.h"
 #include "model/legen.h"
 #include "model/rebe.h"
 
@@ -31,8 +32,6 @@ struct schrittErgebnis {
 
 // One season step. With legen, nobody sees the picture and the growth lays the vine out.
 schrittErgebnis saisonSchritt(rebe& r, bool legen, std::uint64_t speicherGrenze);
-
-constexpr int austriebMonat = 4;
 
 // Thrown out of a season step on this thread when the question of a schrittAbbruch says yes.
 // The vine is left whole but partly grown: fit only to be thrown away, as a look ahead's copy.

@@ -32,7 +32,7 @@ void zaehlen(const zweig& z, zaehlung& summe)
     summe.zweige += 1;
     // A branch whose age after this step's ageing is 11 to 20 may break every bud below its tip.
     // Asked of the age before it: a file may hold the largest int.
-    if (z.alter >= 10 && z.alter <= 19) {
+    if (z.alter >= austriebAlterMin - 1 && z.alter <= austriebAlterMax - 1) {
         const int knospen = std::min(z.augen, z.augenFelder);
         for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j)
             summe.knospen += 1;
@@ -102,7 +102,8 @@ void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort)
     if (z.alter < 8)
         z.ausrichten(r.zufallsFolge, pi);
     z.formen();
-    const bool austrieb = z.alter >= 11 && z.alter <= 20 && monatWert == austriebMonat;
+    const bool austrieb =
+        z.alter >= austriebAlterMin && z.alter <= austriebAlterMax && monatWert == austriebMonat;
     double hi = -10000.0;
     double lo = 10000.0;
     const int s = r.zufallsFolge.naechste() > 0.5 ? 1 : 0;
@@ -145,7 +146,7 @@ void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort)
             } else {
                 zweigWachsen(r, *z.triebe[j], monatWert, nullptr);
             }
-        } else if (austrieb && k > 0 && (!z.stamm || j >= z.augen - 11)) {
+        } else if (austrieb && k > 0 && (!z.stamm || j >= z.augen - stockObereAugen)) {
             const int t = (s + j) % 2;
             auto trieb =
                 zweig::Create(r.zufallsFolge, 30, (0.5 - t) * (3 * pi), 4.0, 0.1, 17, 1.0, false);

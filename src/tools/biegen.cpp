@@ -5,13 +5,6 @@
 
 namespace taille {
 
-namespace {
-
-// Paint-box columns left of this hold the wire handles.
-constexpr int drahtLeiste = 20;
-
-} // namespace
-
 void werkzeuge::biegenDruck(const werkzeugBezug& b, int x, int y)
 {
     if (zug.gedrueckt != 0)
