@@ -293,11 +293,10 @@ TEST(bilanz, firstYearsOfTheWorkedExample)
     chronik c;
     std::vector<std::optional<austriebZahl>> austriebe;
     for (int k = 0; k < 24; ++k) {
-        const schrittBeobachter beobachter(f);
         c.vorSchritt(f);
         ASSERT_EQ(f.wachsenClick(), "");
         c.nachSchritt(f);
-        austriebe.push_back(beobachter.austrieb(f));
+        austriebe.push_back(austriebImSchritt(f));
         if (k == 10) {
             EXPECT_EQ(f.rebe.monat, 4);
             EXPECT_EQ(bilanzZiehen(f, regelFuer(erziehung::guyotSimple)).annee, 1);

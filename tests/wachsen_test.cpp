@@ -8,6 +8,7 @@
 
 #include "app/fensterZustand.h"
 #include "draw/protokollLeinwand.h"
+#include "model/jahreslauf.h"
 #include "season/kraft.h"
 #include "season/saison.h"
 #include "testHilfen.h"
@@ -528,4 +529,77 @@ TEST_F(saisonFixture, aStepCalledOffStopsWithinItAndOneAskedButNotCalledOffGrows
     // Once the question is gone, this thread's steps ask nobody.
     f.wachsenClick();
     EXPECT_EQ(bisHalt, 2);
+}
+
+namespace {
+
+// Branches made by this step's bud break: the only ones it did not age.
+long long neugeboren(const zweig& z)
+{
+    long long n = z.alter == 0 && !z.stamm;
+    for (const auto& t : z.triebe)
+        if (t)
+            n += neugeboren(*t);
+    return n;
+}
+
+} // namespace
+
+// The step tells what it did: every shoot its bud break made, the first cane apart, and the
+// harvest; a refused step tells nothing. Checked against the tree over three years, unpruned and
+// with the stock's shoots cut back to stubs (which brings a first cane in the second spring).
+TEST_F(saisonFixture, theStepReportsItsShootsItsFirstCaneAndTheHarvest)
+{
+    struct fall {
+        const char* name;
+        bool stummel; // the first shoots cut back to one node after the first bud break
+    };
+    for (const fall c : {fall{"unpruned", false}, fall{"stubs", true}}) {
+        SCOPED_TRACE(c.name);
+        f.neuClick();
+        long long triebeGesamt = 0;
+        int ersteRuten = 0;
+        for (int s = 1; s <= 36; ++s) {
+            SCOPED_TRACE(s);
+            const int monat = f.rebe.monat;
+            const bool lebte = f.rebe.stock->lebendig;
+            const std::uint64_t getan = f.schritteGetan;
+            ASSERT_EQ(f.wachsenSchritt(), "");
+            const schrittBericht& b = f.letzterSchritt;
+            EXPECT_EQ(b.monat, monat);
+            EXPECT_EQ(f.schritteGetan, getan + 1);
+            EXPECT_EQ(b.ernte, f.rebe.monat == ernteMonat);
+            if (monat == austriebMonat) {
+                // A first cane is grown in the step that makes it; the other new shoots are not.
+                EXPECT_EQ(b.neueTriebe, neugeboren(*f.rebe.stock));
+                EXPECT_EQ(b.ersteRute, !lebte);
+            } else {
+                EXPECT_EQ(b.neueTriebe, 0);
+                EXPECT_FALSE(b.ersteRute);
+            }
+            triebeGesamt += b.neueTriebe;
+            ersteRuten += b.ersteRute;
+            if (c.stummel && s == 12) {
+                for (auto& t : f.rebe.stock->triebe)
+                    if (t) {
+                        t->geschnitten = true;
+                        t->laenge = 1;
+                        t->augen = 0;
+                        t->formen();
+                    }
+                f.bildZeichnen();
+            }
+        }
+        EXPECT_EQ(ersteRuten, c.stummel ? 1 : 0);
+        EXPECT_GT(triebeGesamt, 3);
+    }
+    // A refused step: nothing done, nothing told.
+    f.rebe.monat = austriebMonat;
+    const std::uint64_t getan = f.schritteGetan;
+    const std::uint64_t grenze = f.speicherGrenze;
+    f.speicherGrenze = 1;
+    EXPECT_NE(f.wachsenSchritt(), "");
+    f.speicherGrenze = grenze;
+    EXPECT_EQ(f.letzterSchritt.monat, 0);
+    EXPECT_EQ(f.schritteGetan, getan);
 }

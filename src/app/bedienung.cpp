@@ -1,4 +1,5 @@
 #include "app/bedienung.h"
+#include "model/jahreslauf.h"
 
 #include <algorithm>
 #include <bit>
@@ -201,8 +202,6 @@ schnittVorschau schnittVorschauBerechnen(fensterZustand& z, int x, int y)
 
 int augenNachSchnitt(const zweig& z, int knoten)
 {
-    // The stock breaks only its upper buds.
-    constexpr int stockObereAugen = 11;
     int bleibend = 0;
     if (knoten < 0 || knoten >= z.laenge) {
         for (int j = 0; j < std::min(z.augen, z.augenFelder) && z.augenKnoten[j] < z.laenge; ++j)

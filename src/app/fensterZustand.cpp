@@ -30,6 +30,7 @@ fensterZustand::fensterZustand() : speicherGrenze(speicherGrenzeErmitteln())
 fensterZustand::fensterZustand(const fensterZustand& o)
     : rebe(o.rebe), ansicht(o.ansicht), draht(o.draht), werkzeug(o.werkzeug), datei(o.datei),
       monatText(o.monatText), modusText(o.modusText), bilder(o.bilder),
+      letzterSchritt(o.letzterSchritt), schritteGetan(o.schritteGetan),
       speicherGrenze(o.speicherGrenze)
 {
 }
@@ -219,6 +220,7 @@ std::string fensterZustand::wachsenSchritt(bool& zurueckgenommen)
     // Whatever the program saves it must open again. A vine near the bounds of a file (only a
     // foreign one gets there) grows from a copy kept aside, and a step whose vine could not be
     // opened again is taken back whole.
+    letzterSchritt = {};
     std::optional<::taille::rebe> vorher;
     if (grenzenNah(rebe))
         vorher = rebe;
@@ -234,6 +236,9 @@ std::string fensterZustand::wachsenSchritt(bool& zurueckgenommen)
             return meldungNichtWiederLesbar;
         }
     }
+    letzterSchritt = ergebnis.bericht;
+    if (ergebnis.bericht.monat != 0)
+        ++schritteGetan;
     if (ergebnis.gelegt)
         ++bilder;
     else

@@ -10,6 +10,7 @@
 #include "files/kavdatei.h"
 #include "model/draht.h"
 #include "model/rebe.h"
+#include "season/saison.h"
 #include "tools/werkzeuge.h"
 #include "view/ansicht.h"
 
@@ -111,6 +112,10 @@ public:
     std::array<std::string, 13> monatText{}; // index 1 to 12; texts in Windows-1252
     std::array<std::string, 4> modusText{};
     std::uint64_t bilder = 0; // pictures and layouts drawn so far, for tests
+    // What the last season step did, and the steps done so far: whoever follows the steps (the
+    // report, the chart of the years) reads them here instead of from the tree.
+    schrittBericht letzterSchritt;
+    std::uint64_t schritteGetan = 0;
     // The last picture found no memory for its pixels or shapes: the canvas holds no whole
     // picture, but the vine is laid out as ever, so every command did all it does.
     bool bildUnvollstaendig = false;

@@ -99,7 +99,7 @@ std::string berichtZeilen(const bilanz& b)
 
 void chronik::vorSchritt(const fensterZustand& z)
 {
-    beobachter.emplace(z);
+    schrittVorher = z.schritteGetan;
     jahrVorher = rebenJahr(z);
     if (z.rebe.monat == austriebMonat)
         werte[jahrVorher].augen = schnittLesen(z).charge;
@@ -107,19 +107,22 @@ void chronik::vorSchritt(const fensterZustand& z)
 
 void chronik::nachSchritt(const fensterZustand& z)
 {
-    if (!beobachter)
+    // Only steps done since vorSchritt tell anything: a refused one did nothing. The year of a
+    // bud break is the one it ends, known for a single step.
+    if (!schrittVorher || z.schritteGetan == *schrittVorher)
         return;
-    if (const std::optional<austriebZahl> a = beobachter->austrieb(z))
+    const bool einer = z.schritteGetan == *schrittVorher + 1;
+    schrittVorher.reset();
+    if (const std::optional<austriebZahl> a = austriebImSchritt(z); a && einer)
         werte[jahrVorher].triebe = a->triebe + (a->ersteRute ? 1 : 0);
-    beobachter.reset();
-    if (z.rebe.monat == ernteMonat)
+    if (z.letzterSchritt.ernte)
         werte[rebenJahr(z)].trauben = bildZaehlen(z).trauben;
 }
 
 void chronik::leeren()
 {
     werte.clear();
-    beobachter.reset();
+    schrittVorher.reset();
 }
 
 std::string chronik::csv() const

@@ -61,7 +61,7 @@ public:
 
 private:
     std::map<int, jahresWerte> werte;
-    std::optional<schrittBeobachter> beobachter;
+    std::optional<std::uint64_t> schrittVorher; // the steps done before the one followed
     int jahrVorher = 0;
 };
 

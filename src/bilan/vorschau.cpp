@@ -10,9 +10,6 @@ namespace taille {
 
 namespace {
 
-// Numbers a new branch draws: its buds, then its turn toward the vertical.
-constexpr std::uint64_t zahlenJeNeuerZweig = 17 + 1;
-
 const char* const meldungKeineKopie =
     "M\xC3\xA9moire insuffisante pour calculer la suite : taillez la vigne.";
 
@@ -37,24 +34,6 @@ void astZaehlen(const zweig& z, int monat, bildZaehlung& summe)
         }
         i = i + 1;
     }
-}
-
-struct wachstumsZaehlung {
-    std::uint64_t besucht = 0;   // branches the growth pass reaches
-    std::uint64_t gerichtet = 0; // of them, those younger than 8 steps, which turn upward
-};
-
-// The branches the growth pass of the step just done reached, as the grown tree shows them: the
-// shoots below each tip, the tip as it stands after ageing.
-void gewachseneZaehlen(const zweig& z, wachstumsZaehlung& summe)
-{
-    summe.besucht += 1;
-    if (z.alter < 8)
-        summe.gerichtet += 1;
-    const int knospen = std::min(z.augen, z.augenFelder);
-    for (int j = 0; j < knospen && z.augenKnoten[j] < z.laenge; ++j)
-        if (z.triebe[j])
-            gewachseneZaehlen(*z.triebe[j], summe);
 }
 
 } // namespace
@@ -99,37 +78,11 @@ bildZaehlung bildZaehlen(const fensterZustand& z)
     return summe;
 }
 
-schrittBeobachter::schrittBeobachter(const fensterZustand& vorher)
-    : monat(vorher.rebe.monat), gezogen(vorher.rebe.zufallsFolge.gezogen)
+std::optional<austriebZahl> austriebImSchritt(const fensterZustand& z)
 {
-    for (int i = 0; i < augenFelderMax; ++i)
-        stockTriebe[i] = vorher.rebe.stock && vorher.rebe.stock->triebe[i];
-}
-
-// Nothing in the tree tells a new shoot from an old one, but the random sequence does: a step
-// draws 18 numbers for every branch it makes, and for every branch it grows one, and one more
-// for those it turns upward. A shoot of the bud break is never grown in the step that makes it;
-// the stock's first cane is, and fills a bud of the stock that was empty.
-std::optional<austriebZahl> schrittBeobachter::austrieb(const fensterZustand& nachher) const
-{
-    if (monat != austriebMonat || !nachher.rebe.stock || nachher.rebe.monat != austriebMonat + 1)
+    if (z.letzterSchritt.monat != austriebMonat)
         return std::nullopt;
-    austriebZahl zahl;
-    for (int i = 0; i < augenFelderMax; ++i) {
-        const zweig* trieb = nachher.rebe.stock->triebe[i].get();
-        if (!stockTriebe[i] && trieb && trieb->alter != 0)
-            zahl.ersteRute = true;
-    }
-    wachstumsZaehlung w;
-    gewachseneZaehlen(*nachher.rebe.stock, w);
-    const std::uint64_t gezogenJetzt = nachher.rebe.zufallsFolge.gezogen - gezogen;
-    const std::uint64_t ohneNeue =
-        (zahl.ersteRute ? zahlenJeNeuerZweig : 0) + w.besucht + w.gerichtet;
-    // Each new shoot is counted among the reached and turned ones: 18 numbers, 2 of them seen.
-    if (gezogenJetzt < ohneNeue)
-        return std::nullopt;
-    zahl.triebe = static_cast<long long>((gezogenJetzt - ohneNeue) / (zahlenJeNeuerZweig - 2));
-    return zahl;
+    return austriebZahl{z.letzterSchritt.neueTriebe, z.letzterSchritt.ersteRute};
 }
 
 vorschauLauf::vorschauLauf(std::unique_ptr<fensterZustand> klon) : kopie(std::move(klon))
@@ -138,14 +91,13 @@ vorschauLauf::vorschauLauf(std::unique_ptr<fensterZustand> klon) : kopie(std::mo
 
 std::string vorschauLauf::schritt()
 {
-    const schrittBeobachter beobachter(*kopie);
     std::string meldung = kopie->wachsenClick();
     if (!meldung.empty())
         return meldung;
     ++getan;
     if (!austrieb)
-        austrieb = beobachter.austrieb(*kopie);
-    if (!ernte && kopie->rebe.monat == ernteMonat)
+        austrieb = austriebImSchritt(*kopie);
+    if (!ernte && kopie->letzterSchritt.ernte)
         ernte = bildZaehlen(*kopie);
     return {};
 }

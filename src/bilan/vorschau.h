@@ -34,18 +34,8 @@ struct austriebZahl {
     bool ersteRute = false;
 };
 
-// Watches one season step from the outside. Made right before the step, asked right after it.
-class schrittBeobachter {
-public:
-    explicit schrittBeobachter(const fensterZustand& vorher);
-    // The bud break of the step just done, when it was a bud break step (monat 4).
-    std::optional<austriebZahl> austrieb(const fensterZustand& nachher) const;
-
-private:
-    int monat;
-    std::uint64_t gezogen;
-    std::array<bool, augenFelderMax> stockTriebe{};
-};
+// The bud break of the last step of z, when that was a bud break step.
+std::optional<austriebZahl> austriebImSchritt(const fensterZustand& z);
 
 // The look ahead: presses of "pousser" on a copy of the whole state, the real one untouched.
 // Notes the first bud break and the first harvest it meets on the way.

@@ -16,18 +16,28 @@ void stockPruefen(rebe& r);
 bool zweigPruefen(rebe& r, zweig* z);
 
 // The growth pass over z in a step performed with monatWert. With ort, the branch is also laid
-// out where the picture walk would lay it once the whole vine has grown.
-void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort);
+// out where the picture walk would lay it once the whole vine has grown. Counts the shoots its
+// bud break makes into neueTriebe.
+void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort, long long& neueTriebe);
 
 // Whether the worst case of the coming bud break fits into speicherGrenze bytes.
 bool austriebPasst(const rebe& r, std::uint64_t speicherGrenze);
 // Empty when the coming step may be performed, else why it is refused.
 std::string schrittAbgelehnt(const rebe& r, std::uint64_t speicherGrenze);
 
+// What a season step did to the vine, as far as the report and the chart of the years tell it.
+struct schrittBericht {
+    int monat = 0;            // the step performed (the monat it was performed with); 0: none
+    long long neueTriebe = 0; // shoots the bud break made, the first cane not among them
+    bool ersteRute = false;   // the stock, found without living wood, got a first cane
+    bool ernte = false;       // the step ripened the clusters: the vine stands at the harvest
+};
+
 struct schrittErgebnis {
     std::string meldung;    // empty, or what the user must be told
     bool abgelehnt = false; // refused before anything changed
     bool gelegt = false;    // the vine was laid out while it grew: no picture is needed
+    schrittBericht bericht; // for a step that ended; left empty otherwise
 };
 
 // One season step. With legen, nobody sees the picture and the growth lays the vine out.

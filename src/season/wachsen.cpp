@@ -93,7 +93,7 @@ bool austriebPasst(const rebe& r, std::uint64_t speicherGrenze)
 
 // With ort, the branch is also laid out as the picture walk would lay it out once the whole vine
 // has grown: it reads only the grown branch and its parent's place, so the one walk can do both.
-void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort)
+void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort, long long& neueTriebe)
 {
     // Before the branch changes: the vine stays whole when the step stops here.
     if (abbruchFrage && ++abbruchZaehler % 256 == 0 && (*abbruchFrage)())
@@ -142,9 +142,9 @@ void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort)
             z.triebe[j]->kraft = k;
             if (gelegt[j]) {
                 const lage unten = triebLage(j);
-                zweigWachsen(r, *z.triebe[j], monatWert, &unten);
+                zweigWachsen(r, *z.triebe[j], monatWert, &unten, neueTriebe);
             } else {
-                zweigWachsen(r, *z.triebe[j], monatWert, nullptr);
+                zweigWachsen(r, *z.triebe[j], monatWert, nullptr, neueTriebe);
             }
         } else if (austrieb && k > 0 && (!z.stamm || j >= z.augen - stockObereAugen)) {
             const int t = (s + j) % 2;
@@ -157,6 +157,7 @@ void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort)
             trieb->ausrichten(r.zufallsFolge, pi);
             trieb->formen();
             z.triebe[j] = std::move(trieb);
+            ++neueTriebe;
             if (gelegt[j]) {
                 const lage unten = triebLage(j);
                 zweigLegen(*z.triebe[j], unten.richtung, unten.x, unten.y);
@@ -188,6 +189,8 @@ schrittErgebnis saisonSchritt(rebe& r, bool legen, std::uint64_t speicherGrenze)
         return ergebnis;
     }
     zweig* const stock = r.stock.get();
+    schrittBericht bericht;
+    bericht.monat = r.monat;
     try {
         if (!stock->lebendig && r.monat == austriebMonat) {
             const int knospen = std::min(stock->augen, stock->augenFelder);
@@ -202,13 +205,16 @@ schrittErgebnis saisonSchritt(rebe& r, bool legen, std::uint64_t speicherGrenze)
                 rute->ausrichten(r.zufallsFolge, pi);
                 rute->formen();
                 stock->triebe[i] = std::move(rute);
+                bericht.ersteRute = true;
                 break;
             }
         }
         stockPruefen(r);
-        zweigWachsen(r, *stock, r.monat, legen ? &stockLage : nullptr);
+        zweigWachsen(r, *stock, r.monat, legen ? &stockLage : nullptr, bericht.neueTriebe);
         r.monat = r.monat % 12 + 1;
+        bericht.ernte = r.monat == ernteMonat;
         ergebnis.gelegt = legen;
+        ergebnis.bericht = bericht;
     } catch (const std::bad_alloc&) {
         // The tree stays whole: a shoot enters it only once it is complete.
         ergebnis.meldung = meldungSpeicher;
