@@ -7,6 +7,7 @@
 
 #include "app/fensterZustand.h"
 #include "draw/protokollLeinwand.h"
+#include "draw/speicherLeinwand.h"
 #include "testHilfen.h"
 
 using namespace taille;
@@ -201,4 +202,45 @@ TEST(bildLayout, layoutWithoutCanvasPlacesEveryBranchAsTheDrawnPictureDoes)
     ASSERT_GT(gezeichnet.size(), 1000u);
     EXPECT_EQ(ohneLeinwand, gezeichnet);
     EXPECT_FALSE(protokoll.text.empty());
+}
+
+// The picture of a vine laid out already draws what the laying picture draws, trace and pixels
+// (the pixels through subtrees drawn on several threads), and reads the vine without laying it
+// out: places cleared beforehand stay cleared.
+TEST(bildLayout, aPictureFromTheLayoutDrawsWhatTheLayingPictureDrawsAndWritesNothing)
+{
+    for (const int schritte : {0, 14, 30}) {
+        SCOPED_TRACE(schritte);
+        fensterZustand f;
+        f.formCreate(697, 466);
+        f.bildZeichnen();
+        for (int s = 0; s < schritte; ++s)
+            f.wachsenSchritt();
+        f.bildZeichnen();
+
+        protokollLeinwand gelegt, gelesen;
+        f.setzeLeinwand(&gelegt);
+        f.bildZeichnen();
+        f.setzeLeinwand(&gelesen);
+        const std::uint64_t bilder = f.bilder;
+        f.bildAusLageZeichnen();
+        EXPECT_EQ(f.bilder, bilder + 1);
+        EXPECT_EQ(gelesen.text, gelegt.text);
+        EXPECT_FALSE(gelesen.text.empty());
+
+        speicherLeinwand rasterGelegt, rasterGelesen;
+        f.setzeLeinwand(&rasterGelegt);
+        f.bildZeichnen();
+        ASSERT_TRUE(f.bildAusLageAuf(rasterGelesen, f.ansicht));
+        EXPECT_EQ(rasterGelesen.pixel(), rasterGelegt.pixel());
+        f.setzeLeinwand(nullptr);
+
+        std::vector<double> vorher, nachher;
+        lageLoeschen(*f.rebe.stock);
+        lageSammeln(*f.rebe.stock, vorher);
+        protokollLeinwand leer;
+        ASSERT_TRUE(f.bildAusLageAuf(leer, f.ansicht));
+        lageSammeln(*f.rebe.stock, nachher);
+        EXPECT_EQ(nachher, vorher);
+    }
 }

@@ -804,16 +804,29 @@ TEST(Export, aPictureThatFindsNoMemoryIsReportedAndTheVineStays)
     for (int i = 0; i < 14; ++i)
         fenster.wachsenClick();
     const std::uint64_t stand = rebenStand(fenster.zustand());
+    // No room for the pixels of an image: the images are refused, and the drawings, which keep
+    // no pixels, are made.
+    const std::uint64_t grenze = fenster.zustand().speicherGrenze;
+    fenster.zustand().speicherGrenze = 1;
+    for (bildFormat f : {bildFormat::png1, bildFormat::png4, bildFormat::svg, bildFormat::pdf}) {
+        const QString pfad = ordner.filePath(QStringLiteral("bild%1").arg(static_cast<int>(f)));
+        const bool bild = f == bildFormat::png1 || f == bildFormat::png4;
+        EXPECT_EQ(fenster.bildExportieren(pfad, f).empty(), !bild);
+        EXPECT_EQ(QFileInfo::exists(pfad), !bild);
+    }
+    fenster.zustand().speicherGrenze = grenze;
+    EXPECT_EQ(rebenStand(fenster.zustand()), stand);
+    // No memory for a single branch: the pictures read the vine as it lies, without a copy.
     vorJedemZweig = [] { throw std::bad_alloc(); };
     for (bildFormat f : {bildFormat::png1, bildFormat::png4, bildFormat::svg, bildFormat::pdf}) {
-        const QString pfad = ordner.filePath(QStringLiteral("bild"));
-        EXPECT_NE(fenster.bildExportieren(pfad, f), "");
-        EXPECT_FALSE(QFileInfo::exists(pfad));
+        const QString pfad = ordner.filePath(QStringLiteral("ohne%1").arg(static_cast<int>(f)));
+        EXPECT_EQ(fenster.bildExportieren(pfad, f), "");
+        EXPECT_TRUE(QFileInfo::exists(pfad));
     }
     QPrinter drucker;
     drucker.setOutputFormat(QPrinter::PdfFormat);
     drucker.setOutputFileName(ordner.filePath(QStringLiteral("seite.pdf")));
-    EXPECT_FALSE(fenster.seiteDrucken(drucker));
+    EXPECT_TRUE(fenster.seiteDrucken(drucker));
     vorJedemZweig = nullptr;
     EXPECT_EQ(rebenStand(fenster.zustand()), stand);
 }

@@ -141,10 +141,9 @@ void fensterZustand::paintBox1Paint()
     bildZeichnen();
 }
 
-bool fensterZustand::bildPasst() const
+bool fensterZustand::bildPasst(const leinwand& ziel, const ::taille::ansicht& sicht) const
 {
-    const std::uint64_t pixel =
-        zeichenFlaeche->bildSpeicher(ansicht.paintBreite, ansicht.paintHoehe);
+    const std::uint64_t pixel = ziel.bildSpeicher(sicht.paintBreite, sicht.paintHoehe);
     return pixel == 0 || pixel / bytesJeZweig < zweigPlaetze(speicherGrenze);
 }
 
@@ -168,7 +167,7 @@ void fensterZustand::bildZeichnen()
         return;
     }
     // Pixels are weighed before they are taken, as branches are; shapes run out as they come.
-    if (!bildPasst()) {
+    if (!bildPasst(*zeichenFlaeche, ansicht)) {
         ohneBild();
         return;
     }
@@ -180,6 +179,32 @@ void fensterZustand::bildZeichnen()
         return;
     }
     zeichenFlaeche->bildKennung(this, bilder);
+}
+
+void fensterZustand::bildAusLageZeichnen()
+{
+    ++bilder;
+    bildUnvollstaendig = false;
+    if (nurLegen())
+        return;
+    if (!bildAusLageAuf(*zeichenFlaeche, ansicht)) {
+        bildUnvollstaendig = true;
+        return;
+    }
+    zeichenFlaeche->bildKennung(this, bilder);
+}
+
+bool fensterZustand::bildAusLageAuf(leinwand& ziel, const ::taille::ansicht& sicht) const
+{
+    if (bildPasst(ziel, sicht)) {
+        try {
+            taille::bildAusLage(rebe.stock.get(), rebe.monat, draht, sicht, ziel, rebe.aktiv);
+            return true;
+        } catch (const std::bad_alloc&) {
+        }
+    }
+    ziel.bildAbbrechen();
+    return false;
 }
 
 void fensterZustand::zweigBildZeichnen()

@@ -47,6 +47,13 @@ public:
 
     // The picture, which is also the layout pass of the vine.
     void bildZeichnen();
+    // The picture of the vine as the last layout left it, on the state's canvas: for a state
+    // whose layout is its own (restored with it, or made as the vine grew), nothing is laid out
+    // again. Counted and noted on the canvas as bildZeichnen is.
+    void bildAusLageZeichnen();
+    // The same picture onto ziel through the view sicht, the state untouched; false when it
+    // found no memory, ziel then let go.
+    bool bildAusLageAuf(leinwand& ziel, const ::taille::ansicht& sicht) const;
     // The picture after a bend move, which changed the shape of aktiv alone: only aktiv's
     // subtree is laid out and drawn again when the canvas keeps the rest of the last picture.
     void zweigBildZeichnen();
@@ -133,8 +140,8 @@ private:
 
     // Nobody sees the picture: the walk only lays the vine out.
     bool nurLegen() const { return zeichenFlaeche == nullptr; }
-    // Whether the canvas's pixels for the paint box fit beside the branches.
-    bool bildPasst() const;
+    // Whether the canvas's pixels for a paint box of the view fit beside the branches.
+    bool bildPasst(const leinwand& ziel, const ::taille::ansicht& sicht) const;
     // A picture given up for want of memory: the canvas lets go, the vine is laid out.
     void ohneBild();
     template <typename F> auto mitBezug(F&& f, bool zug = false);

@@ -247,20 +247,8 @@ bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
     // The tool stays chosen, but no drag goes on across a step in the history.
     if (static_cast<int>(zustand.werkzeug.modus) == 1)
         zustand.werkzeug.zug.gedrueckt = 0;
-    // The picture from a copy, so that the layout stays exactly what the step left; with
-    // nobody to see it, the restored layout is all there is to have.
-    if (!dynamic_cast<leerLeinwand*>(&zustand.aktuelleLeinwand())) {
-        try {
-            std::unique_ptr<fensterZustand> bild = zustand.klonen();
-            bild->setzeLeinwand(&zustand.aktuelleLeinwand());
-            bild->bildZeichnen();
-            zustand.bildUnvollstaendig = bild->bildUnvollstaendig;
-        } catch (const std::bad_alloc&) {
-            zustand.bildZeichnen();
-        }
-    }
-    // A new picture all the same, for whoever follows the pictures drawn.
-    ++zustand.bilder;
+    // The restored layout is exactly what the step left: the picture only reads it.
+    zustand.bildAusLageZeichnen();
     pos = ziel;
     durchZurueck = zurueck;
     ++schrittZaehler;

@@ -24,10 +24,12 @@ constexpr int teilTiefe = 3;
 
 } // namespace
 
-void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
-                  leinwand& l, const zweig* markiert)
+namespace {
+
+void ganzesBild(const zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
+                leinwand& l, const zweig* markiert, bool legen)
 {
-    maler m(l, sicht, monat, markiert);
+    maler m(l, sicht, monat, markiert, legen);
     const int breite = sicht.paintBreite;
     const int hoehe = sicht.paintHoehe;
     l.bildBeginnen(breite, hoehe);
@@ -49,7 +51,7 @@ void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansic
             std::atomic<std::size_t> naechste{0};
             const auto arbeiter = [&] {
                 for (std::size_t k; (k = naechste++) < arbeiten.size();) {
-                    maler teil(*flaechen[k], sicht, monat, markiert);
+                    maler teil(*flaechen[k], sicht, monat, markiert, legen);
                     const maler::teilArbeit& a = arbeiten[k];
                     teil.zweigZeichnen(*a.z, a.richtung, a.x, a.y);
                 }
@@ -65,6 +67,20 @@ void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansic
     l.pinselKlar = true;
     l.rechteck(0, 0, breite, hoehe);
     l.bildBeenden();
+}
+
+} // namespace
+
+void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
+                  leinwand& l, const zweig* markiert)
+{
+    ganzesBild(stock, monat, draht, sicht, l, markiert, true);
+}
+
+void bildAusLage(const zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
+                 leinwand& l, const zweig* markiert)
+{
+    ganzesBild(stock, monat, draht, sicht, l, markiert, false);
 }
 
 void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l)
@@ -87,7 +103,7 @@ void maler::drahtZeichnen(const drahtHoehen& draht)
     }
 }
 
-void maler::zweigZeichnen(zweig& z, double richtung, double x, double y)
+void maler::zweigZeichnen(const zweig& z, double richtung, double x, double y)
 {
     if (teile && tiefe == teilTiefe) {
         teilung->teilStelle(teile->size());
@@ -105,11 +121,15 @@ void maler::zweigZeichnen(zweig& z, double richtung, double x, double y)
     --tiefe;
 }
 
-void maler::astZeichnen(zweig& z, double richtung, double x, double y)
+void maler::astZeichnen(const zweig& z, double richtung, double x, double y)
 {
     leinwand& l = flaeche;
-    z.knotenLegen(richtung, x, y);
-    z.basisRichtung = richtung;
+    if (legen) {
+        // Only a maler made to lay out writes, into the tree bildZeichnen was handed to change.
+        zweig& gelegt = const_cast<zweig&>(z);
+        gelegt.knotenLegen(richtung, x, y);
+        gelegt.basisRichtung = richtung;
+    }
     int i = 0;
     double groesse = 0.0; // shared by the leaves and clusters of this branch
     const int n = std::min(z.laenge, knotenFelder - 1);

@@ -13,6 +13,12 @@ namespace taille {
 void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
                   leinwand& l, const zweig* markiert = nullptr);
 
+// The same picture of a vine laid out already: it draws the places the last layout left and
+// changes nothing. Where that layout is the vine's as it stands, the pixels and shapes are those
+// of bildZeichnen.
+void bildAusLage(const zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
+                 leinwand& l, const zweig* markiert = nullptr);
+
 // The subtree of z alone, from where the last picture laid z, onto a canvas that has begun a
 // picture of it (teilbildBeginnen) over the rest of a picture in which z was marked. Only z's
 // own shape may have changed since: its subtree is laid out and drawn as the whole picture

@@ -36,7 +36,7 @@ double blattFaktor(int monat)
 
 } // namespace
 
-void maler::knospeZeichnen(zweig& z, int i, int j, double richtung, double& groesse)
+void maler::knospeZeichnen(const zweig& z, int i, int j, double richtung, double& groesse)
 {
     // Bud 0 never shows a leaf; a branch without buds in use has no size for them.
     if (i == 0 || z.augen <= 0)

@@ -715,14 +715,8 @@ std::string TForm1::bildSchreiben(const QString& pfad, bildFormat format)
         return ("Impossible d'enregistrer « " + pfad +
                 " » : l'image serait trop grande ; choisissez une taille plus petite.")
             .toStdString();
-    auto vergroesserung = vergroessert(kern, faktor);
     // The picture starts from the pen and brush the paint box's canvas holds, as in the batch.
-    taille::leinwand& stift = vergroesserung->aktuelleLeinwand();
-    stift.stiftFarbe = leinwand.stiftFarbe;
-    stift.stiftBreite = leinwand.stiftBreite;
-    stift.pinselFarbe = leinwand.pinselFarbe;
-    stift.pinselKlar = leinwand.pinselKlar;
-    return pngSchreiben(*vergroesserung, alsPfad(pfad));
+    return pngSchreiben(kern, vergroessert(kern.ansicht, faktor), leinwand, alsPfad(pfad));
 }
 
 void TForm1::exportierenClick()

@@ -7,6 +7,7 @@
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QSvgGenerator>
+#include <new>
 
 #include "app/bedienung.h"
 #include "qt/malerLeinwand.h"
@@ -45,14 +46,13 @@ std::string sicherAblegen(const QByteArray& daten, const QString& pfad)
     return ("Impossible d'enregistrer « " + pfad + " » : ").toStdString() + problem + ".";
 }
 
-// Draws the picture of a copy, so that nothing of the state itself is touched.
+// The picture of the vine as it is laid out: nothing of the state is touched. A picture that
+// found no memory is given up as a whole, as a failing painter's would be.
 void bildAlsFormen(QPainter& maler, const fensterZustand& zustand)
 {
-    auto kopie = zustand.klonen();
     malerLeinwand formen(maler);
-    kopie->setzeLeinwand(&formen);
-    kopie->bildZeichnen();
-    kopie->setzeLeinwand(nullptr);
+    if (!zustand.bildAusLageAuf(formen, zustand.ansicht))
+        throw std::bad_alloc();
 }
 
 QFont unterschriftSchrift(double pixel)
@@ -85,16 +85,26 @@ std::string pngSchreiben(fensterZustand& zustand, const std::string& pfad)
     return bild.alsPngSpeichern(pfad);
 }
 
-std::unique_ptr<fensterZustand> vergroessert(const fensterZustand& zustand, int faktor)
+ansicht vergroessert(const ansicht& sicht, int faktor)
 {
-    auto gross = zustand.klonen();
-    gross->formResize(zustand.paintBoxBreite() * faktor + gross->ansicht.randLinks,
-                      zustand.paintBoxHoehe() * faktor + gross->ansicht.randOben);
+    ansicht gross = sicht;
+    gross.groesseAendern(sicht.paintBreite * faktor + sicht.randLinks,
+                         sicht.paintHoehe * faktor + sicht.randOben);
     // The resize keeps the centre where the paint box has it; a file may have put it elsewhere.
-    gross->ansicht.massstab = zustand.ansicht.massstab * faktor;
-    gross->ansicht.mitteX = zustand.ansicht.mitteX * faktor;
-    gross->ansicht.mitteY = zustand.ansicht.mitteY * faktor;
+    gross.massstab = sicht.massstab * faktor;
+    gross.mitteX = sicht.mitteX * faktor;
+    gross.mitteY = sicht.mitteY * faktor;
     return gross;
+}
+
+std::string pngSchreiben(const fensterZustand& zustand, const ansicht& sicht, const leinwand& stift,
+                         const std::string& pfad)
+{
+    qtLeinwand bild;
+    stiftUndPinsel(bild, stift);
+    if (!zustand.bildAusLageAuf(bild, sicht))
+        return bildOhneSpeicher;
+    return bild.alsPngSpeichern(pfad);
 }
 
 QString monatsName(int monat)

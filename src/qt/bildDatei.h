@@ -16,9 +16,14 @@ namespace taille {
 // Empty text on success, else a French message naming the file.
 std::string pngSchreiben(fensterZustand& zustand, const std::string& pfad);
 
-// A copy of the state whose paint box is faktor times as wide and high and shows the same
-// part of the world, every length faktor times longer: the picture drawn at that scale.
-std::unique_ptr<fensterZustand> vergroessert(const fensterZustand& zustand, int faktor);
+// The same picture of a vine laid out already, through the view sicht, starting from the pen and
+// brush of stift; the state is untouched.
+std::string pngSchreiben(const fensterZustand& zustand, const ansicht& sicht, const leinwand& stift,
+                         const std::string& pfad);
+
+// The view whose paint box is faktor times as wide and high and shows the same part of the
+// world, every length faktor times longer: the picture drawn at that scale.
+ansicht vergroessert(const ansicht& sicht, int faktor);
 
 // "avril, année 1": the month by name and the year of the vine, for the status bar and handouts.
 // The year runs from April to March, so December to March of one winter share its number.
