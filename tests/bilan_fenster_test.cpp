@@ -112,6 +112,9 @@ struct bilanFenster : ::testing::Test {
 
 TEST_F(bilanFenster, lookAheadShowsTheVineTwelvePressesLaterAndFollowsACut)
 {
+    // Narrow enough that the screen has room for the dock beside it.
+    fenster->resize(320, fenster->height());
+    QApplication::processEvents();
     pousser(14);
     QTemporaryDir ordner;
     // Saving carries the record buffer on, so the vine as it was is saved from a copy.
@@ -122,7 +125,7 @@ TEST_F(bilanFenster, lookAheadShowsTheVineTwelvePressesLaterAndFollowsACut)
     const QSize groesse = paintBox()->size();
     lehre.vorschauAktion->setChecked(true);
     EXPECT_FALSE(lehre.vorschauDock->isHidden());
-    // The paint box keeps its size beside the dock.
+    // Where the screen has room, the paint box keeps its size beside the dock.
     EXPECT_EQ(paintBox()->size(), groesse);
     lehre.abwarten();
     EXPECT_TRUE(lehre.vorschau->bild() == spaeter(fenster->zustand(), 12));
@@ -360,14 +363,15 @@ TEST_F(bilanFenster, theWindowGrownForTheDocksStaysOnItsScreen)
     const QSize groesse = paintBox()->size();
     lehre.vorschauAktion->setChecked(true);
     lehre.bilanAktion->setChecked(true);
-    EXPECT_EQ(paintBox()->size(), groesse);
+    QApplication::processEvents();
     const QRect platz = fenster->screen()->availableGeometry();
     const QRect rahmen = fenster->frameGeometry();
-    // Moved back as far as it fits; a window larger than the screen starts at its corner.
-    EXPECT_EQ(rahmen.left(),
-              std::max(platz.left(), std::min(196, platz.right() + 1 - rahmen.width())));
-    EXPECT_EQ(rahmen.top(),
-              std::max(platz.top(), std::min(103, platz.bottom() + 1 - rahmen.height())));
+    // Grown as far as the screen has room, moved back onto it; past that the docks take their
+    // room from the paint box.
+    EXPECT_TRUE(platz.contains(rahmen)) << rahmen.width() << "x" << rahmen.height();
+    EXPECT_TRUE(rahmen.width() == platz.width() || paintBox()->width() == groesse.width());
+    EXPECT_TRUE(rahmen.height() == platz.height() || paintBox()->height() == groesse.height());
+    EXPECT_GT(fenster->width(), 705);
 }
 
 TEST_F(bilanFenster, chartOfTheYearsIsWrittenAsPngAndCsv)

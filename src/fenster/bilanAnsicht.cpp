@@ -1,4 +1,5 @@
 #include "fenster/bilanAnsicht.h"
+#include "fenster/projektor.h"
 #include "fenster/uebergabe.h"
 
 #include <QAction>
@@ -11,6 +12,7 @@
 #include <QDockWidget>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -277,7 +279,7 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
     abbrechenKnopf->setEnabled(false);
     fussZeile->addWidget(abbrechenKnopf);
     vorschauLayout->addLayout(fussZeile);
-    vorschauDock->setWidget(vorschauSeite);
+    vorschauDock->setWidget(rollbareSeite(vorschauSeite, vorschauDock));
     f.addDockWidget(Qt::RightDockWidgetArea, vorschauDock);
     vorschauDock->hide();
 
@@ -296,13 +298,14 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
     berichtLayout->addLayout(systemZeile);
     bericht = new QTextBrowser(berichtSeite);
     bericht->setObjectName(QStringLiteral("bericht"));
-    bericht->setMinimumHeight(260);
+    // Low enough for a projector's screen; the verdicts scroll within it.
+    bericht->setMinimumHeight(140);
     berichtLayout->addWidget(bericht, 1);
     reiter->addTab(berichtSeite, QStringLiteral("bilan"));
     auto* diagrammSeite = new QWidget(reiter);
     diagrammAnlegen(diagrammSeite);
     reiter->addTab(diagrammSeite, QStringLiteral("années"));
-    bilanDock->setWidget(reiter);
+    bilanDock->setWidget(rollbareSeite(reiter, bilanDock));
     f.addDockWidget(Qt::BottomDockWidgetArea, bilanDock);
     bilanDock->hide();
 
@@ -395,7 +398,7 @@ void bilanAnsicht::diagrammAnlegen(QWidget* seite)
     diagramm = new QChartView(chart, seite);
     diagramm->setObjectName(QStringLiteral("diagramm"));
     diagramm->setRenderHint(QPainter::Antialiasing);
-    diagramm->setMinimumHeight(220);
+    diagramm->setMinimumHeight(160);
     layout->addWidget(diagramm, 1);
     auto* knoepfe = new QHBoxLayout;
     auto* png = new QPushButton(QStringLiteral("enregistrer l'image…"), seite);
@@ -412,8 +415,12 @@ void bilanAnsicht::diagrammAnlegen(QWidget* seite)
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setNameFilter(filter);
         dialog.setDefaultSuffix(endung);
+        // The folder the window's other dialogs were last in.
+        if (!fenster.dialogOrdnerJetzt().isEmpty())
+            dialog.setDirectory(fenster.dialogOrdnerJetzt());
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
             return;
+        fenster.setzeDialogOrdner(QFileInfo(dialog.selectedFiles().first()).absolutePath());
         const QString fehler = (this->*schreiben)(dialog.selectedFiles().first());
         if (!fehler.isEmpty())
             QMessageBox::warning(&fenster, QStringLiteral("Démonstration de taille"), fehler);
@@ -438,26 +445,25 @@ void bilanAnsicht::dockUmschalten(QDockWidget* dock, bool sichtbar)
     if (!dock->isFloating()) {
         // The dock takes its room from the paint box; the window grows by as much instead.
         // The layout settles in steps, so this is done until the paint box has its old size.
-        for (int k = 0; k < 4; ++k) {
+        for (int k = 0; k < 6; ++k) {
             QApplication::sendPostedEvents();
             fenster.layout()->activate();
             const QSize nachher = fenster.centralWidget()->size();
             if (nachher == vorher)
                 break;
-            fenster.resize(fenster.width() + vorher.width() - nachher.width(),
-                           fenster.height() + vorher.height() - nachher.height());
+            // A paint box held at its minimum hides how much the dock wants.
+            QSize mehr = vorher - nachher;
+            const QSize mindestens = fenster.centralWidget()->minimumSize();
+            if (sichtbar && nachher.width() <= mindestens.width() && mehr.width() > 0)
+                mehr.setWidth(std::max(mehr.width(), dock->sizeHint().width()));
+            if (sichtbar && nachher.height() <= mindestens.height() && mehr.height() > 0)
+                mehr.setHeight(std::max(mehr.height(), dock->sizeHint().height()));
+            // Never past the screen: there the dock takes its room from the paint box.
+            if (!fensterWachsen(fenster, mehr.width(), mehr.height()))
+                break;
         }
-        // Grown, the window moves back onto its screen as far as it fits there.
-        if (const QScreen* bildschirm = fenster.screen()) {
-            const QRect platz = bildschirm->availableGeometry();
-            const QRect rahmen = fenster.frameGeometry();
-            const int x =
-                std::max(platz.left(), std::min(rahmen.left(), platz.right() + 1 - rahmen.width()));
-            const int y =
-                std::max(platz.top(), std::min(rahmen.top(), platz.bottom() + 1 - rahmen.height()));
-            if (x != rahmen.left() || y != rahmen.top())
-                fenster.move(fenster.pos() + QPoint(x - rahmen.left(), y - rahmen.top()));
-        }
+        // Grown, the window moves back onto its screen.
+        aufBildschirmHalten(fenster);
     }
     if (sichtbar) {
         gerechnet.reset();

@@ -1,9 +1,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTimer>
 #include <QUrl>
 
+#include "fenster/einstellungen.h"
 #include "fenster/hilfform.h"
 #include "fenster/tform1.h"
 
@@ -35,6 +37,9 @@ int main(int argc, char* argv[])
     taille::TForm1 Form1;
     taille::THilfform Hilfform;
     Form1.setzeHilfform(&Hilfform);
+    // The user's own settings: ~/.config/vigne/taille.conf on Linux.
+    QSettings einstellungen(QStringLiteral("vigne"), QStringLiteral("taille"));
+    taille::einstellungenLaden(Form1, einstellungen);
     Form1.show();
     if (!befehlszeile.positionalArguments().isEmpty()) {
         QString datei = befehlszeile.positionalArguments().first();
@@ -45,5 +50,7 @@ int main(int argc, char* argv[])
             Form1.dateiOeffnen(pfad);
         });
     }
-    return anwendung.exec();
+    const int ergebnis = anwendung.exec();
+    taille::einstellungenSichern(Form1, einstellungen);
+    return ergebnis;
 }

@@ -28,6 +28,7 @@
 #include <cmath>
 
 #include "fenster/hilfform.h"
+#include "fenster/projektor.h"
 #include "fenster/qtText.h"
 #include "qt/cursorDatei.h"
 #include "qt/datenOrdner.h"
@@ -162,7 +163,7 @@ void TPaintBox::mouseReleaseEvent(QMouseEvent* event)
 
 void TPaintBox::wheelEvent(QWheelEvent* event)
 {
-    emit OnRad(event->angleDelta().y());
+    emit OnRad(event->angleDelta().y(), pixel(event->position().x()), pixel(event->position().y()));
     event->accept();
 }
 
@@ -220,6 +221,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     MainMenu1->insertMenu(Hilfe1->menuAction(), Bilan1);
     lehrAnsicht = std::make_unique<bilanAnsicht>(*this, kern, *PaintBox1, *Bilan1);
     lehrAnsicht->zustandGeaendert();
+    vortrag = new praesentation(*this, *lehrAnsicht, *Ansicht1);
 }
 
 TForm1::~TForm1()

@@ -35,6 +35,7 @@ namespace taille {
 class THilfform;
 class lektionSpieler;
 class bilanAnsicht;
+class praesentation;
 
 // The paint box: shows the picture that the last walk left in the canvas. It asks for a
 // new walk only when that picture no longer fits (first show, new size).
@@ -48,10 +49,10 @@ signals:
     void OnMouseDown(int x, int y);
     void OnMouseMove(int x, int y);
     void OnMouseUp(int x, int y);
-    // The middle button moves the view; the wheel zooms, in eighths of a degree.
+    // The middle button moves the view; the wheel zooms, in eighths of a degree, about x, y.
     void OnSchiebenStart(int x, int y);
     void OnSchieben(int x, int y);
-    void OnRad(int achtelGrad);
+    void OnRad(int achtelGrad, int x, int y);
     void OnVerlassen();
 
 public:
@@ -174,6 +175,11 @@ public:
     bool istBeschaeftigt() const { return beschaeftigt; }
     // The look ahead, the report and the check of the pruning (bilanAnsicht.cpp).
     bilanAnsicht* lehre() { return lehrAnsicht.get(); }
+    // The folder the file dialogs open in: the last one used, by any of them.
+    const QString& dialogOrdnerJetzt() const { return letzterOrdner; }
+    void setzeDialogOrdner(const QString& ordner) { letzterOrdner = ordner; }
+    // F11, and F9 for the docks (projektor.cpp).
+    praesentation* praesentationsModus() const { return vortrag; }
     // "appliquer la taille proposée": the program's own pruning, as one action.
     void vorschlagAnwendenClick();
 
@@ -291,7 +297,9 @@ private:
                               const hintergrundFortschritt* fortschritt = nullptr);
     void schiebenStart(int x, int y);
     void schieben(int x, int y);
-    void rad(int achtelGrad);
+    void rad(int achtelGrad, int x, int y);
+    // One notch: the zoom, then the pans that bring the point under the pointer back.
+    void radZoom(bool hinein, int x, int y);
     void schnittMarkeZeigen(int x, int y);
     // True for the user's input to this window while it works: dropped, not kept for later.
     bool eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const;
@@ -340,6 +348,7 @@ private:
     lektionSpieler* lektionsSpieler = nullptr;
     QString letzteLektion;
     std::unique_ptr<bilanAnsicht> lehrAnsicht;
+    praesentation* vortrag = nullptr;
 };
 
 // The mark of what a cut would remove, over the picture (tform1Desktop.cpp).

@@ -26,12 +26,14 @@
 #include <QToolButton>
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <new>
 #include <system_error>
 #include <thread>
 
 #include "app/bedienung.h"
 #include "fenster/bilanAnsicht.h"
+#include "fenster/projektor.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "model/zweigSpeicher.h"
@@ -73,9 +75,10 @@ void TForm1::desktopAnlegen()
 {
     statusLeiste = statusBar();
     statusLeiste->setObjectName(QStringLiteral("statusLeiste"));
-    statusLinks = new QLabel(statusLeiste);
+    // The texts shorten at a narrow window instead of running into each other.
+    statusLinks = new kurzEtikett(statusLeiste);
     statusLinks->setObjectName(QStringLiteral("statusLinks"));
-    statusRechts = new QLabel(statusLeiste);
+    statusRechts = new kurzEtikett(statusLeiste);
     statusRechts->setObjectName(QStringLiteral("statusRechts"));
     statusLeiste->addWidget(statusLinks, 1);
     statusLeiste->addPermanentWidget(statusRechts);
@@ -536,18 +539,53 @@ void TForm1::einpassenClick()
     ansichtBefehl(befehlArt::einpassen);
 }
 
-void TForm1::rad(int achtelGrad)
+void TForm1::rad(int achtelGrad, int x, int y)
 {
     // One notch of the wheel is 120 eighths of a degree; fine wheels send less at a time.
     radRest += achtelGrad;
     while (radRest >= 120) {
         radRest -= 120;
-        grossClick();
+        radZoom(true, x, y);
     }
     while (radRest <= -120) {
         radRest += 120;
-        kleinClick();
+        radZoom(false, x, y);
     }
+}
+
+void TForm1::radZoom(bool hinein, int x, int y)
+{
+    if (biegeZugLaeuft())
+        return;
+    zuegeNachholen();
+    // The view stays one the buttons can make, so that a file and a lesson hold it as ever:
+    // "+" or "-", then the pans of 10 pixels that bring the point under the pointer closest
+    // to where it was.
+    const ansicht vorher = kern.ansicht;
+    const double weltX = (x - vorher.mitteX) / vorher.massstab - vorher.versatzX;
+    const double weltY = (y - vorher.mitteY) / vorher.massstab - vorher.versatzY;
+    if (hinein)
+        grossClick();
+    else
+        kleinClick();
+    const ansicht& jetzt = kern.ansicht;
+    if (jetzt.massstab == vorher.massstab)
+        return;
+    const double wegX = (jetzt.versatzX + weltX) * jetzt.massstab + jetzt.mitteX - x;
+    const double wegY = (jetzt.versatzY + weltY) * jetzt.massstab + jetzt.mitteY - y;
+    if (!std::isfinite(wegX) || !std::isfinite(wegY))
+        return;
+    // Never more pans than the paint box is wide: the point was in it.
+    const auto schritte = [](double weg, int grenze) {
+        return static_cast<int>(
+            std::clamp(std::round(weg / 10.0), -double(grenze), double(grenze)));
+    };
+    const int nachX = schritte(wegX, std::max(1, kern.paintBoxBreite() / 10 + 1));
+    const int nachY = schritte(wegY, std::max(1, kern.paintBoxHoehe() / 10 + 1));
+    for (int k = 0; k < std::abs(nachX); ++k)
+        nachX > 0 ? rechtsClick() : linksClick();
+    for (int k = 0; k < std::abs(nachY); ++k)
+        nachY > 0 ? runterClick() : hochClick();
 }
 
 void TForm1::schiebenStart(int x, int y)

@@ -19,6 +19,7 @@
 #include "app/lektionsFormat.h"
 #include "bilan/woerter.h"
 #include "fenster/bilanAnsicht.h"
+#include "fenster/projektor.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
@@ -345,8 +346,9 @@ bool TForm1::lektionOeffnen(const QString& pfad)
         lektionsGroesseNachholen();
     });
     lektionsSpieler->gehe(0);
-    // Beside the window, once it has taken the lesson's size.
-    lektionsSpieler->move(frameGeometry().right() + 10, y());
+    // Once the window has taken the lesson's size: on the screen, clear of the look ahead.
+    lektionsSpieler->move(
+        spielerOrt(*this, lektionsSpieler->size(), lehrAnsicht->vorschauDock, PaintBox1));
     lektionsSpieler->show();
     // The vine of the lesson belongs to no file; its start is no change to be saved.
     gesichertMerken({});
@@ -362,11 +364,13 @@ QString TForm1::lektionZumSpeichern()
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setNameFilters({lektionFilter, alleFilter});
     dialog.setDefaultSuffix(QStringLiteral("lecon"));
+    dialog.setDirectory(dialogOrdner());
     if (!letzteLektion.isEmpty())
-        dialog.selectFile(letzteLektion);
+        dialog.selectFile(QFileInfo(letzteLektion).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     letzteLektion = dialog.selectedFiles().first();
+    ordnerMerken(letzteLektion);
     return letzteLektion;
 }
 
@@ -378,11 +382,13 @@ QString TForm1::lektionZumOeffnen()
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setNameFilters({lektionFilter, alleFilter});
-    if (!letzteLektion.isEmpty())
-        dialog.selectFile(letzteLektion);
+    dialog.setDirectory(dialogOrdner());
+    if (!letzteLektion.isEmpty() && QFileInfo(letzteLektion).absolutePath() == dialogOrdner())
+        dialog.selectFile(QFileInfo(letzteLektion).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     letzteLektion = dialog.selectedFiles().first();
+    ordnerMerken(letzteLektion);
     return letzteLektion;
 }
 

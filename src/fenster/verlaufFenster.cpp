@@ -70,6 +70,14 @@ verlaufListe::verlaufListe(const sitzung& s, QWidget* parent) : QDialog(parent)
     resize(420, 360);
 }
 
+void verlaufListe::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A list scrolls only once it is shown: the last line first, then the state now.
+    liste->scrollToBottom();
+    liste->scrollToItem(liste->currentItem(), QAbstractItemView::EnsureVisible);
+}
+
 int verlaufListe::gewaehlt() const
 {
     return liste->currentRow();

@@ -24,6 +24,9 @@ public:
 
     QListWidget* liste = nullptr;
     QLabel* hinweis = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
 };
 
 // The player of a lesson opened in the window: each position shows the state the session had
