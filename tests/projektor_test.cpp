@@ -20,15 +20,18 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QWheelEvent>
+#include <cmath>
 #include <memory>
 
+#include "app/lektionsFormat.h"
+#include "app/sitzung.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/einstellungen.h"
 #include "fenster/projektor.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
 #include "fensterHilfen.h"
-#include "skript/skript.h"
 
 using namespace taille;
 using taille::fensterHilfen::beiDialog;
@@ -308,6 +311,98 @@ TEST_F(projektor, lessonPlayerLeavesTheLookAheadInSight)
         EXPECT_FALSE(spieler.frameGeometry().intersects(dock));
         EXPECT_TRUE(platz().contains(spieler.frameGeometry()));
     }
+}
+
+// The wheel and the menu of the history.
+struct gewohnheitFenster : projektor {
+    // The world point under a paint-box pixel, unrounded.
+    static std::pair<double, double> welt(const ansicht& a, int x, int y)
+    {
+        return {(x - a.mitteX) / a.massstab - a.versatzX, (y - a.mitteY) / a.massstab - a.versatzY};
+    }
+    void rad(int x, int y, int achtelGrad)
+    {
+        QWheelEvent rad(QPointF(x, y), paintBox().mapToGlobal(QPointF(x, y)), QPoint(),
+                        QPoint(0, achtelGrad), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                        false);
+        QApplication::sendEvent(&paintBox(), &rad);
+    }
+};
+
+TEST_F(gewohnheitFenster, theWheelZoomsAboutThePointerWithTheButtonsCommands)
+{
+    struct fall {
+        int x, y, grad;
+    };
+    const fall faelle[] = {{100, 80, 120},   {500, 400, 120}, {295, 440, 120}, {40, 30, -120},
+                           {560, 420, -240}, {300, 200, 360}, {10, 400, 60}};
+    for (const fall& f : faelle) {
+        SCOPED_TRACE(testing::Message() << f.x << "," << f.y << " " << f.grad);
+        const ansicht vorher = fenster->zustand().ansicht;
+        const auto [wx, wy] = welt(vorher, f.x, f.y);
+        const std::size_t von = fenster->verlauf().lektion().size();
+        rad(f.x, f.y, f.grad);
+        rad(f.x, f.y, f.grad); // a fine wheel's halves add up
+        const ansicht& jetzt = fenster->zustand().ansicht;
+        const int kerben = 2 * f.grad / 120;
+        EXPECT_NEAR(jetzt.massstab, vorher.massstab * std::pow(1.2, kerben), 1e-9);
+        // The point under the pointer is back under it, as near as steps of 10 pixels go.
+        const double sx = (jetzt.versatzX + wx) * jetzt.massstab + jetzt.mitteX;
+        const double sy = (jetzt.versatzY + wy) * jetzt.massstab + jetzt.mitteY;
+        EXPECT_LE(std::abs(sx - f.x), 5.01);
+        EXPECT_LE(std::abs(sy - f.y), 5.01);
+        // Recorded as the buttons record it: a zoom, then pans, per notch.
+        const std::vector<befehl>& lektion = fenster->verlauf().lektion();
+        int zooms = 0;
+        for (std::size_t k = von; k < lektion.size(); ++k) {
+            const befehlArt art = lektion[k].art;
+            if (art == befehlArt::malen)
+                continue;
+            if (art == befehlArt::gross || art == befehlArt::klein) {
+                EXPECT_EQ(art, kerben > 0 ? befehlArt::gross : befehlArt::klein);
+                ++zooms;
+                continue;
+            }
+            EXPECT_TRUE(art == befehlArt::hoch || art == befehlArt::runter ||
+                        art == befehlArt::links || art == befehlArt::rechts)
+                << static_cast<int>(art);
+        }
+        EXPECT_EQ(zooms, std::abs(kerben));
+    }
+    // A replay of the commands gives the same view, to the bit.
+    fensterZustand wieder;
+    sitzung nachspiel(wieder);
+    for (const befehl& b : fenster->verlauf().lektion())
+        nachspiel.ausfuehren(b);
+    const ansicht& a = fenster->zustand().ansicht;
+    EXPECT_EQ(wieder.ansicht.massstab, a.massstab);
+    EXPECT_EQ(wieder.ansicht.versatzX, a.versatzX);
+    EXPECT_EQ(wieder.ansicht.versatzY, a.versatzY);
+}
+
+TEST_F(gewohnheitFenster, undoAndRedoInTheMenuNameTheirAction)
+{
+    auto* annuler = teil<QAction>(*fenster, "annuler1");
+    auto* retablir = teil<QAction>(*fenster, "retablir1");
+    EXPECT_EQ(annuler->text(), QStringLiteral("&annuler"));
+    EXPECT_FALSE(annuler->isEnabled());
+    for (int k = 0; k < 14; ++k)
+        fenster->wachsenClick();
+    EXPECT_EQ(annuler->text(), QStringLiteral("&annuler la pousse"));
+    fenster->schneidenClick();
+    const zweig* trieb = nullptr;
+    for (const auto& t : fenster->zustand().rebe.stock->triebe)
+        if (t && !trieb)
+            trieb = t.get();
+    ASSERT_TRUE(trieb);
+    const fensterZustand& k = fenster->zustand();
+    fenster->PaintBox1MouseDown(k.bildschirmX(trieb->knotenX[4]), k.bildschirmY(trieb->knotenY[4]));
+    EXPECT_EQ(annuler->text(), QStringLiteral("&annuler la coupe"));
+    EXPECT_EQ(retablir->text(), QStringLiteral("&rétablir"));
+    fenster->annulerClick();
+    EXPECT_EQ(annuler->text(), QStringLiteral("&annuler la pousse"));
+    EXPECT_EQ(retablir->text(), QStringLiteral("&rétablir la coupe"));
+    EXPECT_TRUE(retablir->isEnabled());
 }
 
 // Settings: a file of the test's own, never the user's.

@@ -56,6 +56,29 @@ bool sitzung::beginntAktion(const befehl& b) const
     }
 }
 
+std::string sitzung::aktionName(const befehl& b) const
+{
+    switch (b.art) {
+    case befehlArt::druecken:
+        if (modus() == 2)
+            return "la coupe";
+        if (modus() == 1)
+            return b.a < drahtLeiste ? "le d\xC3\xA9placement du fil" : "la courbure";
+        return "la pousse";
+    case befehlArt::rueck:
+        return "le retour";
+    case befehlArt::neu:
+        return "la nouvelle vigne";
+    case befehlArt::ladenAusText:
+        return "l'ouverture";
+    case befehlArt::schnitteAnwenden:
+        return "la taille propos\xC3\xA9"
+               "e";
+    default:
+        return "la pousse";
+    }
+}
+
 std::string sitzung::aktionText(const befehl& b) const
 {
     std::string was;
@@ -206,8 +229,10 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
         hist.aktionSchliessen();
 
     std::optional<verlauf::eintrag> neu;
-    if (aktion)
+    if (aktion) {
         neu = hist.eintragVorbereiten(aktionText(b));
+        neu->name = aktionName(b);
+    }
 
     // What is recorded is copied before, so that only the command itself can fail after it.
     aufnahme.reservieren();
@@ -221,8 +246,11 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     // A command that found no memory may have done less than a replay would do.
     const bool ungewiss = !meldung.empty() || !wieImmer(vorher, zustand);
 
-    if (neu)
-        hist.eintragAnfuegen(std::move(*neu), b.art == befehlArt::druecken && modus() == 1);
+    if (neu) {
+        const bool ziehen = b.art == befehlArt::druecken && modus() == 1;
+        neu->zweigBiegen = ziehen && b.a >= drahtLeiste;
+        hist.eintragAnfuegen(std::move(*neu), ziehen);
+    }
     notieren(b);
     if (ungewiss && hist.aktionOffen()) {
         // Its outcome is kept as a copy that stays: no replay passes through it.

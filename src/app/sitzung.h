@@ -49,6 +49,9 @@ public:
     std::uint64_t fertigeSchritte() const { return hist.fertigeSchritte(); }
     // The action before the current position, as the history lists it; empty at the start.
     std::string letzterSchritt() const { return hist.letzterSchritt(); }
+    // What "annuler" and "rétablir" would do, named for their menu: "la coupe"; empty for none.
+    std::string zurueckName() const { return hist.zurueckName(); }
+    std::string vorName() const { return hist.vorName(); }
 
     // Bytes the history holds, and the most it may hold (grenze): by default a quarter of the
     // state's speicherGrenze, which is half the physical memory, or less where a cgroup or an
@@ -64,6 +67,7 @@ private:
     void notieren(const befehl& b);
     bool beginntAktion(const befehl& b) const;
     std::string aktionText(const befehl& b) const;
+    std::string aktionName(const befehl& b) const;
     std::string gehen(befehlArt art, int n);
 
     verlauf hist;

@@ -95,6 +95,17 @@ std::shared_ptr<const rebeStand> verlauf::sichern() const
 void verlauf::aktionSchliessen()
 {
     offeneAktion = false;
+    eintrag& letzter = eintraege.back();
+    const auto gezogen = std::any_of(letzter.aktion.befehle.begin(), letzter.aktion.befehle.end(),
+                                     [](const befehl& c) { return c.art == befehlArt::bewegen; });
+    if (letzter.zweigBiegen && !letzter.fest && !gezogen) {
+        // Only a branch chosen: its commands come before the next action, as a tool's do.
+        offeneZiehen = false;
+        offen = std::move(letzter.vorspann);
+        offen.push_back(std::move(letzter.aktion));
+        eintraege.pop_back();
+        return;
+    }
     // Room first, so that the copy never stands beside a history already at its bound.
     begrenzen(umfangJetzt());
     eintraege.back().nachher = sichern();
@@ -332,6 +343,19 @@ void verlauf::begrenzen(std::size_t platz)
 std::string verlauf::letzterSchritt() const
 {
     return pos > 0 ? eintraege[pos - 1].text : std::string();
+}
+
+std::string verlauf::zurueckName() const
+{
+    if (offeneAktion)
+        return eintraege.back().name;
+    return pos > 0 ? eintraege[pos - 1].name : std::string();
+}
+
+std::string verlauf::vorName() const
+{
+    return !offeneAktion && pos < static_cast<int>(eintraege.size()) ? eintraege[pos].name
+                                                                     : std::string();
 }
 
 } // namespace taille

@@ -31,7 +31,11 @@ public:
         std::shared_ptr<const rebeStand> vorher;
         std::shared_ptr<const rebeStand> nachher;
         std::string text;
+        std::string name;  // for the menu: "la coupe"
         bool fest = false; // its outcome is not what a replay would give: the copy after it stays
+        // A bend of a branch: a press and its release without a move between them only choose
+        // the branch, and make no step of their own.
+        bool zweigBiegen = false;
     };
 
     explicit verlauf(fensterZustand& z);
@@ -46,6 +50,10 @@ public:
     int vergessen() const { return vergesseneSchritte; }
     std::uint64_t fertigeSchritte() const { return schrittZaehler; }
     std::string letzterSchritt() const;
+    // The names of the actions "annuler" and "rétablir" would take back or do again; empty
+    // when there is none.
+    std::string zurueckName() const;
+    std::string vorName() const;
     std::size_t belegt() const;
 
     // No history until a copy of the state fits again.

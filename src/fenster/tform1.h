@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,6 +333,14 @@ private:
     QPoint letzterZeiger;
     bool zeigerImBild = false;
     int radRest = 0;
+    // The world point the wheel zooms about, kept while the pointer and the view stay as the
+    // wheel left them, so that the 10-pixel steps do not add up over the notches.
+    struct radAnker {
+        QPoint pixel;
+        double weltX = 0.0, weltY = 0.0;
+        double versatzX = 0.0, versatzY = 0.0, massstab = 0.0, mitteX = 0.0, mitteY = 0.0;
+    };
+    std::optional<radAnker> radPunkt;
 
     fensterZustand kern;
     // Every command of the window goes through it: the history and the lesson.

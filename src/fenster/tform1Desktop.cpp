@@ -562,8 +562,16 @@ void TForm1::radZoom(bool hinein, int x, int y)
     // "+" or "-", then the pans of 10 pixels that bring the point under the pointer closest
     // to where it was.
     const ansicht vorher = kern.ansicht;
-    const double weltX = (x - vorher.mitteX) / vorher.massstab - vorher.versatzX;
-    const double weltY = (y - vorher.mitteY) / vorher.massstab - vorher.versatzY;
+    const bool weiter =
+        radPunkt && radPunkt->pixel == QPoint(x, y) && radPunkt->versatzX == vorher.versatzX &&
+        radPunkt->versatzY == vorher.versatzY && radPunkt->massstab == vorher.massstab &&
+        radPunkt->mitteX == vorher.mitteX && radPunkt->mitteY == vorher.mitteY;
+    if (!weiter) {
+        radPunkt = radAnker{QPoint(x, y), (x - vorher.mitteX) / vorher.massstab - vorher.versatzX,
+                            (y - vorher.mitteY) / vorher.massstab - vorher.versatzY};
+    }
+    const double weltX = radPunkt->weltX;
+    const double weltY = radPunkt->weltY;
     if (hinein)
         grossClick();
     else
@@ -586,6 +594,11 @@ void TForm1::radZoom(bool hinein, int x, int y)
         nachX > 0 ? rechtsClick() : linksClick();
     for (int k = 0; k < std::abs(nachY); ++k)
         nachY > 0 ? runterClick() : hochClick();
+    radPunkt->versatzX = jetzt.versatzX;
+    radPunkt->versatzY = jetzt.versatzY;
+    radPunkt->massstab = jetzt.massstab;
+    radPunkt->mitteX = jetzt.mitteX;
+    radPunkt->mitteY = jetzt.mitteY;
 }
 
 void TForm1::schiebenStart(int x, int y)

@@ -205,6 +205,14 @@ void TForm1::verlaufZeigen()
         return;
     annuler1->setEnabled(sitz.kannZurueck());
     retablir1->setEnabled(sitz.kannVor());
+    // "annuler la coupe": the menu names what the key would do.
+    const auto mitName = [](const char* text, const std::string& name) {
+        return name.empty()
+                   ? QString::fromUtf8(text)
+                   : QString::fromUtf8(text) + QLatin1Char(' ') + QString::fromStdString(name);
+    };
+    annuler1->setText(mitName("&annuler", sitz.zurueckName()));
+    retablir1->setText(mitName("&rétablir", sitz.vorName()));
 }
 
 void TForm1::annulerClick()
