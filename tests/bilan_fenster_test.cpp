@@ -39,15 +39,19 @@ static void PrintTo(const QSize& groesse, std::ostream* aus)
 
 namespace {
 
-// The picture of the vine n presses of "pousser" later, grown on a copy outside the window.
-QImage spaeter(const fensterZustand& jetzt, int n)
+// The picture of the vine n presses of "pousser" later, grown on a copy outside the window;
+// in the view of today unless the vine has grown out of it (umfassen), as the look ahead has it.
+QImage spaeter(const fensterZustand& jetzt, int n, bool umfassen = true)
 {
     std::unique_ptr<fensterZustand> kopie = jetzt.klonen();
     for (int k = 0; k < n; ++k)
         EXPECT_EQ(kopie->wachsenClick(), "");
     qtLeinwand leinwand;
     kopie->setzeLeinwand(&leinwand);
-    kopie->bildZeichnen();
+    if (umfassen)
+        ansichtUmfassen(*kopie);
+    else
+        kopie->bildZeichnen();
     kopie->setzeLeinwand(nullptr);
     return leinwand.bild().copy();
 }
@@ -516,6 +520,9 @@ TEST_F(bilanFenster, reportWaitsForTheEndOfABendDragAndIsReadOnlyWhenLookedAt)
 TEST_F(bilanFenster, lookAheadIsWhatThePaintBoxShowsTwelvePressesLater)
 {
     pousser(14);
+    // Far enough out that next year's vine stays in the view (else it is framed).
+    for (int k = 0; k < 4; ++k)
+        fenster->kleinClick();
     bilanAnsicht& lehre = *fenster->lehre();
     lehre.vorschauAktion->setChecked(true);
     lehre.abwarten();
@@ -525,6 +532,46 @@ TEST_F(bilanFenster, lookAheadIsWhatThePaintBoxShowsTwelvePressesLater)
     QApplication::processEvents();
     EXPECT_TRUE(paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32) ==
                 vorschau.convertToFormat(QImage::Format_RGB32));
+}
+
+TEST_F(bilanFenster, lookAheadFramesTheWholeVineWhenItGrowsOutOfTheView)
+{
+    pousser(26);
+    // Close in on the stock: next year's canes reach far past the paint box.
+    for (int k = 0; k < 5; ++k)
+        fenster->grossClick();
+    const ansicht heute = fenster->zustand().ansicht;
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.vorschauAktion->setChecked(true);
+    lehre.abwarten();
+    const QImage vorschau = lehre.vorschau->bild();
+    ASSERT_FALSE(vorschau.isNull());
+    EXPECT_FALSE(vorschau == spaeter(fenster->zustand(), 12, false));
+    EXPECT_TRUE(vorschau == spaeter(fenster->zustand(), 12));
+    // The fitted view holds every node of the grown vine, its leaves around it.
+    std::unique_ptr<fensterZustand> kopie = fenster->zustand().klonen();
+    for (int k = 0; k < 12; ++k)
+        ASSERT_EQ(kopie->wachsenClick(), "");
+    ansichtEinpassen(*kopie);
+    std::vector<const zweig*> offen = {kopie->rebe.stock.get()};
+    int knoten = 0;
+    while (!offen.empty()) {
+        const zweig* z = offen.back();
+        offen.pop_back();
+        for (int j = 0; j < z->laenge; ++j, ++knoten) {
+            EXPECT_GE(kopie->bildschirmX(z->knotenX[j]), 0);
+            EXPECT_LT(kopie->bildschirmX(z->knotenX[j]), kopie->paintBoxBreite());
+            EXPECT_GE(kopie->bildschirmY(z->knotenY[j]), 0);
+            EXPECT_LT(kopie->bildschirmY(z->knotenY[j]), kopie->paintBoxHoehe());
+        }
+        for (const auto& t : z->triebe)
+            if (t)
+                offen.push_back(t.get());
+    }
+    EXPECT_GT(knoten, 100);
+    // The window's own view is as it was.
+    EXPECT_EQ(fenster->zustand().ansicht.massstab, heute.massstab);
+    EXPECT_EQ(fenster->zustand().ansicht.versatzX, heute.versatzX);
 }
 
 TEST_F(bilanFenster, theProposedPruningIsShownMadeAsOneActionAndGrownBesideTheLearnersVine)

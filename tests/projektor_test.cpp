@@ -13,11 +13,15 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QScreen>
 #include <QSettings>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QWheelEvent>
@@ -28,6 +32,8 @@
 #include "app/sitzung.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/einstellungen.h"
+#include "fenster/hilfform.h"
+#include "fenster/markenFarben.h"
 #include "fenster/projektor.h"
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
@@ -311,6 +317,84 @@ TEST_F(projektor, lessonPlayerLeavesTheLookAheadInSight)
         EXPECT_FALSE(spieler.frameGeometry().intersects(dock));
         EXPECT_TRUE(platz().contains(spieler.frameGeometry()));
     }
+}
+
+TEST_F(projektor, theHelpHasClickableContentsAndItsTextGrowsAndShrinks)
+{
+    THilfform hilfe;
+    hilfe.show();
+    hilfe.resize(700, 500);
+    warten();
+    QComboBox& sommaire = *hilfe.sommaire;
+    // The eight chapters of the help text, after the box's own title.
+    ASSERT_EQ(sommaire.count(), 9);
+    EXPECT_EQ(sommaire.itemText(1), QStringLiteral("1. LA FENÊTRE ET SES COMMANDES"));
+    EXPECT_EQ(sommaire.itemText(8),
+              QStringLiteral("8. L'AN PROCHAIN, LE BILAN ET LE CONTRÔLE DE LA TAILLE"));
+    // The text box keeps its place below the strip.
+    EXPECT_EQ(hilfe.Textfeld->pos(), QPoint(8, 40));
+    EXPECT_FALSE(sommaire.geometry().intersects(hilfe.Textfeld->geometry()));
+    EXPECT_FALSE(sommaire.geometry().intersects(hilfe.Button1->geometry()));
+    const auto obersteZeile = [&] {
+        return hilfe.Textfeld->cursorForPosition(QPoint(4, 4)).block().text();
+    };
+    for (int i : {5, 2, 8}) {
+        SCOPED_TRACE(i);
+        emit sommaire.activated(i);
+        warten();
+        EXPECT_EQ(obersteZeile(), sommaire.itemText(i));
+        // The box reads "Sommaire…" again, ready for the next choice.
+        EXPECT_EQ(sommaire.currentIndex(), 0);
+    }
+
+    const int vorher = hilfe.Textfeld->font().pixelSize();
+    QTest::keyClick(&hilfe, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(hilfe.Textfeld->font().pixelSize(), vorher + 2);
+    QTest::keyClick(&hilfe, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(&hilfe, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(hilfe.Textfeld->font().pixelSize(), vorher - 2);
+    // Within readable sizes, and the buttons say when the end is reached.
+    for (int k = 0; k < 30; ++k)
+        hilfe.groesser->click();
+    EXPECT_EQ(hilfe.Textfeld->font().pixelSize(), 40);
+    EXPECT_FALSE(hilfe.groesser->isEnabled());
+    for (int k = 0; k < 30; ++k)
+        hilfe.kleiner->click();
+    EXPECT_EQ(hilfe.Textfeld->font().pixelSize(), 9);
+    EXPECT_FALSE(hilfe.kleiner->isEnabled());
+    EXPECT_TRUE(hilfe.groesser->isEnabled());
+}
+
+TEST(marken, theCutUnderThePointerLooksLikeNoMarkOfTheCheck)
+{
+    QImage bild(240, 160, QImage::Format_RGB32);
+    bild.fill(Qt::white);
+    {
+        QPainter maler(&bild);
+        schnittMarkeMalen(maler, {QPolygon({QPoint(20, 140), QPoint(80, 90), QPoint(140, 40)})},
+                          QPoint(80, 90), QStringLiteral("garde 2 yeux"));
+    }
+    const auto abstand = [](QRgb a, const QColor& b) {
+        const int r = qRed(a) - b.red(), g = qGreen(a) - b.green(), bl = qBlue(a) - b.blue();
+        return std::sqrt(double(r * r + g * g + bl * bl));
+    };
+    int eigene = 0;
+    for (int y = 0; y < bild.height(); ++y)
+        for (int x = 0; x < bild.width(); ++x) {
+            const QRgb p = bild.pixel(x, y);
+            if (abstand(p, schnittMarkeFarbe) < 40)
+                ++eigene;
+            // Light blends with the ground are no colour of their own.
+            if (qGray(p) > 200)
+                continue;
+            for (const QColor& andere : pruefMarkenFarben)
+                EXPECT_GT(abstand(p, andere), 90.0)
+                    << x << "," << y << " " << qRed(p) << " " << qGreen(p) << " " << qBlue(p);
+        }
+    EXPECT_GT(eigene, 100);
+    // Every two colours of the check and the proposal stay apart as well.
+    for (std::size_t i = 0; i < pruefMarkenFarben.size(); ++i)
+        EXPECT_GT(abstand(pruefMarkenFarben[i].rgb(), schnittMarkeFarbe), 120.0) << i;
 }
 
 // The wheel and the menu of the history.

@@ -220,20 +220,50 @@ int augenNachSchnitt(const zweig& z, int knoten)
     return anzahl;
 }
 
-void ansichtEinpassen(fensterZustand& z)
+namespace {
+
+// Leaves and clusters reach past the nodes that carry them.
+constexpr double blattRand = 30.0;
+
+rahmen rebenRahmen(const fensterZustand& z)
 {
-    const int breite = z.paintBoxBreite();
-    const int hoehe = z.paintBoxHoehe();
-    if (breite <= 40 || hoehe <= 20)
-        return;
     rahmen r;
     r.dazu(295.0, 440.0);
     if (z.rebe.stock)
         zweigRahmen(*z.rebe.stock, r);
+    return r;
+}
+
+bool einpassbar(const fensterZustand& z)
+{
+    return z.paintBoxBreite() > 40 && z.paintBoxHoehe() > 20;
+}
+
+} // namespace
+
+void ansichtUmfassen(fensterZustand& z)
+{
+    const rahmen r = rebenRahmen(z);
+    const ansicht& a = z.ansicht;
+    const bool ganz = a.bildschirmX(r.links - blattRand) >= 0 &&
+                      a.bildschirmX(r.rechts + blattRand) < z.paintBoxBreite() &&
+                      a.bildschirmY(r.oben - blattRand) >= 0 &&
+                      a.bildschirmY(r.unten + blattRand) < z.paintBoxHoehe();
+    if (ganz || !einpassbar(z))
+        z.bildZeichnen();
+    else
+        ansichtEinpassen(z);
+}
+
+void ansichtEinpassen(fensterZustand& z)
+{
+    const int breite = z.paintBoxBreite();
+    const int hoehe = z.paintBoxHoehe();
+    if (!einpassbar(z))
+        return;
+    rahmen r = rebenRahmen(z);
     for (double d : z.draht)
         r.dazu(295.0, d);
-    // Leaves and clusters reach past the nodes that carry them.
-    constexpr double blattRand = 30.0;
     const double weltBreite = r.rechts - r.links + 2 * blattRand;
     const double weltHoehe = r.unten - r.oben + 2 * blattRand;
     // The wire handles take the strip at the left.

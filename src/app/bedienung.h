@@ -43,6 +43,9 @@ int augenNachSchnitt(const zweig& z, int knoten);
 
 // A view that shows the whole vine and the three wires in the paint box, then the picture.
 void ansichtEinpassen(fensterZustand& z);
+// The picture in the view as it is while the whole vine, its leaves and clusters with it, lies
+// in the paint box; else in the view that fits it as ansichtEinpassen does.
+void ansichtUmfassen(fensterZustand& z);
 
 // Makes the cuts and bends of a plan, "c:s.3:9 b:s.3:-42:36" (a cut of the branch reached from
 // the stock by buds 3 at node 9; a bend of it to curvature -42/100 and damping 36/3), as the

@@ -1,4 +1,5 @@
 #include "fenster/bilanAnsicht.h"
+#include "fenster/markenFarben.h"
 #include "fenster/projektor.h"
 #include "fenster/uebergabe.h"
 
@@ -57,10 +58,6 @@ constexpr int wartezeitMs = 150;
 // The report lists this many pieces; a vine never pruned has thousands.
 constexpr std::size_t stueckeGezeigt = 40;
 
-const QColor farbePasst(20, 140, 40);
-const QColor farbeWeicht(200, 30, 30);
-const QColor farbeNeutral(90, 90, 90);
-
 QString u8(const std::string& text)
 {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -117,9 +114,14 @@ bool kopieWachsen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf, i
         versprechen.setProgressValue(fortschrittVon + k);
         if (k == bildNach) {
             qtLeinwand leinwand;
-            lauf->zustand().setzeLeinwand(&leinwand);
-            lauf->zustand().bildZeichnen();
-            lauf->zustand().setzeLeinwand(nullptr);
+            fensterZustand& kopie = lauf->zustand();
+            kopie.setzeLeinwand(&leinwand);
+            // The new canes reach past the view of today: the picture then frames the whole
+            // vine. The copy grows on in the view it had.
+            const ansicht heute = kopie.ansicht;
+            ansichtUmfassen(kopie);
+            kopie.ansicht = heute;
+            kopie.setzeLeinwand(nullptr);
             bild = leinwand.bild().copy();
         }
     }
@@ -919,8 +921,8 @@ void bilanAnsicht::markenMalen(QPainter& maler) const
     }
     if (vorschlagStand) {
         // The proposed cuts and bends, numbered in their order.
-        const QColor schnittFarbe(215, 110, 0);
-        const QColor biegeFarbe(30, 90, 200);
+        const QColor& schnittFarbe = vorschlagSchnittFarbe;
+        const QColor& biegeFarbe = vorschlagBiegeFarbe;
         int nummer = 0;
         for (const vorschlagSchritt& s : vorschlagStand->schritte) {
             ++nummer;

@@ -33,6 +33,7 @@
 
 #include "app/bedienung.h"
 #include "fenster/bilanAnsicht.h"
+#include "fenster/markenFarben.h"
 #include "fenster/projektor.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
@@ -657,12 +658,20 @@ void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, con
     maler.setRenderHint(QPainter::Antialiasing);
     maler.translate(0.5, 0.5);
     maler.setBrush(Qt::NoBrush);
-    maler.setPen(QPen(QColor(230, 40, 40, 150), 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    // Dashed on a light ground, in the one colour no mark of the check uses: a verdict's red
+    // or the proposal's orange beside it is never taken for the cut under the pointer.
+    maler.setPen(QPen(QColor(255, 255, 255, 170), 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     for (const QPolygon& linie : linien)
         maler.drawPolyline(linie);
-    maler.setPen(QPen(QColor(200, 0, 0), 2));
-    maler.setBrush(QColor(255, 255, 255, 160));
+    maler.setPen(QPen(schnittMarkeFarbe, 3, Qt::DashLine, Qt::FlatCap, Qt::RoundJoin));
+    for (const QPolygon& linie : linien)
+        maler.drawPolyline(linie);
+    maler.setPen(QPen(schnittMarkeFarbe, 2));
+    maler.setBrush(QColor(255, 255, 255, 200));
     maler.drawEllipse(QPointF(knoten), 5.0, 5.0);
+    // The cross of the blades.
+    maler.drawLine(QPointF(knoten) + QPointF(-3, -3), QPointF(knoten) + QPointF(3, 3));
+    maler.drawLine(QPointF(knoten) + QPointF(-3, 3), QPointF(knoten) + QPointF(3, -3));
     if (!text.isEmpty()) {
         // Beside the node, on a light ground so that it reads over the wood.
         QFont schrift = maler.font();
@@ -674,7 +683,7 @@ void schnittMarkeMalen(QPainter& maler, const std::vector<QPolygon>& linien, con
         maler.setPen(Qt::NoPen);
         maler.setBrush(QColor(255, 255, 255, 220));
         maler.drawRoundedRect(platz, 3, 3);
-        maler.setPen(QColor(160, 0, 0));
+        maler.setPen(schnittMarkeFarbe.darker(130));
         maler.drawText(platz, Qt::AlignCenter, text);
     }
     maler.restore();
