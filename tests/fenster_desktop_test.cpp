@@ -98,9 +98,8 @@ void maus(QWidget* w, QEvent::Type art, const QPoint& ort, Qt::MouseButton knopf
     QApplication::sendEvent(w, &e);
 }
 
-void rad(QWidget* w, int achtelGrad)
+void rad(QWidget* w, int achtelGrad, QPointF ort = QPointF(100, 100))
 {
-    const QPointF ort(100, 100);
     QWheelEvent e(ort, w->mapToGlobal(ort), QPoint(), QPoint(0, achtelGrad), Qt::NoButton,
                   Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(w, &e);
@@ -442,6 +441,7 @@ TEST(Tasten, theMenusHaveMnemonicsAndTheBlankButtonsAccessibleNames)
 
 TEST(Maus, theWheelZoomsWithTheCommandsOfPlusAndMinus)
 {
+    // At the paint box's centre, which "+" and "-" zoom about: no pan brings it back.
     struct fall {
         std::vector<int> drehungen;
         int hinein;
@@ -456,8 +456,9 @@ TEST(Maus, theWheelZoomsWithTheCommandsOfPlusAndMinus)
             erwartet->grossClick();
         for (int i = 0; i < f.hinaus; ++i)
             erwartet->kleinClick();
+        const QPointF mitte(fenster.zustand().ansicht.mitteX, fenster.zustand().ansicht.mitteY);
         for (int d : f.drehungen)
-            rad(teil<TPaintBox>(fenster, "PaintBox1"), d);
+            rad(teil<TPaintBox>(fenster, "PaintBox1"), d, mitte);
         EXPECT_EQ(fenster.zustand().ansicht.massstab, erwartet->ansicht.massstab)
             << f.drehungen.size();
         EXPECT_EQ(spur(fenster.zustand()), spur(*erwartet));
