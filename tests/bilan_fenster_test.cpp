@@ -27,15 +27,10 @@
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
 #include "qt/qtLeinwand.h"
+#include "qtDrucken.h"
 #include "skript/skript.h"
 
 using namespace taille;
-
-// Named, not dumped, when a case fails.
-static void PrintTo(const QSize& groesse, std::ostream* aus)
-{
-    *aus << groesse.width() << "x" << groesse.height();
-}
 
 namespace {
 

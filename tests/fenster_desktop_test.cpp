@@ -39,6 +39,7 @@
 #include "fenster/tform1.h"
 #include "model/zweigSpeicher.h"
 #include "qt/malerLeinwand.h"
+#include "qtDrucken.h"
 
 using namespace taille;
 using namespace taille::fensterHilfen;

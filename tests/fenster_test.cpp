@@ -43,6 +43,7 @@
 #include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
 #include "qt/cursorDatei.h"
+#include "qtDrucken.h"
 #include "skript/skript.h"
 
 using namespace taille;

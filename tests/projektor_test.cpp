@@ -38,6 +38,7 @@
 #include "fenster/tform1.h"
 #include "fenster/verlaufFenster.h"
 #include "fensterHilfen.h"
+#include "qtDrucken.h"
 
 using namespace taille;
 using taille::fensterHilfen::beiDialog;
