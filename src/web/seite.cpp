@@ -1,0 +1,487 @@
+// The page's way into the core: one session driven by the lines of taille-batch's language, the
+// paint box's pixels from the raster canvas, and what the window shows beside the picture as
+// JSON. Everything else of the page is in its script.
+
+#include <emscripten/bind.h>
+#include <emscripten/val.h>
+
+#include <cstdio>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/bedienung.h"
+#include "bilan/bilanz.h"
+#include "bilan/vorschau.h"
+#include "draw/speicherLeinwand.h"
+#include "help/hilfeText.h"
+#include "skript/skript.h"
+#include "system/dateiAblage.h"
+
+namespace taille {
+
+namespace {
+
+void jsonText(std::string& aus, const std::string& text)
+{
+    aus += '"';
+    for (const char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            aus += '\\';
+            aus += c;
+        } else if (u < 0x20) {
+            char puffer[8];
+            std::snprintf(puffer, sizeof puffer, "\\u%04x", u);
+            aus += puffer;
+        } else {
+            aus += c;
+        }
+    }
+    aus += '"';
+}
+
+struct jsonObjekt {
+    std::string text = "{";
+    void name(const char* n)
+    {
+        if (text.size() > 1)
+            text += ',';
+        jsonText(text, n);
+        text += ':';
+    }
+    void feld(const char* n, const std::string& wert)
+    {
+        name(n);
+        jsonText(text, wert);
+    }
+    void feld(const char* n, long long wert)
+    {
+        name(n);
+        text += std::to_string(wert);
+    }
+    void feld(const char* n, bool wert)
+    {
+        name(n);
+        text += wert ? "true" : "false";
+    }
+    void roh(const char* n, const std::string& json)
+    {
+        name(n);
+        text += json;
+    }
+    std::string fertig() { return text + '}'; }
+};
+
+std::string jsonListe(const std::vector<std::string>& texte)
+{
+    std::string aus = "[";
+    for (std::size_t k = 0; k < texte.size(); ++k) {
+        if (k)
+            aus += ',';
+        jsonText(aus, texte[k]);
+    }
+    return aus + ']';
+}
+
+// The image's 0xffRRGGBB words as the bytes R, G, B, A a canvas takes.
+void rgbaFuellen(const speicherLeinwand& bild, std::vector<std::uint8_t>& rgba)
+{
+    const std::vector<std::uint32_t>& pixel = bild.pixel();
+    rgba.resize(pixel.size() * 4);
+    for (std::size_t k = 0; k < pixel.size(); ++k) {
+        const std::uint32_t p = pixel[k];
+        rgba[4 * k] = static_cast<std::uint8_t>(p >> 16);
+        rgba[4 * k + 1] = static_cast<std::uint8_t>(p >> 8);
+        rgba[4 * k + 2] = static_cast<std::uint8_t>(p);
+        rgba[4 * k + 3] = 255;
+    }
+}
+
+emscripten::val bytesAlsArray(const std::vector<std::uint8_t>& bytes)
+{
+    return emscripten::val(emscripten::typed_memory_view(bytes.size(), bytes.data()));
+}
+
+// A Uint8Array's bytes as they are: a JavaScript string would be taken as UTF-8.
+std::string bytesVon(const emscripten::val& feld)
+{
+    const auto n = feld["length"].as<unsigned>();
+    std::string bytes(n, '\0');
+    emscripten::val(
+        emscripten::typed_memory_view(n, reinterpret_cast<unsigned char*>(bytes.data())))
+        .call<void>("set", feld);
+    return bytes;
+}
+
+} // namespace
+
+class seitenSitzung {
+public:
+    seitenSitzung(int clientBreite, int clientHoehe) : lauf(clientBreite, clientHoehe)
+    {
+        jahre.leeren();
+    }
+
+    // One line of the batch language; the messages it gave (French, one a line), or the
+    // problem of the line itself, after "ligne : ".
+    std::string zeile(const std::string& text)
+    {
+        const skriptZeile z = zeileLesen(text);
+        if (!z.fehler.empty())
+            return "ligne : " + lektionsFehlerFranzoesisch(z.fehler);
+        if (!z.aktion)
+            return {};
+        return tun(*z.aktion);
+    }
+
+    // The paint box as its last picture left it, R G B A a pixel, valid until the next call.
+    emscripten::val bild()
+    {
+        rgbaFuellen(lauf.paintBoxBild, rgba);
+        return bytesAlsArray(rgba);
+    }
+    int bildBreite() const { return lauf.paintBoxBild.breite(); }
+    int bildHoehe() const { return lauf.paintBoxBild.hoehe(); }
+
+    // The labels, the buttons' states, the status bar's figures and the history.
+    std::string zustand() const
+    {
+        const fensterZustand& z = lauf.zustand;
+        jsonObjekt o;
+        o.feld("saison", cp1252NachUtf8(z.monatLabel()));
+        o.feld("modus", cp1252NachUtf8(z.modusLabel()));
+        o.feld("modusNummer", static_cast<long long>(z.werkzeug.modus));
+        o.feld("retour", z.rueckAktiv());
+        o.feld("cursor", static_cast<long long>(z.werkzeug.cursorNummer));
+        o.feld("monat", static_cast<long long>(z.rebe.monat));
+        o.feld("monatsName", std::string(monatsNameUtf8(z.rebe.monat)));
+        o.feld("jahr", static_cast<long long>(rebenJahr(z)));
+        o.feld("zweige", zweigZahl(z));
+        o.feld("breite", static_cast<long long>(z.paintBoxBreite()));
+        o.feld("hoehe", static_cast<long long>(z.paintBoxHoehe()));
+        // A decimal text: the number does not fit a JavaScript number exactly.
+        o.feld("stand", std::to_string(rebenStand(z)));
+        o.feld("biegeZug", z.werkzeug.modus == werkzeugModus::biegen &&
+                               z.werkzeug.zug.gedrueckt == 1);
+        o.feld("kannZurueck", lauf.sitz.kannZurueck());
+        o.feld("kannVor", lauf.sitz.kannVor());
+        o.feld("position", static_cast<long long>(lauf.sitz.position()));
+        o.roh("verlauf", jsonListe(lauf.sitz.schrittTexte()));
+        o.feld("lektionGanz", lauf.sitz.lektionGanz());
+        o.feld("system", std::string(lauf.erziehungsSystem->kennung));
+        return o.fertig();
+    }
+
+    // The lesson of the session so far, as taille-batch replays it; empty when it has a gap.
+    std::string lektion() const
+    {
+        return lauf.sitz.lektionGanz() ? lektionText(lauf.sitz.lektion()) : std::string();
+    }
+
+    // Files: what the page hands in before an open, and what a save wrote.
+    void dateiAblegen(const std::string& name, const emscripten::val& bytes)
+    {
+        dateiAblage::ablegen(name, bytesVon(bytes));
+    }
+    emscripten::val datei(const std::string& name)
+    {
+        const std::string* bytes = dateiAblage::finden(name);
+        dateiPuffer.assign(bytes ? bytes->begin() : std::string::const_iterator(),
+                           bytes ? bytes->end() : std::string::const_iterator());
+        if (!bytes)
+            return emscripten::val::null();
+        return bytesAlsArray(dateiPuffer);
+    }
+
+    // A lesson opened: its steps for the player, or the French message why it cannot be.
+    std::string lektionOeffnen(const emscripten::val& bytes)
+    {
+        std::istringstream ein(bytesVon(bytes));
+        lektionGelesen gelesen = lektionLesen(ein);
+        if (!gelesen.fehler.empty())
+            return "!La leçon ne peut pas être lue : ligne " +
+                   std::to_string(gelesen.fehlerZeile) + " : " +
+                   lektionsFehlerFranzoesisch(gelesen.fehler);
+        std::vector<lektionsSchritt> stellen = lektionsSchritte(gelesen.befehle);
+        if (stellen.empty())
+            return "!La leçon ne peut pas être rejouée.";
+        spielBefehle = std::move(gelesen.befehle);
+        spielStellen = std::move(stellen);
+        spielPos = -1;
+        std::vector<std::string> texte;
+        for (const lektionsSchritt& s : spielStellen)
+            texte.push_back(s.text);
+        return jsonListe(texte);
+    }
+
+    // The player to step ziel: forward it goes on from where it is, back it starts the lesson
+    // again from its start. The first message of its commands, if any.
+    std::string lektionGehe(int ziel)
+    {
+        if (spielStellen.empty())
+            return {};
+        ziel = std::clamp(ziel, 0, static_cast<int>(spielStellen.size()) - 1);
+        const std::size_t von =
+            spielPos >= 0 && ziel > spielPos ? spielStellen[static_cast<std::size_t>(spielPos)].ende
+                                             : 0;
+        const std::size_t bis = spielStellen[static_cast<std::size_t>(ziel)].ende;
+        std::string erste;
+        for (std::size_t k = von; k < bis && k < spielBefehle.size(); ++k) {
+            std::string t = tun(spielBefehle[k]);
+            if (erste.empty())
+                erste = std::move(t);
+        }
+        tun(befehlMit(befehlArt::malen));
+        spielPos = ziel;
+        return erste;
+    }
+    int lektionStelle() const { return spielPos; }
+
+    // The report and the marks of the check, as the report panel shows them.
+    std::string bilanzJson(bool mitVorschau)
+    {
+        fensterZustand& z = lauf.zustand;
+        bilanz b = bilanzZiehen(z, *lauf.erziehungsSystem, lauf.regeln);
+        if (mitVorschau) {
+            std::unique_ptr<fensterZustand> kopie = vorschauKopie(z);
+            if (!kopie) {
+                b.vorschauMeldung = vorschauOhneSpeicher();
+            } else {
+                vorschauLauf v(std::move(kopie));
+                for (int k = 0, n = bilanzSchritte(z.rebe.monat); k < n; ++k) {
+                    b.vorschauMeldung = v.schritt();
+                    if (!b.vorschauMeldung.empty())
+                        break;
+                }
+                if (b.vorschauMeldung.empty()) {
+                    b.austrieb = v.austrieb;
+                    b.ernte = v.ernte;
+                }
+            }
+        }
+        jsonObjekt o;
+        o.feld("zeilen", berichtZeilen(b));
+        o.feld("formJahr", formJahrText(b.schnitt, *b.regel));
+        std::string stuecke = "[";
+        const std::vector<int> urteil = b.pruef.stueckUrteil(b.schnitt.stuecke.size());
+        for (std::size_t k = 0; k < b.schnitt.stuecke.size(); ++k) {
+            const holzStueck& s = b.schnitt.stuecke[k];
+            jsonObjekt st;
+            st.feld("marke", s.marke);
+            st.feld("augen", static_cast<long long>(s.augen));
+            st.feld("urteil", static_cast<long long>(urteil[k]));
+            st.feld("titel", stueckTitel(s));
+            std::string weg = "[";
+            for (std::size_t j = 0; j < s.weg.size(); ++j) {
+                if (j)
+                    weg += ',';
+                weg += std::to_string(z.bildschirmX(s.weg[j].x)) + ',' +
+                       std::to_string(z.bildschirmY(s.weg[j].y));
+            }
+            st.roh("weg", weg + ']');
+            std::string augen = "[";
+            for (std::size_t j = 0; j < s.augenOrte.size(); ++j) {
+                if (j)
+                    augen += ',';
+                augen += std::to_string(z.bildschirmX(s.augenOrte[j].x)) + ',' +
+                         std::to_string(z.bildschirmY(s.augenOrte[j].y));
+            }
+            st.roh("augenOrte", augen + ']');
+            if (k)
+                stuecke += ',';
+            stuecke += st.fertig();
+        }
+        o.roh("stuecke", stuecke + ']');
+        std::string punkte = "[";
+        for (std::size_t k = 0; k < b.pruef.punkte.size(); ++k) {
+            jsonObjekt p;
+            p.feld("passt", b.pruef.punkte[k].passt);
+            p.feld("text", b.pruef.punkte[k].text);
+            if (k)
+                punkte += ',';
+            punkte += p.fertig();
+        }
+        o.roh("punkte", punkte + ']');
+        o.feld("winter", b.pruef.winter);
+        return o.fertig();
+    }
+
+    // The look ahead, one press at a time, so that its caller can show progress and stop.
+    // The number of presses to the horizon, or -1 and the message in vorschauMeldung.
+    int vorschauBeginnen()
+    {
+        vorschauMeldung.clear();
+        vorschau.reset();
+        std::unique_ptr<fensterZustand> kopie = vorschauKopie(lauf.zustand);
+        if (!kopie) {
+            vorschauMeldung = vorschauOhneSpeicher();
+            return -1;
+        }
+        vorschau.emplace(std::move(kopie));
+        return horizontSchritte(lauf.vorschauHorizont, lauf.zustand.rebe.monat);
+    }
+    // An empty text, or why the look ahead cannot go on.
+    std::string vorschauSchritt()
+    {
+        if (!vorschau)
+            return vorschauMeldung;
+        return vorschau->schritt();
+    }
+    // The look ahead's picture, drawn from the pen and brush the paint box holds now.
+    emscripten::val vorschauBild()
+    {
+        if (!vorschau)
+            return emscripten::val::null();
+        fensterZustand& kopie = vorschau->zustand();
+        vorschauLeinwand.stiftUndPinselVon(lauf.paintBoxLeinwand);
+        kopie.setzeLeinwand(&vorschauLeinwand);
+        kopie.bildZeichnen();
+        kopie.setzeLeinwand(nullptr);
+        if (kopie.bildUnvollstaendig)
+            return emscripten::val::null();
+        rgbaFuellen(vorschauLeinwand, vorschauRgba);
+        return bytesAlsArray(vorschauRgba);
+    }
+    int vorschauBreite() const { return vorschauLeinwand.breite(); }
+    int vorschauHoehe() const { return vorschauLeinwand.hoehe(); }
+    std::string vorschauTitel() const { return horizontName(lauf.vorschauHorizont); }
+
+    // The years of the session for the chart, "annee,grappes,pousses,yeux" a line.
+    std::string jahreCsv() const { return jahre.csv(); }
+
+    // What a cut press at (x, y) would take away, for the mark under the pointer.
+    std::string schnittMarke(int x, int y)
+    {
+        const schnittVorschau v = schnittVorschauBerechnen(lauf.zustand, x, y);
+        jsonObjekt o;
+        o.feld("vorhanden", v.vorhanden);
+        if (!v.vorhanden)
+            return o.fertig();
+        o.roh("knoten", "[" + std::to_string(v.knoten.x) + "," + std::to_string(v.knoten.y) + "]");
+        o.feld("augen", static_cast<long long>(v.augen));
+        std::string linien = "[";
+        for (std::size_t k = 0; k < v.linien.size(); ++k) {
+            if (k)
+                linien += ',';
+            linien += '[';
+            for (std::size_t j = 0; j < v.linien[k].size(); ++j) {
+                if (j)
+                    linien += ',';
+                linien += std::to_string(v.linien[k][j].x) + ',' +
+                          std::to_string(v.linien[k][j].y);
+            }
+            linien += ']';
+        }
+        o.roh("linien", linien + ']');
+        return o.fertig();
+    }
+
+private:
+    std::string tun(const befehl& b)
+    {
+        const fensterZustand& z = lauf.zustand;
+        const bool schritt =
+            b.art == befehlArt::wachsen ||
+            (b.art == befehlArt::druecken && z.werkzeug.modus == werkzeugModus::wachsen);
+        const bool neueGeschichte = b.art == befehlArt::start || b.art == befehlArt::neu ||
+                                    b.art == befehlArt::laden ||
+                                    b.art == befehlArt::ladenAusText;
+        std::ostringstream meldungen;
+        if (schritt && b.art == befehlArt::wachsen) {
+            // Each press on its own, as the window's chart follows every step.
+            for (int k = 0; k < b.a; ++k) {
+                jahre.vorSchritt(z);
+                befehl eine = b;
+                eine.a = 1;
+                const bool gut = lauf.ausfuehren(eine, meldungen);
+                jahre.nachSchritt(z);
+                if (!gut)
+                    break;
+            }
+        } else {
+            if (schritt)
+                jahre.vorSchritt(z);
+            const bool gut = lauf.ausfuehren(b, meldungen);
+            if (schritt)
+                jahre.nachSchritt(z);
+            else if (neueGeschichte && gut)
+                jahre.leeren();
+        }
+        std::string text = meldungen.str();
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        return text;
+    }
+
+    skriptLauf lauf;
+    chronik jahre;
+    std::vector<std::uint8_t> rgba;
+    std::vector<std::uint8_t> dateiPuffer;
+    std::vector<befehl> spielBefehle;
+    std::vector<lektionsSchritt> spielStellen;
+    int spielPos = -1;
+    std::optional<vorschauLauf> vorschau;
+    std::string vorschauMeldung;
+    speicherLeinwand vorschauLeinwand;
+    std::vector<std::uint8_t> vorschauRgba;
+};
+
+// The help text's lines from the bytes of hilfe.doc, in UTF-8, one a line.
+std::string hilfeAusBytes(const emscripten::val& bytes)
+{
+    std::string aus;
+    for (const std::string& z : hilfeZeilen(bytesVon(bytes))) {
+        aus += cp1252NachUtf8(z);
+        aus += '\n';
+    }
+    return aus;
+}
+
+// The training systems the check knows, [{"kennung": ..., "name": ...}].
+std::string systemeJson()
+{
+    std::string aus = "[";
+    for (const erziehungsRegel& r : erziehungsRegeln()) {
+        jsonObjekt o;
+        o.feld("kennung", std::string(r.kennung));
+        o.feld("name", std::string(r.name));
+        if (aus.size() > 1)
+            aus += ',';
+        aus += o.fertig();
+    }
+    return aus + ']';
+}
+
+} // namespace taille
+
+EMSCRIPTEN_BINDINGS(taille_seite)
+{
+    using namespace taille;
+    emscripten::class_<seitenSitzung>("Sitzung")
+        .constructor<int, int>()
+        .function("zeile", &seitenSitzung::zeile)
+        .function("bild", &seitenSitzung::bild)
+        .function("bildBreite", &seitenSitzung::bildBreite)
+        .function("bildHoehe", &seitenSitzung::bildHoehe)
+        .function("zustand", &seitenSitzung::zustand)
+        .function("lektion", &seitenSitzung::lektion)
+        .function("dateiAblegen", &seitenSitzung::dateiAblegen)
+        .function("datei", &seitenSitzung::datei)
+        .function("lektionOeffnen", &seitenSitzung::lektionOeffnen)
+        .function("lektionGehe", &seitenSitzung::lektionGehe)
+        .function("lektionStelle", &seitenSitzung::lektionStelle)
+        .function("bilanz", &seitenSitzung::bilanzJson)
+        .function("vorschauBeginnen", &seitenSitzung::vorschauBeginnen)
+        .function("vorschauSchritt", &seitenSitzung::vorschauSchritt)
+        .function("vorschauBild", &seitenSitzung::vorschauBild)
+        .function("vorschauBreite", &seitenSitzung::vorschauBreite)
+        .function("vorschauHoehe", &seitenSitzung::vorschauHoehe)
+        .function("vorschauTitel", &seitenSitzung::vorschauTitel)
+        .function("jahreCsv", &seitenSitzung::jahreCsv)
+        .function("schnittMarke", &seitenSitzung::schnittMarke);
+    emscripten::function("hilfe", &hilfeAusBytes);
+    emscripten::function("systeme", &systemeJson);
+}

@@ -1,0 +1,837 @@
+// The page: the window of the desktop program around the core in WebAssembly. Every action of
+// the user becomes a line of taille-batch's language performed by the core's session, and the
+// paint box shows the pixels the core's raster canvas drew, so that the page grows, draws and
+// writes what the desktop program does.
+'use strict';
+
+(function () {
+  const $ = (id) => document.getElementById(id);
+  const daten = window.TAILLE_DATEN;
+  const fsZugriff = typeof window.showSaveFilePicker === 'function' && !window.TAILLE_OHNE_FSA;
+
+  // The help text and the cursors travel in the page as base 64.
+  function bytesAusBase64(text) {
+    const roh = atob(text);
+    const bytes = new Uint8Array(roh.length);
+    for (let k = 0; k < roh.length; ++k) bytes[k] = roh.charCodeAt(k);
+    return bytes;
+  }
+  function base64AusBytes(bytes) {
+    let roh = '';
+    for (let k = 0; k < bytes.length; k += 0x8000)
+      roh += String.fromCharCode.apply(null, bytes.subarray(k, k + 0x8000));
+    return btoa(roh);
+  }
+
+  // The module: inlined in the single file as text (the worker needs the same text), or a
+  // script of its own beside the page.
+  function modulLaden() {
+    const quelle = $('modulQuelle');
+    if (!quelle) return Promise.resolve({ fabrik: window.TailleModul, text: null });
+    const text = quelle.textContent;
+    return new Promise((fertig, fehler) => {
+      const url = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
+      const s = document.createElement('script');
+      s.src = url;
+      s.onload = () => fertig({ fabrik: window.TailleModul, text });
+      s.onerror = fehler;
+      document.head.appendChild(s);
+    });
+  }
+
+  let M = null;
+  let sitz = null;
+  let modulText = null;
+  let z = {};                 // the state as the core reports it after each command
+  let gesicherterStand = '';  // the vine's figure when last saved, opened or made anew
+  let aktuelleDatei = '';
+  let dateiGriff = null;      // the file system's handle for "enregistrer" again
+  let letzteMeldung = '';
+  let markenAn = true;
+  let zeigerImBild = false;
+  let letzterZeiger = { x: 0, y: 0 };
+  const leinwand = $('PaintBox1');
+  const marken = $('marken');
+  const ctx = leinwand.getContext('2d');
+  const markenCtx = marken.getContext('2d');
+
+  // Commands.
+
+  // Performs one line; shows what the core answered, as the desktop's message box does.
+  function zeile(text) {
+    const meldung = sitz.zeile(text);
+    z = JSON.parse(sitz.zustand());
+    if (meldung) zeigeMeldung(meldung);
+    return meldung;
+  }
+
+  let malenGeplant = false;
+  // The toolkit's repaint after a change: the core draws, the page copies its pixels.
+  function malen() {
+    malenGeplant = false;
+    sitz.zeile('paint');
+    z = JSON.parse(sitz.zustand());
+    const b = sitz.bildBreite(), h = sitz.bildHoehe();
+    if (leinwand.width !== b || leinwand.height !== h) {
+      leinwand.width = marken.width = Math.max(b, 0);
+      leinwand.height = marken.height = Math.max(h, 0);
+      leinwand.style.width = marken.style.width = b + 'px';
+      leinwand.style.height = marken.style.height = h + 'px';
+    }
+    if (b > 0 && h > 0) {
+      const pixel = sitz.bild();
+      ctx.putImageData(new ImageData(new Uint8ClampedArray(pixel), b, h), 0, 0);
+    }
+    zeigeZustand();
+  }
+  function malenBald() {
+    if (malenGeplant) return;
+    malenGeplant = true;
+    requestAnimationFrame(malen);
+  }
+  // A command of a button, a menu or a key: done, then painted at once.
+  function tun(text) {
+    if (!sitz || modalOffen()) return '';
+    const m = zeile(text);
+    malen();
+    nachAenderung();
+    return m;
+  }
+
+  // What the window shows beside the picture.
+  const zahlFormat = new Intl.NumberFormat('fr-FR');
+  function zeigeZustand() {
+    $('Monatl').textContent = z.saison;
+    $('BMod').textContent = z.modus;
+    $('rueck').disabled = !z.retour;
+    menuePunkt('annuler').disabled = !z.kannZurueck;
+    menuePunkt('retablir').disabled = !z.kannVor;
+    leinwand.style.cursor = cursorFuer(z.cursor);
+    const zweige = z.zweige === 1 ? '1 branche' : zahlFormat.format(z.zweige) + ' branches';
+    $('statusLinks').textContent =
+      `${z.monatsName}, année ${z.jahr} · ${zweige} · ${aktuelleDatei || 'nouvelle vigne'}`;
+    $('statusRechts').textContent = letzteMeldung;
+    verlaufZeigen();
+    markenZeigen();
+  }
+
+  // Cursors: the program's .cur files as pictures with their hotspots.
+  const cursorTafel = {};
+  function cursorAusDatei(bytes) {
+    const d = new DataView(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    if (d.getUint16(2, true) !== 2 || d.getUint16(4, true) < 1) return null;
+    const hx = d.getUint16(10, true), hy = d.getUint16(12, true);
+    const ort = d.getUint32(18, true);
+    const kopf = d.getUint32(ort, true);
+    const breite = d.getInt32(ort + 4, true);
+    const hoehe = d.getInt32(ort + 8, true) / 2;
+    const tiefe = d.getUint16(ort + 14, true);
+    if (tiefe !== 32 || breite <= 0 || hoehe <= 0) return null;
+    const farben = ort + kopf;
+    const maske = farben + breite * hoehe * 4;
+    const maskeZeile = Math.ceil(breite / 32) * 4;
+    const c = document.createElement('canvas');
+    c.width = breite; c.height = hoehe;
+    const bild = c.getContext('2d').createImageData(breite, hoehe);
+    let mitAlpha = false;
+    for (let k = 0; k < breite * hoehe; ++k) if (bytes[farben + 4 * k + 3]) mitAlpha = true;
+    for (let y = 0; y < hoehe; ++y) {
+      const quelle = hoehe - 1 - y; // rows from the bottom up
+      for (let x = 0; x < breite; ++x) {
+        const p = farben + 4 * (quelle * breite + x);
+        const durch = (bytes[maske + quelle * maskeZeile + (x >> 3)] >> (7 - (x & 7))) & 1;
+        const ziel = 4 * (y * breite + x);
+        bild.data[ziel] = bytes[p + 2];
+        bild.data[ziel + 1] = bytes[p + 1];
+        bild.data[ziel + 2] = bytes[p];
+        let alpha = mitAlpha ? bytes[p + 3] : (durch ? 0 : 255);
+        // An inverting pixel (transparent in the mask, coloured) shows dark on a light box.
+        if (!mitAlpha && durch && (bytes[p] | bytes[p + 1] | bytes[p + 2])) {
+          bild.data[ziel] = bild.data[ziel + 1] = bild.data[ziel + 2] = 0;
+          alpha = 255;
+        }
+        bild.data[ziel + 3] = alpha;
+      }
+    }
+    c.getContext('2d').putImageData(bild, 0, 0);
+    return `url(${c.toDataURL('image/png')}) ${hx} ${hy}, default`;
+  }
+  function cursorLaden() {
+    const dateien = { 31: 'Cursor1.cur', 32: 'Cursor2.cur', 33: 'Cursor3.cur', 34: 'Cursor4.cur',
+      35: 'Cursor5.cur', 30: 'wachs.cur', 29: 'hand.cur' };
+    for (const [nummer, name] of Object.entries(dateien)) {
+      const b64 = daten.cursor[name];
+      if (!b64) continue;
+      try {
+        const c = cursorAusDatei(bytesAusBase64(b64));
+        if (c) cursorTafel[nummer] = c;
+      } catch (e) { /* a cursor that cannot be read leaves the arrow, as on the desktop */ }
+    }
+  }
+  function cursorFuer(nummer) { return cursorTafel[nummer] || 'default'; }
+
+  // Messages and questions, as the desktop's message boxes.
+
+  const meldungDialog = $('meldungDialog');
+  function modalOffen() { return !!document.querySelector('dialog[open]'); }
+  function frage(text, info, knoepfe) {
+    return new Promise((fertig) => {
+      $('meldungText').textContent = text;
+      $('meldungInfo').textContent = info || '';
+      const leiste = $('meldungKnoepfe');
+      leiste.textContent = '';
+      let gewaehlt = knoepfe.find((k) => k.abbrechen)?.wert;
+      for (const k of knoepfe) {
+        const b = document.createElement('button');
+        b.textContent = k.text;
+        b.dataset.wert = k.wert;
+        b.addEventListener('click', () => { gewaehlt = k.wert; meldungDialog.close(); });
+        leiste.appendChild(b);
+        if (k.vorgabe) setTimeout(() => b.focus(), 0);
+      }
+      meldungDialog.onclose = () => { meldungDialog.onclose = null; fertig(gewaehlt); };
+      meldungDialog.showModal();
+    });
+  }
+  function zeigeMeldung(text) {
+    letzteMeldung = text.split('\n')[0];
+    $('statusRechts').textContent = letzteMeldung;
+    frage(text, '', [{ text: 'OK', wert: 'ok', vorgabe: true, abbrechen: true }]);
+  }
+
+  function geaendert() { return !!sitz && z.stand !== gesicherterStand; }
+  function gesichertMerken(name, griff) {
+    gesicherterStand = z.stand;
+    aktuelleDatei = name;
+    dateiGriff = griff || null;
+    zeigeZustand();
+  }
+  // Before the vine is replaced: true when the user may go on.
+  async function aenderungenSichern() {
+    if (!geaendert()) return true;
+    const a = await frage('Enregistrer les modifications de la vigne ?',
+      "La vigne a changé depuis qu'elle a été enregistrée ou ouverte pour la dernière fois.",
+      [{ text: 'Enregistrer', wert: 'enregistrer', vorgabe: true },
+        { text: 'Ne pas enregistrer', wert: 'non' },
+        { text: 'Annuler', wert: 'annuler', abbrechen: true }]);
+    if (a === 'enregistrer') return vigneEnregistrer(false);
+    return a === 'non';
+  }
+  window.addEventListener('beforeunload', (e) => {
+    if (geaendert()) { e.preventDefault(); e.returnValue = ''; }
+  });
+
+  // Files.
+
+  function herunterladen(bytes, name, typ) {
+    const url = URL.createObjectURL(new Blob([bytes], { type: typ }));
+    const a = document.createElement('a');
+    a.href = url;
+    a.download = name;
+    document.body.appendChild(a);
+    a.click();
+    a.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+  const internName = 'enregistrement.kav';
+  // The vine file's bytes as the core writes them, or null after a message.
+  function vigneBytes() {
+    if (zeile('save ' + internName)) return null;
+    malen();
+    const b = sitz.datei(internName);
+    return b ? new Uint8Array(b) : null;
+  }
+  async function vigneEnregistrer(unterNeuemNamen) {
+    if (fsZugriff && (unterNeuemNamen || !dateiGriff)) {
+      let griff;
+      try {
+        griff = await window.showSaveFilePicker({ suggestedName: aktuelleDatei || 'vigne.kav',
+          types: [{ description: 'Vignes', accept: { 'application/x-taille-vigne': ['.kav'] } }] });
+      } catch (e) { return false; }
+      return inGriffSchreiben(griff);
+    }
+    if (fsZugriff && dateiGriff) return inGriffSchreiben(dateiGriff);
+    const bytes = vigneBytes();
+    if (!bytes) return false;
+    const name = aktuelleDatei || 'vigne.kav';
+    herunterladen(bytes, name, 'application/octet-stream');
+    gesichertMerken(name, null);
+    return true;
+  }
+  async function inGriffSchreiben(griff) {
+    const bytes = vigneBytes();
+    if (!bytes) return false;
+    try {
+      const w = await griff.createWritable();
+      await w.write(bytes);
+      await w.close();
+    } catch (e) {
+      zeigeMeldung(`Impossible d'enregistrer « ${griff.name} » : ${e.message || e}.`);
+      return false;
+    }
+    gesichertMerken(griff.name, griff);
+    return true;
+  }
+  // A vine's bytes opened: through the data lines of a lesson, so the message names the file.
+  function vigneOeffnen(name, bytes, griff) {
+    const teil = 3072;
+    for (let von = 0; von < bytes.length; von += teil)
+      sitz.zeile('data ' + base64AusBytes(bytes.subarray(von, von + teil)));
+    const sauber = name.replace(/[\r\n]/g, ' ');
+    const m = zeile('open-bytes ' + sauber);
+    malen();
+    if (!m) { gesichertMerken(sauber, griff); lektionSchliessen(); }
+    nachAenderung();
+  }
+  async function ouvrir() {
+    if (!(await aenderungenSichern())) return;
+    $('dateiWahl').value = '';
+    $('dateiWahl').click();
+  }
+  $('dateiWahl').addEventListener('change', async () => {
+    const f = $('dateiWahl').files[0];
+    if (f) vigneOeffnen(f.name, new Uint8Array(await f.arrayBuffer()), null);
+  });
+  async function dateiGeworfen(f) {
+    const bytes = new Uint8Array(await f.arrayBuffer());
+    if (/\.lecon$/i.test(f.name)) {
+      if (await aenderungenSichern()) lektionOeffnen(f.name, bytes);
+    } else if (await aenderungenSichern()) {
+      vigneOeffnen(f.name, bytes, null);
+    }
+  }
+  document.addEventListener('dragover', (e) => {
+    if (e.dataTransfer && [...e.dataTransfer.types].includes('Files')) {
+      e.preventDefault();
+      document.body.classList.add('ziehen');
+    }
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('ziehen'));
+  document.addEventListener('drop', (e) => {
+    document.body.classList.remove('ziehen');
+    if (!e.dataTransfer || !e.dataTransfer.files.length) return;
+    e.preventDefault();
+    dateiGeworfen(e.dataTransfer.files[0]);
+  });
+
+  // The picture for handouts: the paint box's pixels, at 2x and 4x each pixel a square.
+  function exportieren() {
+    const d = $('exportDialog');
+    d.querySelectorAll('button').forEach((b) => {
+      b.onclick = () => {
+        d.close();
+        const f = Number(b.dataset.faktor);
+        if (!f) return;
+        const c = document.createElement('canvas');
+        c.width = leinwand.width * f;
+        c.height = leinwand.height * f;
+        const g = c.getContext('2d');
+        g.imageSmoothingEnabled = false;
+        g.drawImage(leinwand, 0, 0, c.width, c.height);
+        c.toBlob((blob) => herunterladen(blob, f === 1 ? 'vigne.png' : `vigne-${f}x.png`, 'image/png'));
+      };
+    });
+    d.showModal();
+  }
+  function drucken() {
+    $('druckBild').src = leinwand.toDataURL('image/png');
+    $('druckText').textContent = `${z.monatsName}, année ${z.jahr}`;
+    window.print();
+  }
+
+  // The history: undo, redo and the list of the steps.
+
+  function verlaufZeigen() {
+    const liste = $('verlaufListe');
+    if ($('verlaufFeld').hidden) return;
+    const texte = ['début'].concat(z.verlauf);
+    liste.textContent = '';
+    texte.forEach((t, k) => {
+      const li = document.createElement('li');
+      li.textContent = k === 0 ? t : `${k}. ${t}`;
+      li.setAttribute('role', 'option');
+      li.setAttribute('aria-selected', k === z.position ? 'true' : 'false');
+      if (k > z.position) li.className = 'spaeter';
+      li.addEventListener('click', () => tun('history-go ' + k));
+      liste.appendChild(li);
+    });
+  }
+
+  // Lessons.
+
+  let lektionStellen = [];
+  function lektionOeffnen(name, bytes) {
+    const a = sitz.lektionOeffnen(bytes);
+    if (a.startsWith('!')) { zeigeMeldung(a.slice(1)); return; }
+    lektionStellen = JSON.parse(a);
+    $('lektionTitel').textContent = 'Leçon : ' + name;
+    const liste = $('lektionListe');
+    liste.textContent = '';
+    lektionStellen.forEach((t, k) => {
+      const li = document.createElement('li');
+      li.textContent = k === 0 ? 'début de la leçon' : `${k}. ${t}`;
+      li.setAttribute('role', 'option');
+      li.addEventListener('click', () => lektionGehe(k));
+      liste.appendChild(li);
+    });
+    feldZeigen('lektionFeld', true);
+    lektionGehe(0);
+    gesichertMerken('', null);
+  }
+  function lektionGehe(k) {
+    const m = sitz.lektionGehe(k);
+    z = JSON.parse(sitz.zustand());
+    malen();
+    const pos = sitz.lektionStelle();
+    [...$('lektionListe').children].forEach((li, j) =>
+      li.setAttribute('aria-selected', j === pos ? 'true' : 'false'));
+    $('lektionStand').textContent = `étape ${pos} sur ${lektionStellen.length - 1}`;
+    if (m) zeigeMeldung(m);
+    nachAenderung();
+  }
+  function lektionSchliessen() { feldZeigen('lektionFeld', false); }
+  function lektionEnregistrer() {
+    const text = sitz.lektion();
+    if (!text) {
+      zeigeMeldung("La leçon ne peut pas être enregistrée : la mémoire a manqué pour la noter en entier.");
+      return;
+    }
+    herunterladen(new TextEncoder().encode(text), 'lecon.lecon', 'text/plain');
+  }
+
+  // The side panels.
+
+  function feldZeigen(id, an) {
+    $(id).hidden = !an;
+    $('seitenLeiste').hidden = ![...$('seitenLeiste').children].some((f) => !f.hidden);
+    for (const [feld, befehl] of [['vorschauFeld', 'anProchain'], ['bilanFeld', 'bilan']])
+      menuePunkt(befehl).setAttribute('aria-checked', $(feld).hidden ? 'false' : 'true');
+    groesseFolgen();
+    verlaufZeigen();
+    rechnenBald();
+  }
+
+  // The look ahead and the report: computed in a worker on a replay of the lesson, so that the
+  // page stays responsive; a change calls off the one under way.
+  let rechner = null;
+  let rechnerLaeuft = false;
+  let rechnenUhr = 0;
+  function rechnerMachen() {
+    if (modulText) {
+      const text = modulText + '\n;\n' + daten.rechner;
+      return new Worker(URL.createObjectURL(new Blob([text], { type: 'text/javascript' })));
+    }
+    return new Worker('rechner.js');
+  }
+  function rechnenAbbrechen() {
+    if (rechner && rechnerLaeuft) { rechner.terminate(); rechner = null; }
+    rechnerLaeuft = false;
+  }
+  function rechnenBald() {
+    clearTimeout(rechnenUhr);
+    rechnenAbbrechen();
+    if ($('vorschauFeld').hidden && $('bilanFeld').hidden) return;
+    $('vorschauKnopf').textContent = 'annuler';
+    rechnenUhr = setTimeout(rechnen, 250);
+  }
+  function rechnen() {
+    if (z.biegeZug) { rechnenUhr = setTimeout(rechnen, 250); return; }
+    const lektion = sitz.lektion();
+    if (!lektion) return;
+    if (!rechner) rechner = rechnerMachen();
+    rechnerLaeuft = true;
+    const fortschritt = $('vorschauFortschritt');
+    fortschritt.removeAttribute('value');
+    $('vorschauText').textContent = 'Calcul en cours…';
+    rechner.onmessage = (e) => {
+      const m = e.data;
+      if (m.art === 'fortschritt') {
+        fortschritt.max = m.n; fortschritt.value = m.k;
+      } else if (m.art === 'bild') {
+        const c = $('vorschauBild');
+        c.width = m.breite; c.height = m.hoehe;
+        c.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(m.pixel), m.breite, m.hoehe), 0, 0);
+        $('vorschauTitel').textContent = m.titel;
+        $('vorschauText').textContent = '';
+      } else if (m.art === 'fehler') {
+        $('vorschauText').textContent = m.text;
+      } else if (m.art === 'bilanz') {
+        berichtZeigen(JSON.parse(m.json));
+      } else if (m.art === 'fertig') {
+        rechnerLaeuft = false;
+        $('vorschauKnopf').textContent = 'calculer';
+      }
+    };
+    rechner.postMessage({ lektion, system: $('systemWahl').value || 'guyot-simple',
+      horizont: $('horizontWahl').value, vorschau: !$('vorschauFeld').hidden,
+      bilanz: !$('bilanFeld').hidden });
+  }
+  $('vorschauKnopf').addEventListener('click', () => {
+    if (rechnerLaeuft) {
+      rechnenAbbrechen();
+      $('vorschauKnopf').textContent = 'calculer';
+      $('vorschauText').textContent = 'Calcul annulé : cliquez sur « calculer » pour le reprendre.';
+      $('vorschauFortschritt').value = 0;
+    } else {
+      $('vorschauKnopf').textContent = 'annuler';
+      rechnen();
+    }
+  });
+  $('horizontWahl').addEventListener('change', rechnenBald);
+  $('systemWahl').addEventListener('change', () => { sitz.zeile('system ' + $('systemWahl').value); markenZeigen(); rechnenBald(); });
+
+  function berichtZeigen(b) {
+    const ziel = $('bericht');
+    ziel.textContent = '';
+    const kopf = document.createElement('p');
+    kopf.textContent = b.formJahr;
+    ziel.appendChild(kopf);
+    for (const p of b.punkte) {
+      const d = document.createElement('div');
+      d.className = p.passt ? 'passt' : 'weicht';
+      d.textContent = (p.passt ? '✓ ' : '✗ ') + p.text;
+      ziel.appendChild(d);
+    }
+    const pre = document.createElement('pre');
+    pre.id = 'berichtZeilen';
+    pre.textContent = b.zeilen;
+    ziel.appendChild(pre);
+    diagrammZeigen();
+  }
+
+  // The marks of the check in the picture, in winter.
+  function markenZeigen() {
+    markenCtx.clearRect(0, 0, marken.width, marken.height);
+    if (!markenAn || !(z.monat >= 1 && z.monat <= 4) || z.biegeZug) return;
+    const b = JSON.parse(sitz.bilanz(false));
+    const g = markenCtx;
+    g.save();
+    g.font = 'bold 11px system-ui, sans-serif';
+    for (const s of b.stuecke) {
+      const farbe = s.urteil < 0 ? 'rgb(200,30,30)' : s.urteil > 0 ? 'rgb(20,140,40)' : 'rgb(90,90,90)';
+      const hinten = s.urteil < 0 ? 'rgba(200,30,30,.35)' : s.urteil > 0 ? 'rgba(20,140,40,.35)' : 'rgba(90,90,90,.35)';
+      if (s.weg.length < 2) continue;
+      g.strokeStyle = hinten; g.lineWidth = 7; g.lineCap = 'round'; g.lineJoin = 'round';
+      g.beginPath();
+      for (let j = 0; j < s.weg.length; j += 2) (j ? g.lineTo : g.moveTo).call(g, s.weg[j] + 0.5, s.weg[j + 1] + 0.5);
+      g.stroke();
+      g.lineWidth = 1.5; g.strokeStyle = farbe; g.fillStyle = 'rgba(255,255,255,.8)';
+      for (let j = 0; j < s.augenOrte.length; j += 2) {
+        g.beginPath(); g.arc(s.augenOrte[j] + 0.5, s.augenOrte[j + 1] + 0.5, 2.5, 0, 2 * Math.PI);
+        g.fill(); g.stroke();
+      }
+      const text = `${s.marke} · ${s.augen}`;
+      const x = s.weg[s.weg.length - 2] + 4, y = s.weg[s.weg.length - 1] - 16;
+      const w = g.measureText(text).width + 8;
+      g.fillStyle = 'rgba(255,255,255,.8)'; g.fillRect(x, y, w, 14);
+      g.fillStyle = farbe; g.textBaseline = 'middle'; g.fillText(text, x + 4, y + 7);
+    }
+    g.restore();
+  }
+
+  // The chart of the years, drawn as SVG from the session's figures.
+  function diagrammZeigen() {
+    const zeilen = sitz.jahreCsv().trim().split('\n').slice(1).filter(Boolean).map((l) => l.split(','));
+    const ziel = $('diagramm');
+    const reihen = [['grappes', 1, '#7b3294'], ['pousses', 2, '#1b9e77'], ['yeux', 3, '#d95f02']];
+    const W = 320, H = 200, L = 34, B = 24;
+    let max = 1;
+    for (const r of zeilen) for (const [, i] of reihen) if (r[i]) max = Math.max(max, Number(r[i]));
+    const jahre = zeilen.map((r) => Number(r[0]));
+    const x = (k) => L + (zeilen.length <= 1 ? (W - L) / 2 : (k * (W - L - 10)) / (zeilen.length - 1));
+    const y = (v) => H - B - (v / max) * (H - B - 20);
+    let svg = `<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 ${W} ${H + 16}" role="img" aria-label="Les années de la vigne">`;
+    svg += `<text x="${W / 2}" y="12" text-anchor="middle" font-size="11">Les années de la vigne</text>`;
+    svg += `<line x1="${L}" y1="${H - B}" x2="${W}" y2="${H - B}" stroke="#888"/><line x1="${L}" y1="20" x2="${L}" y2="${H - B}" stroke="#888"/>`;
+    svg += `<text x="${L - 4}" y="${y(max) + 4}" text-anchor="end" font-size="9">${max}</text><text x="${L - 4}" y="${H - B}" text-anchor="end" font-size="9">0</text>`;
+    jahre.forEach((j, k) => { svg += `<text x="${x(k)}" y="${H - B + 12}" text-anchor="middle" font-size="9">${j}</text>`; });
+    reihen.forEach(([name, i, farbe], n) => {
+      const punkte = zeilen.map((r, k) => (r[i] ? `${x(k)},${y(Number(r[i]))}` : null)).filter(Boolean);
+      if (punkte.length) svg += `<polyline fill="none" stroke="${farbe}" stroke-width="2" points="${punkte.join(' ')}"/>`;
+      zeilen.forEach((r, k) => { if (r[i]) svg += `<circle cx="${x(k)}" cy="${y(Number(r[i]))}" r="2.5" fill="${farbe}"><title>${name} ${r[0]} : ${r[i]}</title></circle>`; });
+      svg += `<rect x="${L + n * 90}" y="${H + 4}" width="10" height="8" fill="${farbe}"/><text x="${L + n * 90 + 14}" y="${H + 12}" font-size="10">${name}</text>`;
+    });
+    svg += '</svg>';
+    ziel.innerHTML = svg;
+  }
+  $('diagrammCsv').addEventListener('click', () => herunterladen(new TextEncoder().encode(sitz.jahreCsv()), 'annees.csv', 'text/csv'));
+  $('diagrammSvg').addEventListener('click', () => herunterladen(new TextEncoder().encode($('diagramm').innerHTML), 'annees.svg', 'image/svg+xml'));
+  $('reiterBilan').addEventListener('click', () => reiter(false));
+  $('reiterJahre').addEventListener('click', () => reiter(true));
+  function reiter(jahre) {
+    $('bilanSeite').hidden = jahre; $('jahreSeite').hidden = !jahre;
+    $('reiterBilan').setAttribute('aria-selected', String(!jahre));
+    $('reiterJahre').setAttribute('aria-selected', String(jahre));
+    if (jahre) diagrammZeigen();
+  }
+
+  // Whatever changed the vine or the view: the panels follow.
+  function nachAenderung() { markenZeigen(); rechnenBald(); }
+
+  // The paint box's size follows the page's, as the window's client area does.
+  let clientJetzt = null;
+  function clientMessen() {
+    const r = $('client').getBoundingClientRect();
+    return { b: Math.max(320, Math.min(32767, Math.floor(r.width))), h: Math.max(441, Math.min(32767, Math.floor(r.height))) };
+  }
+  function groesseFolgen() {
+    if (!sitz) return;
+    const c = clientMessen();
+    if (clientJetzt && c.b === clientJetzt.b && c.h === clientJetzt.h) return;
+    clientJetzt = c;
+    if (z.biegeZug) return;
+    zeile(`resize-only ${c.b} ${c.h}`);
+    malen();
+    nachAenderung();
+  }
+  window.addEventListener('resize', groesseFolgen);
+
+  // Mouse, pen and touch: press, move and release of the paint box; the middle button pans.
+  const aktiveZeiger = new Map();
+  let schiebeStart = null;
+  let pinch = null;
+  let radRest = 0;
+  function bildPunkt(e) {
+    const r = leinwand.getBoundingClientRect();
+    return { x: Math.floor(e.clientX - r.left), y: Math.floor(e.clientY - r.top) };
+  }
+  leinwand.addEventListener('pointerdown', (e) => {
+    if (!sitz || modalOffen()) return;
+    e.preventDefault();
+    leinwand.focus({ preventScroll: true });
+    leinwand.setPointerCapture(e.pointerId);
+    const p = bildPunkt(e);
+    aktiveZeiger.set(e.pointerId, p);
+    if (e.pointerType === 'touch' && aktiveZeiger.size === 2) {
+      const [a, b] = [...aktiveZeiger.values()];
+      pinch = { abstand: Math.hypot(a.x - b.x, a.y - b.y) || 1, mitte: { x: (a.x + b.x) / 2, y: (a.y + b.y) / 2 } };
+      return;
+    }
+    if (aktiveZeiger.size > 1) return;
+    if (e.button === 1) { schiebeStart = p; return; }
+    zeile(`press ${p.x} ${p.y}`);
+    malen();
+    nachAenderung();
+  });
+  leinwand.addEventListener('pointermove', (e) => {
+    if (!sitz || modalOffen()) return;
+    const p = bildPunkt(e);
+    letzterZeiger = p;
+    zeigerImBild = true;
+    if (aktiveZeiger.has(e.pointerId)) aktiveZeiger.set(e.pointerId, p);
+    if (pinch) { pinchFolgen(); return; }
+    if (schiebeStart) { schieben(p); return; }
+    // Several moves may come between two frames; each one is a command, as the desktop's are.
+    sitz.zeile(`move ${p.x} ${p.y}`);
+    malenBald();
+  });
+  function loslassen(e) {
+    if (!aktiveZeiger.has(e.pointerId)) return;
+    const p = bildPunkt(e);
+    const erster = aktiveZeiger.keys().next().value === e.pointerId;
+    aktiveZeiger.delete(e.pointerId);
+    if (pinch) { if (aktiveZeiger.size === 0) pinch = null; if (!erster) return; }
+    if (schiebeStart) { schiebeStart = null; return; }
+    if (!erster && aktiveZeiger.size) return;
+    zeile(`release ${p.x} ${p.y}`);
+    malen();
+    nachAenderung();
+  }
+  leinwand.addEventListener('pointerup', loslassen);
+  leinwand.addEventListener('pointercancel', loslassen);
+  leinwand.addEventListener('pointerleave', () => { zeigerImBild = false; });
+  leinwand.addEventListener('contextmenu', (e) => e.preventDefault());
+  function schieben(p) {
+    // In the navigation buttons' steps of 10 pixels, so a saved view is one they could make.
+    while (p.x - schiebeStart.x >= 10) { schiebeStart.x += 10; tun('pan left'); }
+    while (schiebeStart.x - p.x >= 10) { schiebeStart.x -= 10; tun('pan right'); }
+    while (p.y - schiebeStart.y >= 10) { schiebeStart.y += 10; tun('pan up'); }
+    while (schiebeStart.y - p.y >= 10) { schiebeStart.y -= 10; tun('pan down'); }
+  }
+  function pinchFolgen() {
+    const [a, b] = [...aktiveZeiger.values()];
+    if (!a || !b) return;
+    const abstand = Math.hypot(a.x - b.x, a.y - b.y) || 1;
+    while (abstand / pinch.abstand >= 1.2) { pinch.abstand *= 1.2; tun('zoom in'); }
+    while (pinch.abstand / abstand >= 1.2) { pinch.abstand /= 1.2; tun('zoom out'); }
+  }
+  // One notch of a wheel is 120 eighths of a degree on the desktop; a browser says 100 pixels.
+  leinwand.addEventListener('wheel', (e) => {
+    e.preventDefault();
+    if (!sitz || modalOffen() || z.biegeZug) return;
+    const pixel = e.deltaMode === 1 ? e.deltaY * 33.3333 : e.deltaMode === 2 ? e.deltaY * 100 : e.deltaY;
+    radRest -= pixel;
+    while (radRest >= 100) { radRest -= 100; tun('zoom in'); }
+    while (radRest <= -100) { radRest += 100; tun('zoom out'); }
+  }, { passive: false });
+
+  // Buttons, menus and keys.
+
+  const befehle = {
+    ouvrir, enregistrer: () => vigneEnregistrer(false), enregSous: () => vigneEnregistrer(true),
+    exporter: exportieren, imprimer: drucken,
+    leconOuvrir: async () => { if (await aenderungenSichern()) { $('lektionWahl').value = ''; $('lektionWahl').click(); } },
+    leconEnregistrer: lektionEnregistrer,
+    fin: async () => {
+      if (!(await aenderungenSichern())) return;
+      gesicherterStand = z.stand;
+      window.close();
+      zeigeMeldung("Vous pouvez fermer l'onglet de la page.");
+    },
+    annuler: () => { if (!z.biegeZug) tun('history-back 1'); },
+    retablir: () => { if (!z.biegeZug) tun('history-forward 1'); },
+    historique: () => feldZeigen('verlaufFeld', $('verlaufFeld').hidden),
+    ajuster: () => ansicht('fit'), agrandir: () => ansicht('zoom in'), reduire: () => ansicht('zoom out'),
+    haut: () => ansicht('pan up'), bas: () => ansicht('pan down'),
+    gauche: () => ansicht('pan left'), droite: () => ansicht('pan right'),
+    anProchain: () => feldZeigen('vorschauFeld', $('vorschauFeld').hidden),
+    bilan: () => feldZeigen('bilanFeld', $('bilanFeld').hidden),
+    marquer: () => { markenAn = !markenAn; menuePunkt('marquer').setAttribute('aria-checked', String(markenAn)); markenZeigen(); },
+    appliquer: () => tun('propose-apply'),
+    manual: hilfeZeigen,
+    nouvelle: async () => {
+      if (z.biegeZug || !(await aenderungenSichern())) return;
+      tun('new');
+      gesichertMerken('', null);
+      lektionSchliessen();
+    },
+    historiqueSchliessen: () => feldZeigen('verlaufFeld', false),
+  };
+  function ansicht(text) { if (!z.biegeZug) tun(text); }
+  $('lektionWahl').addEventListener('change', async () => {
+    const f = $('lektionWahl').files[0];
+    if (f) lektionOeffnen(f.name, new Uint8Array(await f.arrayBuffer()));
+  });
+  function menuePunkt(befehl) { return document.querySelector(`[data-befehl="${befehl}"]`); }
+  document.querySelectorAll('[data-zu]').forEach((b) => b.addEventListener('click', () => {
+    const was = b.dataset.zu;
+    if (was === 'lecon') lektionSchliessen();
+    else if (was === 'historique') feldZeigen('verlaufFeld', false);
+    else befehle[was]();
+  }));
+
+  function menuesSchliessen() {
+    document.querySelectorAll('.menue.offen').forEach((m) => {
+      m.classList.remove('offen');
+      m.firstElementChild.setAttribute('aria-expanded', 'false');
+    });
+  }
+  document.querySelectorAll('.menue').forEach((m) => {
+    const kopf = m.firstElementChild;
+    kopf.addEventListener('click', (e) => {
+      e.stopPropagation();
+      const war = m.classList.contains('offen');
+      menuesSchliessen();
+      if (!war) { m.classList.add('offen'); kopf.setAttribute('aria-expanded', 'true'); m.querySelector('.aufklapp button')?.focus(); }
+    });
+    kopf.addEventListener('mouseenter', () => {
+      if (document.querySelector('.menue.offen') && !m.classList.contains('offen')) { menuesSchliessen(); m.classList.add('offen'); }
+    });
+    m.querySelectorAll('.aufklapp button').forEach((b) => b.addEventListener('click', (e) => {
+      e.stopPropagation();
+      menuesSchliessen();
+      if (!b.disabled) befehle[b.dataset.befehl]();
+    }));
+    m.addEventListener('keydown', (e) => {
+      const punkte = [...m.querySelectorAll('.aufklapp button:not(:disabled)')];
+      const k = punkte.indexOf(document.activeElement);
+      if (e.key === 'ArrowDown') { e.preventDefault(); e.stopPropagation(); punkte[(k + 1) % punkte.length]?.focus(); }
+      if (e.key === 'ArrowUp') { e.preventDefault(); e.stopPropagation(); punkte[(k - 1 + punkte.length) % punkte.length]?.focus(); }
+      if (e.key === 'Escape') { e.stopPropagation(); menuesSchliessen(); kopf.focus(); }
+    });
+  });
+  document.addEventListener('click', menuesSchliessen);
+
+  $('wachsen').addEventListener('click', () => { if (!z.biegeZug) tun('grow'); });
+  $('schneiden').addEventListener('click', () => tun('cut-tool'));
+  $('biegen').addEventListener('click', () => tun('bend-tool'));
+  $('Neu').addEventListener('click', () => befehle.nouvelle());
+  $('rueck').addEventListener('click', () => { if (!z.biegeZug) tun('undo'); });
+  $('hoch').addEventListener('click', befehle.haut);
+  $('runter').addEventListener('click', befehle.bas);
+  $('links').addEventListener('click', befehle.gauche);
+  $('rechts').addEventListener('click', befehle.droite);
+  $('gross').addEventListener('click', befehle.agrandir);
+  $('klein').addEventListener('click', befehle.reduire);
+
+  // The desktop's keys; the browser keeps Ctrl+N, so the page also takes Alt+N.
+  document.addEventListener('keydown', (e) => {
+    if (!sitz) return;
+    if (modalOffen()) return;
+    const ziel = e.target;
+    const imFeld = ziel && (ziel.tagName === 'SELECT' || ziel.tagName === 'INPUT' || ziel.tagName === 'TEXTAREA');
+    const strg = e.ctrlKey || e.metaKey;
+    const taste = e.key.length === 1 ? e.key.toLowerCase() : e.key;
+    let befehl = null;
+    if (strg && !e.altKey) {
+      if (taste === 'o') befehl = 'ouvrir';
+      else if (taste === 's') befehl = e.shiftKey ? 'enregSous' : 'enregistrer';
+      else if (taste === 'p') befehl = 'imprimer';
+      else if (taste === 'q') befehl = 'fin';
+      else if (taste === 'n') befehl = 'nouvelle';
+      else if (taste === 'z') befehl = e.shiftKey ? 'retablir' : 'annuler';
+      else if (taste === 'y') befehl = 'retablir';
+      else if (taste === '0') befehl = 'ajuster';
+      else if (taste === '+' || taste === '=') befehl = 'agrandir';
+      else if (taste === '-') befehl = 'reduire';
+    } else if (e.altKey && !strg && taste === 'n') {
+      befehl = 'nouvelle';
+    } else if (!strg && !e.altKey && !imFeld) {
+      if (taste === 'F1') befehl = 'manual';
+      else if (taste === '+' || taste === '=') befehl = 'agrandir';
+      else if (taste === '-') befehl = 'reduire';
+      else if (taste === 'ArrowUp') befehl = 'haut';
+      else if (taste === 'ArrowDown') befehl = 'bas';
+      else if (taste === 'ArrowLeft') befehl = 'gauche';
+      else if (taste === 'ArrowRight') befehl = 'droite';
+      else if (taste === 'Escape') { menuesSchliessen(); return; }
+    }
+    if (!befehl) return;
+    if (document.querySelector('.menue.offen') && befehl.startsWith('ArrowU')) return;
+    e.preventDefault();
+    menuesSchliessen();
+    befehle[befehl]();
+  });
+
+  // Help.
+
+  let hilfeText = null;
+  function hilfeZeigen() {
+    if (hilfeText === null) hilfeText = daten.hilfe ? M.hilfe(bytesAusBase64(daten.hilfe)) : '';
+    $('Textfeld').value = hilfeText.replace(/\n$/, '');
+    $('hilfeDialog').showModal();
+    $('hilfeOk').focus();
+  }
+  $('hilfeOk').addEventListener('click', () => $('hilfeDialog').close());
+
+  // Start.
+
+  modulLaden().then(async ({ fabrik, text }) => {
+    modulText = text;
+    M = await fabrik();
+    for (const s of JSON.parse(M.systeme())) {
+      const o = document.createElement('option');
+      o.value = s.kennung; o.textContent = s.name;
+      $('systemWahl').appendChild(o);
+    }
+    cursorLaden();
+    const c = clientMessen();
+    clientJetzt = c;
+    sitz = new M.Sitzung(c.b, c.h);
+    z = JSON.parse(sitz.zustand());
+    gesicherterStand = z.stand;
+    malen();
+    document.body.dataset.bereit = '1';
+  }).catch((e) => {
+    document.body.dataset.bereit = 'fehler';
+    $('statusRechts').textContent = 'La page ne peut pas démarrer : ' + (e && e.message ? e.message : e);
+  });
+
+  // For the tests and for the curious: what the page performs, read only.
+  window.taille = {
+    lektion: () => sitz.lektion(),
+    zustand: () => JSON.parse(sitz.zustand()),
+    bilanz: () => JSON.parse(sitz.bilanz(true)),
+    geaendert,
+  };
+})();
