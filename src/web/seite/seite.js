@@ -621,8 +621,10 @@
     if (aktiveZeiger.has(e.pointerId)) aktiveZeiger.set(e.pointerId, p);
     if (pinch) { pinchFolgen(); return; }
     if (schiebeStart) { schieben(p); return; }
-    // Several moves may come between two frames; each one is a command, as the desktop's are.
-    sitz.zeile(`move ${p.x} ${p.y}`);
+    // The browser hands several moves of one frame over as one; each is a command, as the
+    // desktop's are.
+    const alle = typeof e.getCoalescedEvents === 'function' ? e.getCoalescedEvents() : [];
+    for (const q of alle.length ? alle.map(bildPunkt) : [p]) sitz.zeile(`move ${q.x} ${q.y}`);
     malenBald();
   });
   function loslassen(e) {

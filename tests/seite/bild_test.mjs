@@ -1,0 +1,91 @@
+// Sessions clicked on the page: the paint box shows the pixels of taille-batch's png for the
+// same clicks, the vine file downloaded is the batch driver's, and the page's lesson replays
+// in taille-batch to the same file and picture.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import * as h from './hilfen.mjs';
+
+let browser;
+before(async () => { browser = await h.browserStarten(); });
+after(async () => { await browser?.close(); });
+
+// Points in the paint box of the default window: the stock's young shoots, the wire handles.
+const sitzungen = [
+  { name: 'two years of growth', schritte: Array(24).fill(['knopf', 'wachsen', 'grow']) },
+  {
+    name: 'growth, then the middle cane cut back',
+    schritte: [...Array(24).fill(['knopf', 'wachsen', 'grow']), ['knopf', 'schneiden', 'cut-tool'],
+      ['zu', 385, 200], ['zu', 386, 201], ['druecken'], ['loslassen'], ['zu', 296, 318],
+      ['druecken'], ['loslassen'], ['knopf', 'rueck', 'undo']],
+    verlauf: /taille, printemps, année 3,taille, printemps, année 3,retour/,
+  },
+  {
+    name: 'a shoot bent with a drag, then undone and redone by keys',
+    schritte: [...Array(14).fill(['knopf', 'wachsen', 'grow']), ['knopf', 'biegen', 'bend-tool'],
+      ['zu', 300, 330], ['druecken'], ['zu', 320, 335], ['zu', 350, 340], ['zu', 380, 350],
+      ['loslassen'], ['taste', 'Control+z', 'history-back 1'], ['taste', 'Control+y', 'history-forward 1']],
+    verlauf: /courbure, printemps, année 2$/,
+  },
+  {
+    name: 'a wire dragged by its handle',
+    schritte: [['knopf', 'wachsen', 'grow'], ['knopf', 'biegen', 'bend-tool'], ['zu', 10, 4],
+      ['druecken'], ['zu', 10, 60], ['zu', 11, 100], ['loslassen']],
+    verlauf: /fil de fer/,
+  },
+  {
+    name: 'pan and zoom by buttons, keys and the wheel',
+    schritte: [...Array(6).fill(['knopf', 'wachsen', 'grow']), ['knopf', 'hoch', 'pan up'],
+      ['knopf', 'links', 'pan left'], ['knopf', 'gross', 'zoom in'], ['taste', 'ArrowDown', 'pan down'],
+      ['taste', 'ArrowRight', 'pan right'], ['taste', '-', 'zoom out'], ['zu', 200, 200],
+      ['rad', -100, ['zoom in']], ['rad', 200, ['zoom out', 'zoom out']], ['taste', 'Control+0', 'fit']],
+  },
+  {
+    name: 'a resize, New, and growth again',
+    schritte: [...Array(13).fill(['knopf', 'wachsen', 'grow']), ['groesse', 800, 520],
+      ['knopf', 'gross', 'zoom in'], ['knopf', 'Neu', 'new'], ['knopf', 'wachsen', 'grow'],
+      ['groesse', 697, 466]],
+  },
+];
+
+for (const s of sitzungen) {
+  test(`page and taille-batch: ${s.name}`, async () => {
+    const { page, fehler, downloads } = await h.seiteOeffnen(browser);
+    // New on a changed vine asks first; this session does not keep it.
+    page.on('dialog', (d) => d.accept());
+    if (s.schritte.some((x) => x[1] === 'Neu')) {
+      await page.evaluate(() => {
+        new MutationObserver(() => {
+          const b = document.querySelector('#meldungKnoepfe button[data-wert="non"]');
+          if (b && document.getElementById('meldungDialog').open) b.click();
+        }).observe(document.getElementById('meldungKnoepfe'), { childList: true });
+      });
+    }
+    const zeilen = await h.ausfuehren(page, s.schritte);
+    const seite = await h.leinwandPixel(page);
+    // The clicks hit what they aimed at: the actions are in the history.
+    if (s.verlauf) assert.match((await page.evaluate(() => taille.zustand().verlauf)).join(), s.verlauf);
+
+    // The lesson, then the vine file, each downloaded through its menu item or key.
+    await page.click('[data-menue="fichier"] > button');
+    await page.click('[data-befehl="leconEnregistrer"]');
+    const lecon = await h.download(downloads, 'lecon.lecon');
+    await page.keyboard.down('Control'); await page.keyboard.down('Shift');
+    await page.keyboard.press('s');
+    await page.keyboard.up('Shift'); await page.keyboard.up('Control');
+    const kav = await h.download(downloads, 'vigne.kav');
+
+    const direkt = h.batchLauf(zeilen.join('\n') + '\nsave v.kav\npng v.png\n');
+    assert.equal(direkt.meldungen, '');
+    const erwartet = await h.pngPixel(page, direkt.dateien['v.png']);
+    assert.equal(h.ersterUnterschied(seite, erwartet), null, 'the picture of the same clicks');
+    assert.ok(kav.equals(direkt.dateien['v.kav']), 'the vine file of the same clicks');
+
+    const wieder = h.batchLauf(lecon.toString('latin1') + 'save w.kav\npng w.png\n');
+    assert.equal(wieder.meldungen, '');
+    assert.ok(kav.equals(wieder.dateien['w.kav']), 'the lesson replays to the same file');
+    const wiederBild = await h.pngPixel(page, wieder.dateien['w.png']);
+    assert.equal(h.ersterUnterschied(seite, wiederBild), null, 'the lesson replays to the same picture');
+    assert.deepEqual(fehler, []);
+    await page.close();
+  });
+}
