@@ -64,10 +64,16 @@ export async function bildUrsprung(page) {
 //   ['taste', key, zeile]    a key, with modifiers as "Control+z"
 //   ['rad', deltaY, zeilen]  the wheel over the paint box
 //   ['groesse', b, h]        the viewport so that the client area is b x h
+//   ['menue', menu, item, zeile]  a menu item
 export async function ausfuehren(page, schritte) {
   const o = await bildUrsprung(page);
   const zeilen = [];
   let zeiger = { x: 0, y: 0 };
+  const client = async () => page.evaluate(() => {
+    const z = window.taille.zustand();
+    return [z.breite + 95, z.hoehe + 16];
+  });
+  let vorher = await client();
   for (const s of schritte) {
     switch (s[0]) {
       case 'knopf':
@@ -109,9 +115,19 @@ export async function ausfuehren(page, schritte) {
         }, {}, s[1], s[2]);
         zeilen.push(`resize ${s[1]} ${s[2]}`);
         break;
+      case 'menue':
+        await page.click(`[data-menue="${s[1]}"] > button`);
+        await page.click(`[data-befehl="${s[2]}"]`);
+        if (s[3]) zeilen.push(s[3]);
+        break;
       default:
         throw new Error('unknown step ' + s[0]);
     }
+    // A side panel opened or closed takes its room from the client area, as a dock does.
+    const jetzt = await client();
+    if (s[0] !== 'groesse' && (jetzt[0] !== vorher[0] || jetzt[1] !== vorher[1]))
+      zeilen.push(`resize ${jetzt[0]} ${jetzt[1]}`);
+    vorher = jetzt;
   }
   await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
   return zeilen;

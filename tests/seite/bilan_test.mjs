@@ -1,0 +1,109 @@
+// The look ahead and the report of the page, computed in its worker, against taille-batch's
+// preview-png and report for the same vine; the marks of the check in winter; the page from a
+// file and from a web server alike.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import * as h from './hilfen.mjs';
+
+let browser;
+before(async () => { browser = await h.browserStarten(); });
+after(async () => { await browser?.close(); });
+
+async function menue(page, menueName, befehl) {
+  await page.click(`[data-menue="${menueName}"] > button`);
+  await page.click(`[data-befehl="${befehl}"]`);
+}
+
+async function vorschauAbwarten(page) {
+  await page.waitForFunction(() => {
+    const c = document.getElementById('vorschauBild');
+    return c.width > 1 && document.getElementById('vorschauKnopf').textContent === 'calculer';
+  }, { timeout: 60000 });
+}
+
+const faelle = [
+  { name: 'winter of year 2, Guyot simple, a year ahead', grow: 21, horizont: 'year', system: 'guyot-simple' },
+  { name: 'winter of year 2, Guyot double, to the next spring', grow: 21, horizont: 'spring', system: 'guyot-double' },
+  { name: 'summer of year 1, gobelet, to the harvest', grow: 3, horizont: 'harvest', system: 'gobelet' },
+];
+
+for (const f of faelle) {
+  test(`look ahead and report as taille-batch's: ${f.name}`, async () => {
+    const { page, fehler } = await h.seiteOeffnen(browser);
+    const zeilen = await h.ausfuehren(page, [...Array(f.grow).fill(['knopf', 'wachsen', 'grow']),
+      ['menue', 'bilan', 'anProchain'], ['menue', 'bilan', 'bilan']]);
+    await page.select('#systemWahl', f.system);
+    await page.select('#horizontWahl', f.horizont);
+    await vorschauAbwarten(page);
+    const vorschau = await h.leinwandPixel(page, 'vorschauBild');
+    await page.waitForSelector('#berichtZeilen', { timeout: 60000 });
+    const bericht = await page.$eval('#berichtZeilen', (e) => e.textContent);
+
+    const lauf = h.batchLauf(`${zeilen.join('\n')}\nsystem ${f.system}\nhorizon ${f.horizont}\n` +
+      'preview-png p.png\nreport r.txt\n');
+    assert.equal(lauf.meldungen, '');
+    const erwartet = await h.pngPixel(page, lauf.dateien['p.png']);
+    assert.equal(h.ersterUnterschied(vorschau, erwartet), null, 'the look ahead picture');
+    assert.equal(bericht, lauf.dateien['r.txt'].toString('utf8'));
+    // The progress counted the presses to the horizon.
+    const fortschritt = await page.$eval('#vorschauFortschritt', (e) => [e.value, e.max]);
+    assert.ok(fortschritt[0] === fortschritt[1] && fortschritt[1] >= 1, String(fortschritt));
+    assert.deepEqual(fehler, []);
+    await page.close();
+  });
+}
+
+test('the look ahead stops when cancelled and computes again on request', async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  await h.ausfuehren(page, Array(36).fill(['knopf', 'wachsen', 'grow']));
+  await page.select('#horizontWahl', 'two-years');
+  await menue(page, 'bilan', 'anProchain');
+  await page.waitForFunction(() => document.getElementById('vorschauText').textContent === 'Calcul en cours…');
+  await page.click('#vorschauKnopf');
+  assert.match(await page.$eval('#vorschauText', (e) => e.textContent), /^Calcul annulé/);
+  assert.equal(await page.$eval('#vorschauKnopf', (e) => e.textContent), 'calculer');
+  await page.click('#vorschauKnopf');
+  await page.waitForFunction(() => document.getElementById('vorschauText').textContent === '' &&
+    document.getElementById('vorschauKnopf').textContent === 'calculer', { timeout: 90000 });
+  assert.ok((await page.$eval('#vorschauBild', (e) => e.width)) > 1);
+  await page.close();
+});
+
+test('winter shows the marks of the check, summer and the unticked menu item do not', async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  const gefuellt = () => page.evaluate(() => {
+    const c = document.getElementById('marken');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let k = 3; k < d.length; k += 4) if (d[k]) ++n;
+    return n;
+  });
+  await h.ausfuehren(page, Array(5).fill(['knopf', 'wachsen', 'grow']));
+  assert.equal(await gefuellt(), 0, 'autumn');
+  await h.ausfuehren(page, Array(4).fill(['knopf', 'wachsen', 'grow']));
+  assert.ok((await gefuellt()) > 100, 'winter');
+  await menue(page, 'bilan', 'marquer');
+  assert.equal(await gefuellt(), 0, 'unticked');
+  await page.close();
+});
+
+test('the folder of static files on a local server is the same page as the file', async () => {
+  const server = await h.serverStarten(h.seiteOrdner + '/ordner');
+  try {
+    const adresse = `http://127.0.0.1:${server.address().port}/`;
+    const bilder = [];
+    for (const url of [adresse, 'file://' + h.seiteDatei()]) {
+      const { page, fehler } = await h.seiteOeffnen(browser, { url });
+      await h.ausfuehren(page, Array(21).fill(['knopf', 'wachsen', 'grow']));
+      await menue(page, 'bilan', 'anProchain');
+      await vorschauAbwarten(page);
+      bilder.push(await h.leinwandPixel(page), await h.leinwandPixel(page, 'vorschauBild'));
+      assert.deepEqual(fehler, [], url);
+      await page.close();
+    }
+    assert.equal(h.ersterUnterschied(bilder[0], bilder[2]), null);
+    assert.equal(h.ersterUnterschied(bilder[1], bilder[3]), null);
+  } finally {
+    server.close();
+  }
+});
