@@ -94,8 +94,8 @@ export async function ausfuehren(page, schritte) {
         zeilen.push(`release ${zeiger.x} ${zeiger.y}`);
         break;
       case 'taste': {
-        const teile = s[1].split('+');
-        const taste = teile.pop();
+        const teile = s[1].match(/^((?:Control|Shift|Alt|Meta)\+)*/)[0].split('+').filter(Boolean);
+        const taste = s[1].slice(teile.reduce((n, t) => n + t.length + 1, 0));
         for (const t of teile) await page.keyboard.down(t);
         await page.keyboard.press(taste);
         for (const t of teile.reverse()) await page.keyboard.up(t);
@@ -215,3 +215,7 @@ export function serverStarten(ordner) {
   });
   return new Promise((fertig) => server.listen(0, '127.0.0.1', () => fertig(server)));
 }
+
+// A folder of its own for the files a test hands to the page.
+export function batchOrdner() { return mkdtempSync(join(tmpdir(), 'taille-dateien-')); }
+export function schreiben(pfad, bytes) { writeFileSync(pfad, bytes); }

@@ -71,6 +71,8 @@
     malenGeplant = false;
     sitz.zeile('paint');
     z = JSON.parse(sitz.zustand());
+    $('client').style.width = z.breite + 95 + 'px';
+    $('client').style.height = z.hoehe + 16 + 'px';
     const b = sitz.bildBreite(), h = sitz.bildHoehe();
     if (leinwand.width !== b || leinwand.height !== h) {
       leinwand.width = marken.width = Math.max(b, 0);
@@ -389,6 +391,10 @@
     if (m) zeigeMeldung(m);
     nachAenderung();
   }
+  $('lektionDebut').addEventListener('click', () => lektionGehe(0));
+  $('lektionZurueck').addEventListener('click', () => lektionGehe(Math.max(0, sitz.lektionStelle() - 1)));
+  $('lektionVor').addEventListener('click', () => lektionGehe(sitz.lektionStelle() + 1));
+  $('lektionFin').addEventListener('click', () => lektionGehe(lektionStellen.length - 1));
   function lektionSchliessen() { feldZeigen('lektionFeld', false); }
   function lektionEnregistrer() {
     const text = sitz.lektion();
@@ -570,9 +576,13 @@
 
   // The paint box's size follows the page's, as the window's client area does.
   let clientJetzt = null;
+  // The room the page gives the client area; the client area itself has the session's size,
+  // which a lesson played back may set otherwise (the page then scrolls).
   function clientMessen() {
-    const r = $('client').getBoundingClientRect();
-    return { b: Math.max(320, Math.min(32767, Math.floor(r.width))), h: Math.max(441, Math.min(32767, Math.floor(r.height))) };
+    const r = $('mitte').getBoundingClientRect();
+    const leiste = $('seitenLeiste');
+    const breite = r.width - (leiste.hidden ? 0 : leiste.getBoundingClientRect().width);
+    return { b: Math.max(320, Math.min(32767, Math.floor(breite))), h: Math.max(441, Math.min(32767, Math.floor(r.height))) };
   }
   function groesseFolgen() {
     if (!sitz) return;
