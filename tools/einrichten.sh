@@ -16,7 +16,8 @@ fi
 # The core in WebAssembly needs emscripten and node with npm (a node from elsewhere, such as
 # NodeSource's, counts too: its package brings npm itself).
 if [ "${TAILLE_PRESET:-default}" = web ]; then
-  pakete+=(emscripten)
+  # The page's tests drive Debian's chromium headless.
+  pakete+=(emscripten chromium)
   command -v node >/dev/null || pakete+=(nodejs)
   command -v npm >/dev/null || pakete+=(npm)
 fi
@@ -44,10 +45,13 @@ preset=${TAILLE_PRESET:-default}
 ordner=build
 [ "$preset" = default ] || ordner="build-$preset"
 # emscripten's optimiser needs acorn, which Debian's emscripten expects from a Debian package
-# that this node may not see: it is kept in the build folder (the preset sets NODE_PATH).
-if [ "$preset" = web ] && [ ! -f "$ordner/node_modules/acorn/package.json" ]; then
+# that this node may not see, and the page's tests puppeteer-core: both are kept in the build
+# folder (the preset sets NODE_PATH).
+if [ "$preset" = web ] && { [ ! -f "$ordner/node_modules/acorn/package.json" ] ||
+                           [ ! -f "$ordner/node_modules/puppeteer-core/package.json" ]; }; then
   mkdir -p "$ordner"
-  npm install --prefix "$ordner" --no-save --no-package-lock --no-audit --no-fund acorn@8
+  npm install --prefix "$ordner" --no-save --no-package-lock --no-audit --no-fund acorn@8 \
+    puppeteer-core@25
 fi
 # TAILLE_STRENG=1 (the CI build): every warning is an error.
 if [ -n "${TAILLE_STRENG:-}" ]; then

@@ -7,6 +7,8 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import * as h from './hilfen.mjs';
 
+h.ohneSeiteAussetzen();
+
 let browser;
 before(async () => { browser = await h.browserStarten(); });
 after(async () => { await browser?.close(); });

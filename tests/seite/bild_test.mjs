@@ -5,6 +5,8 @@ import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import * as h from './hilfen.mjs';
 
+h.ohneSeiteAussetzen();
+
 let browser;
 before(async () => { browser = await h.browserStarten(); });
 after(async () => { await browser?.close(); });

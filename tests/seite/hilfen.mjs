@@ -8,7 +8,9 @@ import { join, extname } from 'node:path';
 import { createRequire } from 'node:module';
 
 const require = createRequire(import.meta.url);
-export const puppeteer = require('puppeteer-core');
+let geladen = null;
+try { geladen = require('puppeteer-core'); } catch (e) { geladen = null; }
+export const puppeteer = geladen;
 
 export const batch = process.env.TAILLE_BATCH;
 export const seiteOrdner = process.env.TAILLE_SEITE; // build-web/seite
@@ -17,7 +19,14 @@ export const chromium = process.env.TAILLE_CHROMIUM || '/usr/bin/chromium';
 export const seiteDatei = () => join(seiteOrdner, 'taille.html');
 
 export function bereit() {
-  return Boolean(batch && seiteOrdner && existsSync(seiteDatei()) && existsSync(chromium));
+  return Boolean(puppeteer && batch && seiteOrdner && existsSync(seiteDatei()) && existsSync(chromium));
+}
+
+// Without the page, chromium or puppeteer-core the file skips, for CTest (status 77).
+export function ohneSeiteAussetzen() {
+  if (bereit()) return;
+  console.log(`SKIP: no page under "${seiteOrdner}" or no ${chromium} (tools/einrichten.sh with TAILLE_PRESET=web)`);
+  process.exit(77);
 }
 
 export async function browserStarten() {
@@ -37,6 +46,11 @@ export async function seiteOeffnen(browser, { breite = 697, hoehe = 466, url, oh
   const fehler = [];
   page.on('pageerror', (e) => fehler.push(e.message));
   page.on('console', (m) => { if (m.type() === 'error') fehler.push(m.text()); });
+  // Nothing leaves the machine: the page asks only for its own files.
+  page.on('request', (r) => {
+    const u = r.url();
+    if (!/^(file|data|blob):/.test(u) && !u.startsWith('http://127.0.0.1:')) fehler.push('request ' + u);
+  });
   if (ohneFsa) await page.evaluateOnNewDocument(() => { window.TAILLE_OHNE_FSA = true; });
   await page.setViewport({ width: breite, height: hoehe + leisten });
   const ordner = mkdtempSync(join(tmpdir(), 'taille-seite-'));
