@@ -137,6 +137,10 @@ public:
         return tun(*z.aktion);
     }
 
+    // The page's session draws every picture of its commands into the paint box's image, as
+    // the window's does (a bend move only redraws the branch bent); a worker's only lays out.
+    void bildBehalten(bool an) { mitBild = an; }
+
     // The paint box as its last picture left it, R G B A a pixel, valid until the next call.
     emscripten::val bild()
     {
@@ -390,6 +394,9 @@ private:
                                     b.art == befehlArt::laden ||
                                     b.art == befehlArt::ladenAusText;
         std::ostringstream meldungen;
+        // Each picture of the driver's own (paint, ppm) lets the canvas go when done.
+        if (mitBild)
+            lauf.zustand.setzeLeinwand(&lauf.paintBoxBild);
         if (schritt && b.art == befehlArt::wachsen) {
             // Each press on its own, as the window's chart follows every step.
             for (int k = 0; k < b.a; ++k) {
@@ -417,6 +424,7 @@ private:
     }
 
     skriptLauf lauf;
+    bool mitBild = false;
     chronik jahre;
     std::vector<std::uint8_t> rgba;
     std::vector<std::uint8_t> dateiPuffer;
@@ -463,6 +471,7 @@ EMSCRIPTEN_BINDINGS(taille_seite)
     emscripten::class_<seitenSitzung>("Sitzung")
         .constructor<int, int>()
         .function("zeile", &seitenSitzung::zeile)
+        .function("bildBehalten", &seitenSitzung::bildBehalten)
         .function("bild", &seitenSitzung::bild)
         .function("bildBreite", &seitenSitzung::bildBreite)
         .function("bildHoehe", &seitenSitzung::bildHoehe)

@@ -66,11 +66,16 @@
   }
 
   let malenGeplant = false;
-  // The toolkit's repaint after a change: the core draws, the page copies its pixels.
+  // The commands draw into the paint box's image themselves; the page shows it, and asks for a
+  // whole picture only when the image does not fit the paint box (at the start, after a
+  // resize), as the window's paint box does.
   function malen() {
     malenGeplant = false;
-    sitz.zeile('paint');
     z = JSON.parse(sitz.zustand());
+    if (sitz.bildBreite() !== z.breite || sitz.bildHoehe() !== z.hoehe || !sitz.bildBreite()) {
+      sitz.zeile('paint');
+      z = JSON.parse(sitz.zustand());
+    }
     $('client').style.width = z.breite + 95 + 'px';
     $('client').style.height = z.hoehe + 16 + 'px';
     const b = sitz.bildBreite(), h = sitz.bildHoehe();
@@ -830,6 +835,7 @@
     const c = clientMessen();
     clientJetzt = c;
     sitz = new M.Sitzung(c.b, c.h);
+    sitz.bildBehalten(true);
     z = JSON.parse(sitz.zustand());
     gesicherterStand = z.stand;
     malen();
@@ -845,5 +851,13 @@
     zustand: () => JSON.parse(sitz.zustand()),
     bilanz: () => JSON.parse(sitz.bilanz(true)),
     geaendert,
+    // For the benchmark: one line done as a click does it, with its picture when asked; the
+    // milliseconds it took.
+    zeitVon: (text, mitBild) => {
+      const t = performance.now();
+      zeile(text);
+      if (mitBild) malen();
+      return performance.now() - t;
+    },
   };
 })();
