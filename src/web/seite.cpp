@@ -168,8 +168,8 @@ public:
         o.feld("hoehe", static_cast<long long>(z.paintBoxHoehe()));
         // A decimal text: the number does not fit a JavaScript number exactly.
         o.feld("stand", std::to_string(rebenStand(z)));
-        o.feld("biegeZug", z.werkzeug.modus == werkzeugModus::biegen &&
-                               z.werkzeug.zug.gedrueckt == 1);
+        o.feld("biegeZug",
+               z.werkzeug.modus == werkzeugModus::biegen && z.werkzeug.zug.gedrueckt == 1);
         o.feld("kannZurueck", lauf.sitz.kannZurueck());
         o.feld("kannVor", lauf.sitz.kannVor());
         o.feld("position", static_cast<long long>(lauf.sitz.position()));
@@ -206,9 +206,8 @@ public:
         std::istringstream ein(bytesVon(bytes));
         lektionGelesen gelesen = lektionLesen(ein);
         if (!gelesen.fehler.empty())
-            return "!La leçon ne peut pas être lue : ligne " +
-                   std::to_string(gelesen.fehlerZeile) + " : " +
-                   lektionsFehlerFranzoesisch(gelesen.fehler);
+            return "!La leçon ne peut pas être lue : ligne " + std::to_string(gelesen.fehlerZeile) +
+                   " : " + lektionsFehlerFranzoesisch(gelesen.fehler);
         std::vector<lektionsSchritt> stellen = lektionsSchritte(gelesen.befehle);
         if (stellen.empty())
             return "!La leçon ne peut pas être rejouée.";
@@ -228,9 +227,9 @@ public:
         if (spielStellen.empty())
             return {};
         ziel = std::clamp(ziel, 0, static_cast<int>(spielStellen.size()) - 1);
-        const std::size_t von =
-            spielPos >= 0 && ziel > spielPos ? spielStellen[static_cast<std::size_t>(spielPos)].ende
-                                             : 0;
+        const std::size_t von = spielPos >= 0 && ziel > spielPos
+                                    ? spielStellen[static_cast<std::size_t>(spielPos)].ende
+                                    : 0;
         const std::size_t bis = spielStellen[static_cast<std::size_t>(ziel)].ende;
         std::string erste;
         for (std::size_t k = von; k < bis && k < spielBefehle.size(); ++k) {
@@ -374,8 +373,7 @@ public:
             for (std::size_t j = 0; j < v.linien[k].size(); ++j) {
                 if (j)
                     linien += ',';
-                linien += std::to_string(v.linien[k][j].x) + ',' +
-                          std::to_string(v.linien[k][j].y);
+                linien += std::to_string(v.linien[k][j].x) + ',' + std::to_string(v.linien[k][j].y);
             }
             linien += ']';
         }
@@ -391,8 +389,7 @@ private:
             b.art == befehlArt::wachsen ||
             (b.art == befehlArt::druecken && z.werkzeug.modus == werkzeugModus::wachsen);
         const bool neueGeschichte = b.art == befehlArt::start || b.art == befehlArt::neu ||
-                                    b.art == befehlArt::laden ||
-                                    b.art == befehlArt::ladenAusText;
+                                    b.art == befehlArt::laden || b.art == befehlArt::ladenAusText;
         std::ostringstream meldungen;
         // Each picture of the driver's own (paint, ppm) lets the canvas go when done.
         if (mitBild)
