@@ -15,6 +15,7 @@
 #include "app/bedienung.h"
 #include "bilan/bilanz.h"
 #include "bilan/vorschau.h"
+#include "bilan/vorschlag.h"
 #include "draw/speicherLeinwand.h"
 #include "help/hilfeText.h"
 #include "skript/skript.h"
@@ -381,6 +382,91 @@ public:
         return o.fertig();
     }
 
+    // The program's proposed pruning for the vine now: its steps where they are in the paint
+    // box, or why there is none.
+    std::string vorschlagJson()
+    {
+        fensterZustand& z = lauf.zustand;
+        const vorschlag v = vorschlagMachen(z, lauf.regeln.fuer(*lauf.erziehungsSystem));
+        jsonObjekt o;
+        o.feld("hinweis", v.hinweis);
+        std::string schritte = "[";
+        for (const vorschlagSchritt& s : v.schritte) {
+            jsonObjekt j;
+            j.feld("schnitt", s.was == vorschlagSchritt::art::schnitt);
+            j.feld("x", static_cast<long long>(z.bildschirmX(s.ort.x)));
+            j.feld("y", static_cast<long long>(z.bildschirmY(s.ort.y)));
+            j.feld("stueck", s.stueck);
+            j.feld("grund", s.grund);
+            if (schritte.size() > 1)
+                schritte += ',';
+            schritte += j.fertig();
+        }
+        o.roh("schritte", schritte + ']');
+        return o.fertig();
+    }
+
+    // The figures of the check for the chosen system: each field's text, bounds, value and
+    // the textbook's value.
+    std::string regelnJson() const
+    {
+        const erziehungsRegel& system = *lauf.erziehungsSystem;
+        const auto werte = lauf.regeln.werte(system.art);
+        const auto lehrbuch = regelTafel().werte(system.art);
+        const std::vector<regelTafel::feld> felder = regelTafel::felder();
+        jsonObjekt o;
+        o.feld("system", std::string(system.name));
+        o.feld("kennung", std::string(system.kennung));
+        std::string liste = "[";
+        for (std::size_t k = 0; k < felder.size(); ++k) {
+            jsonObjekt f;
+            f.feld("schluessel", felder[k].schluessel);
+            f.feld("text", felder[k].text);
+            f.feld("min", static_cast<long long>(felder[k].min));
+            f.feld("max", static_cast<long long>(felder[k].max));
+            f.feld("wert", static_cast<long long>(werte[k].second));
+            f.feld("lehrbuch", static_cast<long long>(lehrbuch[k].second));
+            if (k)
+                liste += ',';
+            liste += f.fertig();
+        }
+        o.roh("felder", liste + ']');
+        return o.fertig();
+    }
+
+    // Figures changed in the settings, "KEY VALUE" a line: checked on a copy first, a minimum
+    // raised above the old maximum going after the maximum, then made as rules commands in
+    // the order that works. Empty, or why nothing was changed.
+    std::string regelnSetzen(const std::string& text)
+    {
+        std::vector<std::pair<std::string, std::string>> offen;
+        std::istringstream ein(text);
+        for (std::string schluessel, wert; ein >> schluessel >> wert;)
+            offen.emplace_back(schluessel, wert);
+        regelTafel probe = lauf.regeln;
+        std::vector<std::pair<std::string, std::string>> geordnet;
+        std::string fehler;
+        for (int runde = 0; runde < 2 && !offen.empty(); ++runde) {
+            std::vector<std::pair<std::string, std::string>> noch;
+            for (const auto& paar : offen) {
+                const std::string warum = probe.setzen(paar.first, paar.second);
+                (warum.empty() ? geordnet : noch).push_back(paar);
+                if (!warum.empty())
+                    fehler = warum;
+            }
+            offen = std::move(noch);
+        }
+        if (!offen.empty())
+            return "Rien n'a été changé : " + fehler + ".";
+        std::string erste;
+        for (const auto& [schluessel, wert] : geordnet) {
+            std::string t = zeile("rules " + schluessel + " " + wert);
+            if (erste.empty())
+                erste = std::move(t);
+        }
+        return erste;
+    }
+
 private:
     std::string tun(const befehl& b)
     {
@@ -487,7 +573,10 @@ EMSCRIPTEN_BINDINGS(taille_seite)
         .function("vorschauHoehe", &seitenSitzung::vorschauHoehe)
         .function("vorschauTitel", &seitenSitzung::vorschauTitel)
         .function("jahreCsv", &seitenSitzung::jahreCsv)
-        .function("schnittMarke", &seitenSitzung::schnittMarke);
+        .function("schnittMarke", &seitenSitzung::schnittMarke)
+        .function("vorschlag", &seitenSitzung::vorschlagJson)
+        .function("regeln", &seitenSitzung::regelnJson)
+        .function("regelnSetzen", &seitenSitzung::regelnSetzen);
     emscripten::function("hilfe", &hilfeAusBytes);
     emscripten::function("systeme", &systemeJson);
 }

@@ -173,7 +173,8 @@ test('every control is a real button with its name, every menu item with its key
     ['historique…', ''], ['ajuster', 'Ctrl+0'], ['agrandir', '+'], ['réduire', '-'],
     ['vers le haut', 'Haut'], ['vers le bas', 'Bas'], ['vers la gauche', 'Gauche'], ['vers la droite', 'Droite'],
     ["l'an prochain", ''], ['bilan', ''], ["marquer la taille dans l'image", ''],
-    ['appliquer la taille proposée', ''], ['manual   ', 'F1']];
+    ['montrer la taille proposée', ''], ['appliquer la taille proposée', ''],
+    ['réglages de la taille…', ''], ['manual   ', 'F1']];
   assert.deepEqual(punkte, erwartet);
   await page.close();
 });

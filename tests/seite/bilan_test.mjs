@@ -109,3 +109,51 @@ test('the folder of static files on a local server is the same page as the file'
     server.close();
   }
 });
+
+test('the proposed pruning: shown with its steps, applied as taille-batch applies it', async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  const zeilen = await h.ausfuehren(page, [...Array(21).fill(['knopf', 'wachsen', 'grow']),
+    ['menue', 'bilan', 'montrer']]);
+  const vorschlag = h.batchLauf(zeilen.join('\n') + '\npropose v.txt\n').dateien['v.txt'].toString('utf8');
+  const gezeigt = await page.$$eval('#vorschlagListe li', (l) => l.length);
+  assert.ok(gezeigt > 0);
+  assert.equal(gezeigt, vorschlag.trim().split('\n').length, vorschlag);
+  zeilen.push(...await h.ausfuehren(page, [['menue', 'bilan', 'appliquer', 'propose-apply']]));
+  const lauf = h.batchLauf(zeilen.join('\n') + '\npng b.png\n');
+  assert.equal(lauf.meldungen, '');
+  assert.equal(h.ersterUnterschied(await h.leinwandPixel(page), await h.pngPixel(page, lauf.dateien['b.png'])), null);
+  assert.match((await page.evaluate(() => taille.zustand().verlauf)).join(), /taille proposée/);
+  await page.close();
+});
+
+test('settings of the pruning change the check as rules do in taille-batch, and go into the lesson', async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  const zeilen = await h.ausfuehren(page, [...Array(21).fill(['knopf', 'wachsen', 'grow']),
+    ['menue', 'bilan', 'reglages']]);
+  const feld = await page.$eval('#regelnFelder input', (e) => [e.dataset.schluessel, Number(e.value), Number(e.max)]);
+  const neu = Math.min(feld[1] + 2, feld[2]);
+  await page.$eval('#regelnFelder input', (e, v) => { e.value = String(v); }, neu);
+  await page.click('#regelnOk');
+  assert.match(await page.evaluate(() => taille.lektion()), new RegExp(`^rules guyot-simple\\.${feld[0]} ${neu}$`, 'm'));
+  zeilen.push(...await h.ausfuehren(page, [['menue', 'bilan', 'bilan']]));
+  await page.waitForSelector('#berichtZeilen', { timeout: 60000 });
+  const lauf = h.batchLauf(`${zeilen.join('\n')}\nrules guyot-simple.${feld[0]} ${neu}\nreport r.txt\n`);
+  assert.equal(await page.$eval('#berichtZeilen', (e) => e.textContent), lauf.dateien['r.txt'].toString('utf8'));
+  await page.close();
+});
+
+test('in cut mode the node a press would cut is marked under the pointer', async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  const rot = () => page.evaluate(() => {
+    const c = document.getElementById('marken');
+    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+    let n = 0;
+    for (let k = 0; k < d.length; k += 4) if (d[k + 3] && d[k] > 150 && d[k + 1] < 80) ++n;
+    return n;
+  });
+  await h.ausfuehren(page, [...Array(14).fill(['knopf', 'wachsen', 'grow']), ['knopf', 'schneiden', 'cut-tool'], ['zu', 300, 330]]);
+  assert.ok((await rot()) > 20);
+  await page.mouse.move(5, 5);
+  assert.equal(await rot(), 0);
+  await page.close();
+});

@@ -489,7 +489,7 @@
     }
   });
   $('horizontWahl').addEventListener('change', rechnenBald);
-  $('systemWahl').addEventListener('change', () => { sitz.zeile('system ' + $('systemWahl').value); markenZeigen(); rechnenBald(); });
+  $('systemWahl').addEventListener('change', () => { sitz.zeile('system ' + $('systemWahl').value); nachAenderung(); });
 
   function berichtZeigen(b) {
     const ziel = $('bericht');
@@ -510,11 +510,18 @@
     diagrammZeigen();
   }
 
-  // The marks of the check in the picture, in winter.
+  // The marks of the check in the picture, in winter, read again after each command (a hover
+  // changes nothing of them); and in cut mode the mark of what a press would cut.
+  let markenStand = null;
+  let vorschlagAn = false;
+  let vorschlagStand = null;
   function markenZeigen() {
     markenCtx.clearRect(0, 0, marken.width, marken.height);
+    if (z.modusNummer === 2 && zeigerImBild && !modalOffen()) schnittMarkeMalen();
+    vorschlagZeigen();
     if (!markenAn || !(z.monat >= 1 && z.monat <= 4) || z.biegeZug) return;
-    const b = JSON.parse(sitz.bilanz(false));
+    if (!markenStand) markenStand = JSON.parse(sitz.bilanz(false));
+    const b = markenStand;
     const g = markenCtx;
     g.save();
     g.font = 'bold 11px system-ui, sans-serif';
@@ -536,6 +543,108 @@
       const w = g.measureText(text).width + 8;
       g.fillStyle = 'rgba(255,255,255,.8)'; g.fillRect(x, y, w, 14);
       g.fillStyle = farbe; g.textBaseline = 'middle'; g.fillText(text, x + 4, y + 7);
+    }
+    g.restore();
+  }
+
+  // The proposed cuts (circles) and bends (squares), numbered in their order, and their list.
+  function vorschlagZeigen() {
+    const liste = $('vorschlagListe');
+    if (!vorschlagAn || z.biegeZug) { liste.hidden = true; return; }
+    if (!vorschlagStand) vorschlagStand = JSON.parse(sitz.vorschlag());
+    const v = vorschlagStand;
+    liste.hidden = false;
+    liste.textContent = '';
+    const kopf = document.createElement('b');
+    kopf.textContent = 'Taille proposée';
+    liste.appendChild(kopf);
+    if (!v.schritte.length) {
+      const p = document.createElement('p');
+      p.textContent = v.hinweis;
+      liste.appendChild(p);
+      return;
+    }
+    const ol = document.createElement('ol');
+    for (const s of v.schritte) {
+      const li = document.createElement('li');
+      li.textContent = `${s.schnitt ? 'couper' : 'plier'} ${s.stueck} : ${s.grund}`;
+      ol.appendChild(li);
+    }
+    liste.appendChild(ol);
+    const g = markenCtx;
+    g.save();
+    g.font = 'bold 11px system-ui, sans-serif';
+    g.textAlign = 'center'; g.textBaseline = 'middle';
+    v.schritte.forEach((s, k) => {
+      const text = String(k + 1);
+      const r = Math.max(7, g.measureText(text).width / 2 + 3);
+      g.strokeStyle = s.schnitt ? 'rgb(215,110,0)' : 'rgb(30,90,200)';
+      g.lineWidth = 2; g.fillStyle = 'rgba(255,255,255,.9)';
+      g.beginPath();
+      if (s.schnitt) g.arc(s.x, s.y, r, 0, 2 * Math.PI); else g.rect(s.x - r, s.y - r, 2 * r, 2 * r);
+      g.fill(); g.stroke();
+      g.fillStyle = g.strokeStyle; g.fillText(text, s.x, s.y + 0.5);
+    });
+    g.restore();
+  }
+
+  // The figures of the check, as the desktop's settings dialog has them; kept in the lesson.
+  function regelnZeigen() {
+    const r = JSON.parse(sitz.regeln());
+    $('regelnText').textContent = `Les chiffres du contrôle et de la taille proposée pour le ${r.system}. ` +
+      "Les valeurs du manuel conviennent à la plupart des vignes ; une appellation ou une région peut en demander d'autres. Ils sont gardés dans la leçon.";
+    const felder = $('regelnFelder');
+    felder.textContent = '';
+    for (const f of r.felder) {
+      const l = document.createElement('label');
+      l.textContent = f.text;
+      l.htmlFor = 'regel-' + f.schluessel;
+      const e = document.createElement('input');
+      e.type = 'number'; e.id = 'regel-' + f.schluessel; e.min = f.min; e.max = f.max; e.value = f.wert;
+      e.dataset.schluessel = f.schluessel; e.dataset.wert = f.wert; e.dataset.lehrbuch = f.lehrbuch;
+      felder.append(l, e);
+    }
+    $('regelnLehrbuch').onclick = () => felder.querySelectorAll('input').forEach((e) => { e.value = e.dataset.lehrbuch; });
+    const d = $('regelnDialog');
+    d.onclose = () => {
+      d.onclose = null;
+      if (d.returnValue !== 'ok') return;
+      const zeilen = [];
+      for (const e of felder.querySelectorAll('input')) {
+        const wert = Math.round(Number(e.value));
+        if (String(wert) !== e.dataset.wert) zeilen.push(`${r.kennung}.${e.dataset.schluessel} ${wert}`);
+      }
+      if (!zeilen.length) return;
+      const m = sitz.regelnSetzen(zeilen.join('\n'));
+      z = JSON.parse(sitz.zustand());
+      if (m) zeigeMeldung(m);
+      nachAenderung();
+    };
+    d.returnValue = '';
+    d.showModal();
+  }
+
+  function schnittMarkeMalen() {
+    const m = JSON.parse(sitz.schnittMarke(letzterZeiger.x, letzterZeiger.y));
+    if (!m.vorhanden) return;
+    const g = markenCtx;
+    g.save();
+    g.translate(0.5, 0.5);
+    g.strokeStyle = 'rgba(230,40,40,.59)'; g.lineWidth = 5; g.lineCap = 'round'; g.lineJoin = 'round';
+    for (const l of m.linien) {
+      g.beginPath();
+      for (let j = 0; j < l.length; j += 2) (j ? g.lineTo : g.moveTo).call(g, l[j], l[j + 1]);
+      g.stroke();
+    }
+    g.strokeStyle = 'rgb(200,0,0)'; g.lineWidth = 2; g.fillStyle = 'rgba(255,255,255,.63)';
+    g.beginPath(); g.arc(m.knoten[0], m.knoten[1], 5, 0, 2 * Math.PI); g.fill(); g.stroke();
+    if (m.augen >= 0) {
+      const text = m.augen === 1 ? 'garde 1 œil' : `garde ${m.augen} yeux`;
+      g.font = 'bold 12px system-ui, sans-serif';
+      const w = g.measureText(text).width + 8;
+      const x = m.knoten[0] + 10, y = m.knoten[1] - 10 - 16;
+      g.fillStyle = 'rgba(255,255,255,.86)'; g.fillRect(x, y, w, 16);
+      g.fillStyle = 'rgb(160,0,0)'; g.textBaseline = 'middle'; g.fillText(text, x + 4, y + 8);
     }
     g.restore();
   }
@@ -577,7 +686,7 @@
   }
 
   // Whatever changed the vine or the view: the panels follow.
-  function nachAenderung() { markenZeigen(); rechnenBald(); }
+  function nachAenderung() { markenStand = null; vorschlagStand = null; markenZeigen(); rechnenBald(); }
 
   // The paint box's size follows the page's, as the window's client area does.
   let clientJetzt = null;
@@ -656,7 +765,7 @@
   }
   leinwand.addEventListener('pointerup', loslassen);
   leinwand.addEventListener('pointercancel', loslassen);
-  leinwand.addEventListener('pointerleave', () => { zeigerImBild = false; });
+  leinwand.addEventListener('pointerleave', () => { zeigerImBild = false; markenZeigen(); });
   leinwand.addEventListener('contextmenu', (e) => e.preventDefault());
   function schieben(p) {
     // In the navigation buttons' steps of 10 pixels, so a saved view is one they could make.
@@ -703,8 +812,15 @@
     gauche: () => ansicht('pan left'), droite: () => ansicht('pan right'),
     anProchain: () => feldZeigen('vorschauFeld', $('vorschauFeld').hidden),
     bilan: () => feldZeigen('bilanFeld', $('bilanFeld').hidden),
-    marquer: () => { markenAn = !markenAn; menuePunkt('marquer').setAttribute('aria-checked', String(markenAn)); markenZeigen(); },
-    appliquer: () => tun('propose-apply'),
+    marquer: () => { markenAn = !markenAn; menuePunkt('marquer').setAttribute('aria-checked', String(markenAn)); markenStand = null; markenZeigen(); },
+    appliquer: () => { if (!z.biegeZug) tun('propose-apply'); },
+    montrer: () => {
+      vorschlagAn = !vorschlagAn;
+      menuePunkt('montrer').setAttribute('aria-checked', String(vorschlagAn));
+      markenStand = null;
+      markenZeigen();
+    },
+    reglages: regelnZeigen,
     manual: hilfeZeigen,
     nouvelle: async () => {
       if (z.biegeZug || !(await aenderungenSichern())) return;
