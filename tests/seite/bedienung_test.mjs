@@ -204,3 +204,22 @@ test('a lesson of taille-batch plays in the page to its picture and file, step b
   assert.ok(kav.equals(wieder.dateien['b.kav']), 'the file at the end of the lesson');
   await page.close();
 });
+
+// bureau.lecon was saved by the desktop program (taille, in a window under Xvfb): grown, cut,
+// and a shoot bent with the mouse.
+test("a lesson saved by the desktop program plays in the page to taille-batch's replay of it", async () => {
+  const lecon = readFileSync(new URL('./bureau.lecon', import.meta.url));
+  const { page, downloads } = await h.seiteOeffnen(browser);
+  await dateiWaehlen(page, 'fichier', 'leconOuvrir', dateiAblegen('bureau.lecon', lecon));
+  await page.waitForSelector('#lektionFeld:not([hidden])');
+  await page.click('#lektionFin');
+  assert.match(await page.$eval('#lektionStand', (e) => e.textContent), /^étape (\d+) sur \1$/);
+  await page.keyboard.down('Control'); await page.keyboard.press('s'); await page.keyboard.up('Control');
+  const kav = await h.download(downloads, 'vigne.kav');
+  const lauf = h.batchLauf(lecon.toString('latin1') + 'png b.png\nsave b.kav\n');
+  assert.equal(lauf.meldungen, '');
+  assert.equal(h.ersterUnterschied(await h.leinwandPixel(page), await h.pngPixel(page, lauf.dateien['b.png'])), null);
+  assert.ok(kav.equals(lauf.dateien['b.kav']));
+  assert.match((await page.evaluate(() => taille.zustand().verlauf)).join(), /taille.*courbure/);
+  await page.close();
+});

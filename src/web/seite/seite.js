@@ -887,6 +887,7 @@
   $('gross').addEventListener('click', befehle.agrandir);
   $('klein').addEventListener('click', befehle.reduire);
 
+  const menueTasten = { f: 'fichier', d: 'edition', v: 'vue', b: 'bilan', a: 'aide' };
   // The desktop's keys; the browser keeps Ctrl+N, so the page also takes Alt+N.
   document.addEventListener('keydown', (e) => {
     if (!sitz) return;
@@ -909,6 +910,11 @@
       else if (taste === '-') befehl = 'reduire';
     } else if (e.altKey && !strg && taste === 'n') {
       befehl = 'nouvelle';
+    } else if (e.altKey && !strg && menueTasten[taste]) {
+      // The underlined letter opens its menu, as on the desktop.
+      e.preventDefault();
+      document.querySelector(`[data-menue="${menueTasten[taste]}"] > button`).click();
+      return;
     } else if (!strg && !e.altKey && !imFeld) {
       if (taste === 'F1') befehl = 'manual';
       else if (taste === '+' || taste === '=') befehl = 'agrandir';
