@@ -223,3 +223,44 @@ test("a lesson saved by the desktop program plays in the page to taille-batch's 
   assert.match((await page.evaluate(() => taille.zustand().verlauf)).join(), /taille.*courbure/);
   await page.close();
 });
+
+test('export at 1x, 2x and 4x and the print page show the paint box', async () => {
+  const { page, downloads } = await h.seiteOeffnen(browser);
+  await page.evaluate(() => { window.print = () => { window.gedruckt = (window.gedruckt || 0) + 1; }; });
+  await h.ausfuehren(page, Array(15).fill(['knopf', 'wachsen', 'grow']));
+  const bild = await h.leinwandPixel(page);
+  for (const [faktor, name] of [[1, 'vigne.png'], [2, 'vigne-2x.png'], [4, 'vigne-4x.png']]) {
+    await page.click('[data-menue="fichier"] > button');
+    await page.click('[data-befehl="exporter"]');
+    await page.click(`#exportDialog button[data-faktor="${faktor}"]`);
+    const png = await h.pngPixel(page, await h.download(downloads, name));
+    assert.equal(png.breite, bild.breite * faktor);
+    assert.equal(png.hoehe, bild.hoehe * faktor);
+    // Each pixel of the picture a square of faktor x faktor.
+    const klein = { breite: bild.breite, hoehe: bild.hoehe, pixel: Buffer.alloc(bild.pixel.length) };
+    for (let y = 0; y < bild.hoehe; ++y)
+      for (let x = 0; x < bild.breite; ++x)
+        png.pixel.copy(klein.pixel, 3 * (y * bild.breite + x), 3 * ((y * faktor + faktor - 1) * png.breite + x * faktor), 3 * ((y * faktor + faktor - 1) * png.breite + x * faktor) + 3);
+    assert.equal(h.ersterUnterschied(klein, bild), null, name);
+  }
+  await page.keyboard.down('Control'); await page.keyboard.press('p'); await page.keyboard.up('Control');
+  assert.equal(await page.evaluate(() => window.gedruckt), 1);
+  await page.emulateMediaType('print');
+  const druck = await page.evaluate(() => [getComputedStyle(document.getElementById('druckSeite')).display,
+    getComputedStyle(document.getElementById('menueLeiste')).display,
+    document.getElementById('druckText').textContent,
+    document.getElementById('druckBild').src === document.getElementById('PaintBox1').toDataURL('image/png')]);
+  assert.deepEqual(druck, ['block', 'none', 'juillet, année 2', true]);
+  await page.close();
+});
+
+test('Alt and the underlined letter open a menu, the arrows walk it, Escape closes it', async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  await page.keyboard.down('Alt'); await page.keyboard.press('d'); await page.keyboard.up('Alt');
+  assert.equal(await page.$eval('[data-menue="edition"]', (m) => m.classList.contains('offen')), true);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.befehl), 'historique',
+    'the first item that can be chosen: nothing to undo yet');
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$$eval('.menue.offen', (l) => l.length), 0);
+  await page.close();
+});

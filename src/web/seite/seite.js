@@ -855,7 +855,11 @@
       e.stopPropagation();
       const war = m.classList.contains('offen');
       menuesSchliessen();
-      if (!war) { m.classList.add('offen'); kopf.setAttribute('aria-expanded', 'true'); m.querySelector('.aufklapp button')?.focus(); }
+      if (!war) {
+        m.classList.add('offen');
+        kopf.setAttribute('aria-expanded', 'true');
+        m.querySelector('.aufklapp button:not(:disabled)')?.focus();
+      }
     });
     kopf.addEventListener('mouseenter', () => {
       if (document.querySelector('.menue.offen') && !m.classList.contains('offen')) { menuesSchliessen(); m.classList.add('offen'); }
