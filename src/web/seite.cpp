@@ -6,6 +6,7 @@
 #include <emscripten/val.h>
 
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <optional>
 #include <sstream>
@@ -124,6 +125,7 @@ public:
     seitenSitzung(int clientBreite, int clientHoehe) : lauf(clientBreite, clientHoehe)
     {
         jahre.leeren();
+        jahreVerlauf[lauf.sitz.position()] = jahre;
     }
 
     // One line of the batch language; the messages it gave (French, one a line), or the
@@ -476,6 +478,7 @@ private:
             (b.art == befehlArt::druecken && z.werkzeug.modus == werkzeugModus::wachsen);
         const bool neueGeschichte = b.art == befehlArt::start || b.art == befehlArt::neu ||
                                     b.art == befehlArt::laden || b.art == befehlArt::ladenAusText;
+        const int vorher = lauf.sitz.position();
         std::ostringstream meldungen;
         // Each picture of the driver's own (paint, ppm) lets the canvas go when done.
         if (mitBild)
@@ -500,6 +503,16 @@ private:
             else if (neueGeschichte && gut)
                 jahre.leeren();
         }
+        // The chart's years go with the history: undo and redo bring back those of the step.
+        const int jetzt = lauf.sitz.position();
+        if (b.art == befehlArt::verlaufZurueck || b.art == befehlArt::verlaufVor ||
+            b.art == befehlArt::verlaufGehen) {
+            if (const auto stelle = jahreVerlauf.find(jetzt); stelle != jahreVerlauf.end())
+                jahre = stelle->second;
+        } else if (jetzt != vorher || neueGeschichte) {
+            jahreVerlauf.erase(jahreVerlauf.lower_bound(jetzt), jahreVerlauf.end());
+            jahreVerlauf[jetzt] = jahre;
+        }
         std::string text = meldungen.str();
         while (!text.empty() && text.back() == '\n')
             text.pop_back();
@@ -509,6 +522,7 @@ private:
     skriptLauf lauf;
     bool mitBild = false;
     chronik jahre;
+    std::map<int, chronik> jahreVerlauf; // by the history's position
     std::vector<std::uint8_t> rgba;
     std::vector<std::uint8_t> dateiPuffer;
     std::vector<befehl> spielBefehle;

@@ -97,7 +97,7 @@ test('a changed vine asks before New and before leaving the page', async () => {
   await page.click('#Neu');
   await antworten(page, 'enregistrer');
   await h.download(downloads, 'vigne.kav');
-  assert.equal(await jahr(), 5, 'saved, then new');
+  await page.waitForFunction(() => taille.zustand().monat === 5);
   await h.ausfuehren(page, [['knopf', 'wachsen', 'grow']]);
   await page.click('#Neu');
   await antworten(page, 'non');

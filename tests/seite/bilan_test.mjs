@@ -134,6 +134,8 @@ test('settings of the pruning change the check as rules do in taille-batch, and 
   const neu = Math.min(feld[1] + 2, feld[2]);
   await page.$eval('#regelnFelder input', (e, v) => { e.value = String(v); }, neu);
   await page.click('#regelnOk');
+  // The dialog's close comes after the click.
+  await page.waitForFunction(() => !document.getElementById('regelnDialog').open && /\nrules /.test(taille.lektion()));
   assert.match(await page.evaluate(() => taille.lektion()), new RegExp(`^rules guyot-simple\\.${feld[0]} ${neu}$`, 'm'));
   zeilen.push(...await h.ausfuehren(page, [['menue', 'bilan', 'bilan']]));
   await page.waitForSelector('#berichtZeilen', { timeout: 60000 });
@@ -155,5 +157,32 @@ test('in cut mode the node a press would cut is marked under the pointer', async
   assert.ok((await rot()) > 20);
   await page.mouse.move(5, 5);
   assert.equal(await rot(), 0);
+  await page.close();
+});
+
+test('the chart of the years follows the steps, and undo and redo take it back and forth', async () => {
+  const { page, downloads } = await h.seiteOeffnen(browser);
+  const fs = await import('node:fs');
+  const { join } = await import('node:path');
+  let nummer = 0;
+  const csv = async () => {
+    // Each download gets a name of its own once the last one is moved away.
+    const pfad = join(downloads, 'annees.csv');
+    if (fs.existsSync(pfad)) fs.renameSync(pfad, join(downloads, `alt${++nummer}.csv`));
+    await page.click('#diagrammCsv');
+    return (await h.download(downloads, 'annees.csv')).toString('utf8');
+  };
+  await h.ausfuehren(page, [['menue', 'bilan', 'bilan']]);
+  await page.click('#reiterJahre');
+  const anfang = await csv();
+  await h.ausfuehren(page, Array(15).fill(['knopf', 'wachsen', 'grow']));
+  const spaeter = await csv();
+  assert.notEqual(spaeter, anfang);
+  assert.match(spaeter, /^1,\d+,/m, 'the harvest of year 1');
+  assert.ok((await page.$$eval('#diagramm circle', (l) => l.length)) > 0);
+  for (let k = 0; k < 15; ++k) await page.keyboard.down('Control'), await page.keyboard.press('z'), await page.keyboard.up('Control');
+  assert.equal(await csv(), anfang);
+  for (let k = 0; k < 15; ++k) await page.keyboard.down('Control'), await page.keyboard.press('y'), await page.keyboard.up('Control');
+  assert.equal(await csv(), spaeter);
   await page.close();
 });

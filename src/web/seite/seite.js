@@ -686,7 +686,13 @@
   }
 
   // Whatever changed the vine or the view: the panels follow.
-  function nachAenderung() { markenStand = null; vorschlagStand = null; markenZeigen(); rechnenBald(); }
+  function nachAenderung() {
+    markenStand = null;
+    vorschlagStand = null;
+    markenZeigen();
+    if (!$('bilanFeld').hidden && !$('jahreSeite').hidden) diagrammZeigen();
+    rechnenBald();
+  }
 
   // The paint box's size follows the page's, as the window's client area does.
   let clientJetzt = null;
