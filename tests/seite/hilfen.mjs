@@ -33,7 +33,8 @@ export async function browserStarten() {
   return puppeteer.launch({
     executablePath: chromium,
     headless: true,
-    args: ['--no-sandbox', '--allow-file-access-from-files', '--disable-gpu', '--font-render-hinting=none'],
+    // No --allow-file-access-from-files: the page from a file must run as a learner's browser runs it.
+    args: ['--no-sandbox', '--disable-gpu'],
   });
 }
 
