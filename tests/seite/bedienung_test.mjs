@@ -264,3 +264,23 @@ test('Alt and the underlined letter open a menu, the arrows walk it, Escape clos
   assert.equal(await page.$$eval('.menue.offen', (l) => l.length), 0);
   await page.close();
 });
+
+test("the tools' cursors are the program's .cur files with their hotspots", async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  const hotspot = (name) => {
+    const b = readFileSync(join(h.datenOrdner, name));
+    return `${b.readUInt16LE(10)} ${b.readUInt16LE(12)}`;
+  };
+  const cursor = () => page.$eval('#PaintBox1', (c) => c.style.cursor);
+  assert.match(await cursor(), /^default|^auto|^$/);
+  await h.ausfuehren(page, [['knopf', 'wachsen', 'grow']]);
+  assert.match(await cursor(), new RegExp(`^url\\("data:image/png;base64,[^"]+"\\) ${hotspot('wachs.cur')}, default$`));
+  await h.ausfuehren(page, [['knopf', 'biegen', 'bend-tool']]);
+  assert.match(await cursor(), new RegExp(`^url\\("data:image/png;base64,[^"]+"\\) ${hotspot('hand.cur')}, default$`));
+  // The cut tool's cursor follows the branch under the pointer: one of its five.
+  await h.ausfuehren(page, [['knopf', 'schneiden', 'cut-tool'], ['zu', 300, 420]]);
+  const schnitt = await cursor();
+  assert.ok(['Cursor1.cur', 'Cursor2.cur', 'Cursor3.cur', 'Cursor4.cur', 'Cursor5.cur']
+    .some((n) => schnitt.endsWith(`) ${hotspot(n)}, default`)), schnitt.slice(-20));
+  await page.close();
+});
