@@ -63,24 +63,49 @@ for (const o of oeffnungen) {
   });
 }
 
-test('a bad file gives the French message of taille-batch and keeps the vine', async () => {
+const schlechteDateien = [
+  { name: 'a file that is no vine', datei: 'faux.kav',
+    bytes: () => Buffer.from("ceci n'est pas une vigne, seulement du texte\n".repeat(12)),
+    erste: "« faux.kav » n'est pas un fichier de vigne de ce programme." },
+  { name: 'a lesson opened as a vine', datei: 'l.kav', bytes: () => vorlage()['l.lecon'],
+    erste: '« l.kav » est une leçon, pas une vigne : ouvrez-la avec « ouvrir une leçon… » du menu « fich. ».' },
+];
+for (const f of schlechteDateien) {
+  test(`${f.name}: the desktop's French message over taille-batch's, and the vine kept`, async () => {
+    const { page } = await h.seiteOeffnen(browser);
+    await h.ausfuehren(page, Array(14).fill(['knopf', 'wachsen', 'grow']));
+    const vorher = await h.leinwandPixel(page);
+    const stand = await page.evaluate(() => taille.zustand().stand);
+    const bytes = f.bytes();
+    // The question first, as the vine changed; then the chooser.
+    const [wahl] = await Promise.all([page.waitForFileChooser(),
+      (async () => { await menue(page, 'fichier', 'ouvrir'); await antworten(page, 'non'); })()]);
+    await wahl.accept([dateiAblegen(f.datei, bytes)]);
+    await page.waitForFunction(() => document.getElementById('meldungDialog').open);
+    assert.equal(await meldung(page), f.erste);
+    const batch = h.batchLauf(`grow 14\nopen ${f.datei}\n`, { dateien: { [f.datei]: bytes } });
+    assert.equal(await page.$eval('#meldungInfo', (e) => e.textContent), batch.meldungen.trim());
+    assert.equal(await page.$eval('#statusRechts', (e) => e.textContent), f.erste);
+    await antworten(page, 'ok');
+    assert.equal(await page.evaluate(() => taille.zustand().stand), stand);
+    assert.equal(h.ersterUnterschied(await h.leinwandPixel(page), vorher), null);
+    await page.close();
+  });
+}
+
+test('the file name goes with the history: undo before an open names the vine of before', async () => {
+  const v = vorlage();
   const { page } = await h.seiteOeffnen(browser);
-  await h.ausfuehren(page, Array(14).fill(['knopf', 'wachsen', 'grow']));
-  const vorher = await h.leinwandPixel(page);
-  const stand = await page.evaluate(() => taille.zustand().stand);
-  const schlecht = Buffer.from('ceci n\'est pas une vigne, seulement du texte\n'.repeat(12));
-  // The question first, as the vine changed; then the chooser.
-  const [wahl] = await Promise.all([page.waitForFileChooser(),
-    (async () => { await menue(page, 'fichier', 'ouvrir'); await antworten(page, 'non'); })()]);
-  await wahl.accept([dateiAblegen('faux.kav', schlecht)]);
-  await page.waitForFunction(() => document.getElementById('meldungDialog').open);
-  const text = await meldung(page);
-  const batch = h.batchLauf('grow 14\nopen faux.kav\n', { dateien: { 'faux.kav': schlecht } });
-  assert.equal(text, batch.meldungen.trim());
-  assert.match(text, /faux\.kav/);
-  await antworten(page, 'ok');
-  assert.equal(await page.evaluate(() => taille.zustand().stand), stand);
-  assert.equal(h.ersterUnterschied(await h.leinwandPixel(page), vorher), null);
+  const status = () => page.$eval('#statusLinks', (e) => e.textContent);
+  await dateiWaehlen(page, 'fichier', 'ouvrir', dateiAblegen('reb.kav', v['reb.kav']));
+  await page.waitForFunction(() => /reb\.kav$/.test(document.getElementById('statusLinks').textContent));
+  assert.equal(await page.$eval('#statusRechts', (e) => e.textContent), 'Vigne ouverte : « reb.kav ».');
+  await h.ausfuehren(page, [['knopf', 'wachsen', 'grow'], ['taste', 'Control+z', 'history-back 1']]);
+  assert.equal(await page.evaluate(() => taille.geaendert()), false, 'back at the file as opened');
+  await h.ausfuehren(page, [['taste', 'Control+z', 'history-back 1']]);
+  assert.match(await status(), /nouvelle vigne$/);
+  await h.ausfuehren(page, [['taste', 'Control+y', 'history-forward 1']]);
+  assert.match(await status(), /reb\.kav$/);
   await page.close();
 });
 

@@ -99,7 +99,9 @@
   // A command of a button, a menu or a key: done, then painted at once.
   function tun(text) {
     if (!sitz || modalOffen()) return '';
+    const vorher = z.position;
     const m = zeile(text);
+    dateiFolgen(text, vorher);
     malen();
     nachAenderung();
     return m;
@@ -207,11 +209,46 @@
   }
 
   function geaendert() { return !!sitz && z.stand !== gesicherterStand; }
+  // The file and its saved state go with the history, as on the desktop: undo back before an
+  // open names the vine from before it again.
+  const dateiVerlauf = new Map(); // history position -> { name, stand, griff }
+  function dateiBei(pos) {
+    let best = -1;
+    for (const k of dateiVerlauf.keys()) if (k <= pos && k > best) best = k;
+    return best;
+  }
   function gesichertMerken(name, griff) {
     gesicherterStand = z.stand;
     aktuelleDatei = name;
     dateiGriff = griff || null;
+    dateiVerlauf.set(z.position, { name, stand: z.stand, griff: dateiGriff });
     zeigeZustand();
+  }
+  function gesichertGespeichert(name, griff) {
+    // Saving names the vine's file from where it began, not a new one.
+    gesicherterStand = z.stand;
+    aktuelleDatei = name;
+    dateiGriff = griff || null;
+    const von = dateiBei(z.position);
+    dateiVerlauf.set(von >= 0 ? von : z.position, { name, stand: z.stand, griff: dateiGriff });
+    letzteMeldung = `Vigne enregistrée : « ${name} ».`;
+    zeigeZustand();
+  }
+  function dateiFolgen(text, vorher) {
+    const weg = /^history-(back|forward|go)\b/.test(text);
+    if (!weg && z.position !== vorher) {
+      // A new action drops what undo had left to redo, the files opened there with it.
+      for (const k of [...dateiVerlauf.keys()]) if (k >= z.position) dateiVerlauf.delete(k);
+      if (!dateiVerlauf.size) dateiVerlauf.set(z.position, { name: aktuelleDatei, stand: gesicherterStand, griff: dateiGriff });
+      return;
+    }
+    if (!weg) return;
+    const k = dateiBei(z.position);
+    if (k < 0) return;
+    const d = dateiVerlauf.get(k);
+    aktuelleDatei = d.name;
+    gesicherterStand = d.stand;
+    dateiGriff = d.griff;
   }
   // Before the vine is replaced: true when the user may go on.
   async function aenderungenSichern() {
@@ -262,7 +299,7 @@
     if (!bytes) return false;
     const name = aktuelleDatei || 'vigne.kav';
     herunterladen(bytes, name, 'application/octet-stream');
-    gesichertMerken(name, null);
+    gesichertGespeichert(name, null);
     return true;
   }
   async function inGriffSchreiben(griff) {
@@ -276,7 +313,7 @@
       zeigeMeldung(`Impossible d'enregistrer « ${griff.name} » : ${e.message || e}.`);
       return false;
     }
-    gesichertMerken(griff.name, griff);
+    gesichertGespeichert(griff.name, griff);
     return true;
   }
   // A vine's bytes opened: through the data lines of a lesson, so the message names the file.
@@ -285,10 +322,30 @@
     for (let von = 0; von < bytes.length; von += teil)
       sitz.zeile('data ' + base64AusBytes(bytes.subarray(von, von + teil)));
     const sauber = name.replace(/[\r\n]/g, ' ');
-    const m = zeile('open-bytes ' + sauber);
+    const vorher = z.position;
+    const m = sitz.zeile('open-bytes ' + sauber);
+    z = JSON.parse(sitz.zustand());
+    dateiFolgen('open-bytes', vorher);
     malen();
-    if (!m) { gesichertMerken(sauber, griff); lektionSchliessen(); }
+    if (!m) {
+      letzteMeldung = `Vigne ouverte : « ${sauber} ».`;
+      gesichertMerken(sauber, griff);
+      lektionSchliessen();
+    } else {
+      dateiMeldung(sauber, m);
+    }
     nachAenderung();
+  }
+  // An open that failed, in the desktop's words: what it means first, the core's reason below.
+  function dateiMeldung(name, text) {
+    const n = `« ${name} »`;
+    const erste = text.includes("c'est une leçon de taille, pas une vigne")
+      ? `${n} est une leçon, pas une vigne : ouvrez-la avec « ouvrir une leçon… » du menu « fich. ».`
+      : /mémoire/.test(text) ? `${n} est trop grand pour la mémoire de cet ordinateur.`
+        : `${n} n'est pas un fichier de vigne de ce programme.`;
+    letzteMeldung = erste;
+    $('statusRechts').textContent = erste;
+    frage(erste, text, [{ text: 'OK', wert: 'ok', vorgabe: true, abbrechen: true }]);
   }
   async function ouvrir() {
     if (!(await aenderungenSichern())) return;
@@ -335,7 +392,12 @@
         const g = c.getContext('2d');
         g.imageSmoothingEnabled = false;
         g.drawImage(leinwand, 0, 0, c.width, c.height);
-        c.toBlob((blob) => herunterladen(blob, f === 1 ? 'vigne.png' : `vigne-${f}x.png`, 'image/png'));
+        const name = f === 1 ? 'vigne.png' : `vigne-${f}x.png`;
+        c.toBlob((blob) => {
+          herunterladen(blob, name, 'image/png');
+          letzteMeldung = `Image enregistrée : « ${name} ».`;
+          zeigeZustand();
+        });
       };
     });
     d.showModal();
@@ -969,7 +1031,7 @@
     sitz = new M.Sitzung(c.b, c.h);
     sitz.bildBehalten(true);
     z = JSON.parse(sitz.zustand());
-    gesicherterStand = z.stand;
+    gesichertMerken('', null);
     malen();
     document.body.dataset.bereit = '1';
   }).catch((e) => {
