@@ -309,3 +309,25 @@ test("the tools' cursors are the program's .cur files with their hotspots", asyn
     .some((n) => schnitt.endsWith(`) ${hotspot(n)}, default`)), schnitt.slice(-20));
   await page.close();
 });
+
+test('two fingers spread apart zoom in as the wheel does, one step for each factor of 1.2', async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  const o = await h.bildUrsprung(page);
+  const zeilen = await h.ausfuehren(page, Array(14).fill(['knopf', 'wachsen', 'grow']));
+  const cdp = await page.createCDPSession();
+  const punkte = (a, b) => [{ x: o.x + a[0], y: o.y + a[1], id: 1 }, { x: o.x + b[0], y: o.y + b[1], id: 2 }];
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: punkte([280, 300], [280, 300]).slice(0, 1) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: punkte([280, 300], [320, 300]) });
+  // From 40 to 90 pixels apart: 2.25 times, four steps (1.2^4 = 2.07).
+  for (const d of [50, 60, 70, 80, 90])
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: punkte([280, 300], [280 + d, 300]) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: punkte([280, 300], [370, 300]).slice(0, 1) });
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  await page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(r))));
+  zeilen.push('press 280 300', 'zoom in', 'zoom in', 'zoom in', 'zoom in', 'release 280 300');
+  const lauf = h.batchLauf(zeilen.join('\n') + '\npng b.png\n');
+  assert.equal(h.ersterUnterschied(await h.leinwandPixel(page), await h.pngPixel(page, lauf.dateien['b.png'])), null);
+  // The lesson keeps no release that does nothing.
+  assert.match(await page.evaluate(() => taille.lektion()), /press 280 300\n(zoom in\n){4}$/);
+  await page.close();
+});
