@@ -144,6 +144,20 @@ public:
     // the window's does (a bend move only redraws the branch bent); a worker's only lays out.
     void bildBehalten(bool an) { mitBild = an; }
 
+    // The first picture into the paint box's image. The session's start-up paint, which the
+    // lesson has, only laid the vine out; this draws the same picture, as png would draw it
+    // there, and so is no command of its own.
+    void ersteBild()
+    {
+        speicherLeinwand& bild = lauf.paintBoxBild;
+        bild.stiftUndPinselVon(lauf.paintBoxLeinwand);
+        lauf.zustand.setzeLeinwand(&bild);
+        lauf.zustand.bildZeichnen();
+        lauf.zustand.setzeLeinwand(nullptr);
+        if (!lauf.zustand.bildUnvollstaendig)
+            lauf.paintBoxLeinwand.stiftUndPinselVon(bild);
+    }
+
     // The paint box as its last picture left it, R G B A a pixel, valid until the next call.
     emscripten::val bild()
     {
@@ -569,6 +583,7 @@ EMSCRIPTEN_BINDINGS(taille_seite)
         .constructor<int, int>()
         .function("zeile", &seitenSitzung::zeile)
         .function("bildBehalten", &seitenSitzung::bildBehalten)
+        .function("ersteBild", &seitenSitzung::ersteBild)
         .function("bild", &seitenSitzung::bild)
         .function("bildBreite", &seitenSitzung::bildBreite)
         .function("bildHoehe", &seitenSitzung::bildHoehe)

@@ -82,6 +82,9 @@ for (const s of sitzungen) {
     assert.equal(h.ersterUnterschied(seite, erwartet), null, 'the picture of the same clicks');
     assert.ok(kav.equals(direkt.dateien['v.kav']), 'the vine file of the same clicks');
 
+    // The lesson is the one taille-batch writes for the same clicks, byte for byte.
+    const batchLektion = h.batchLauf(zeilen.join('\n') + '\nlesson-save l.lecon\n');
+    assert.ok(lecon.equals(batchLektion.dateien['l.lecon']), lecon.toString());
     const wieder = h.batchLauf(lecon.toString('latin1') + 'save w.kav\npng w.png\n');
     assert.equal(wieder.meldungen, '');
     assert.ok(kav.equals(wieder.dateien['w.kav']), 'the lesson replays to the same file');

@@ -1030,6 +1030,7 @@
     clientJetzt = c;
     sitz = new M.Sitzung(c.b, c.h);
     sitz.bildBehalten(true);
+    sitz.ersteBild();
     z = JSON.parse(sitz.zustand());
     gesichertMerken('', null);
     malen();
