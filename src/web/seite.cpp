@@ -64,6 +64,14 @@ struct jsonObjekt {
         name(n);
         text += std::to_string(wert);
     }
+    // A double exactly: seventeen digits read back as the same double.
+    void zahl(const char* n, double wert)
+    {
+        name(n);
+        char puffer[32];
+        std::snprintf(puffer, sizeof puffer, "%.17g", wert);
+        text += puffer;
+    }
     void feld(const char* n, bool wert)
     {
         name(n);
@@ -187,6 +195,12 @@ public:
         o.feld("stand", std::to_string(rebenStand(z)));
         o.feld("biegeZug",
                z.werkzeug.modus == werkzeugModus::biegen && z.werkzeug.zug.gedrueckt == 1);
+        // The view, for the wheel that zooms about the pointer.
+        o.zahl("versatzX", z.ansicht.versatzX);
+        o.zahl("versatzY", z.ansicht.versatzY);
+        o.zahl("massstab", z.ansicht.massstab);
+        o.zahl("mitteX", z.ansicht.mitteX);
+        o.zahl("mitteY", z.ansicht.mitteY);
         o.feld("kannZurueck", lauf.sitz.kannZurueck());
         o.feld("kannVor", lauf.sitz.kannVor());
         o.feld("position", static_cast<long long>(lauf.sitz.position()));

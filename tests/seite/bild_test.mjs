@@ -38,7 +38,8 @@ const sitzungen = [
     name: 'pan and zoom by buttons, keys and the wheel',
     schritte: [...Array(6).fill(['knopf', 'wachsen', 'grow']), ['knopf', 'hoch', 'pan up'],
       ['knopf', 'links', 'pan left'], ['knopf', 'gross', 'zoom in'], ['taste', 'ArrowDown', 'pan down'],
-      ['taste', 'ArrowRight', 'pan right'], ['taste', '-', 'zoom out'], ['zu', 200, 200],
+      // The wheel at the paint box's centre zooms as + and - do, without a pan.
+      ['taste', 'ArrowRight', 'pan right'], ['taste', '-', 'zoom out'], ['zu', 301, 225],
       ['rad', -100, ['zoom in']], ['rad', 200, ['zoom out', 'zoom out']], ['taste', 'Control+0', 'fit']],
   },
   {
@@ -94,3 +95,25 @@ for (const s of sitzungen) {
     await page.close();
   });
 }
+
+test('the wheel off the centre zooms about the pointer: the point under it stays within a pan', async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  await h.ausfuehren(page, [...Array(14).fill(['knopf', 'wachsen', 'grow']), ['zu', 120, 80]]);
+  const welt = () => page.evaluate(() => {
+    const z = taille.zustand();
+    return [(120 - z.mitteX) / z.massstab - z.versatzX, (80 - z.mitteY) / z.massstab - z.versatzY, z.massstab];
+  });
+  const vorher = await welt();
+  await h.ausfuehren(page, [['rad', -100, []], ['rad', -100, []], ['rad', 100, []], ['rad', -100, []]]);
+  const nachher = await welt();
+  assert.ok(nachher[2] > vorher[2] * 1.4, 'two notches in');
+  // Pans of 10 pixels: the point is within 5 of them away, in world units at the new scale.
+  assert.ok(Math.abs(nachher[0] - vorher[0]) * nachher[2] <= 5 + 1e-9, String(nachher[0] - vorher[0]));
+  assert.ok(Math.abs(nachher[1] - vorher[1]) * nachher[2] <= 5 + 1e-9, String(nachher[1] - vorher[1]));
+  const lektion = await page.evaluate(() => taille.lektion());
+  assert.match(lektion, /zoom in\n(pan (left|right|up|down)\n)+/);
+  // And the lesson replays to the page's picture.
+  const lauf = h.batchLauf(lektion + 'png b.png\n');
+  assert.equal(h.ersterUnterschied(await h.leinwandPixel(page), await h.pngPixel(page, lauf.dateien['b.png'])), null);
+  await page.close();
+});

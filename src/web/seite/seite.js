@@ -854,10 +854,38 @@
     e.preventDefault();
     if (!sitz || modalOffen() || z.biegeZug) return;
     const pixel = e.deltaMode === 1 ? e.deltaY * 33.3333 : e.deltaMode === 2 ? e.deltaY * 100 : e.deltaY;
+    const p = bildPunkt(e);
     radRest -= pixel;
-    while (radRest >= 100) { radRest -= 100; tun('zoom in'); }
-    while (radRest <= -100) { radRest += 100; tun('zoom out'); }
+    while (radRest >= 100) { radRest -= 100; radZoom(true, p.x, p.y); }
+    while (radRest <= -100) { radRest += 100; radZoom(false, p.x, p.y); }
   }, { passive: false });
+  // The wheel zooms about the pointer as the desktop's does: "+" or "-", then the pans of 10
+  // pixels that bring the world point under the pointer closest to where it was, so that the
+  // view stays one the buttons can make. Over several notches at one place the point stays
+  // the one of the first.
+  let radAnker = null;
+  const rundenWieC = (v) => Math.sign(v) * Math.round(Math.abs(v)); // halves away from zero
+  function radZoom(hinein, x, y) {
+    if (z.biegeZug) return;
+    const v = { versatzX: z.versatzX, versatzY: z.versatzY, massstab: z.massstab, mitteX: z.mitteX, mitteY: z.mitteY };
+    const weiter = radAnker && radAnker.ansicht && radAnker.x === x && radAnker.y === y &&
+      ['versatzX', 'versatzY', 'massstab', 'mitteX', 'mitteY'].every((k) => radAnker.ansicht[k] === v[k]);
+    if (!weiter) {
+      radAnker = { x, y, weltX: (x - v.mitteX) / v.massstab - v.versatzX, weltY: (y - v.mitteY) / v.massstab - v.versatzY };
+    }
+    tun(hinein ? 'zoom in' : 'zoom out');
+    if (z.massstab === v.massstab) return;
+    const wegX = (z.versatzX + radAnker.weltX) * z.massstab + z.mitteX - x;
+    const wegY = (z.versatzY + radAnker.weltY) * z.massstab + z.mitteY - y;
+    if (!Number.isFinite(wegX) || !Number.isFinite(wegY)) return;
+    // Never more pans than the paint box is wide: the point was in it.
+    const schritte = (weg, grenze) => Math.min(grenze, Math.max(-grenze, rundenWieC(weg / 10)));
+    const nachX = schritte(wegX, Math.max(1, Math.trunc(z.breite / 10) + 1));
+    const nachY = schritte(wegY, Math.max(1, Math.trunc(z.hoehe / 10) + 1));
+    for (let k = 0; k < Math.abs(nachX); ++k) tun(nachX > 0 ? 'pan right' : 'pan left');
+    for (let k = 0; k < Math.abs(nachY); ++k) tun(nachY > 0 ? 'pan down' : 'pan up');
+    radAnker.ansicht = { versatzX: z.versatzX, versatzY: z.versatzY, massstab: z.massstab, mitteX: z.mitteX, mitteY: z.mitteY };
+  }
 
   // Buttons, menus and keys.
 
