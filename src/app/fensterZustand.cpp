@@ -103,37 +103,37 @@ void fensterZustand::neuClick()
 void fensterZustand::hochClick()
 {
     ansicht.hoch();
-    bildZeichnen();
+    bildAusLageZeichnen();
 }
 
 void fensterZustand::runterClick()
 {
     ansicht.runter();
-    bildZeichnen();
+    bildAusLageZeichnen();
 }
 
 void fensterZustand::linksClick()
 {
     ansicht.links();
-    bildZeichnen();
+    bildAusLageZeichnen();
 }
 
 void fensterZustand::rechtsClick()
 {
     ansicht.rechts();
-    bildZeichnen();
+    bildAusLageZeichnen();
 }
 
 void fensterZustand::grossClick()
 {
     if (ansicht.groesser())
-        bildZeichnen();
+        bildAusLageZeichnen();
 }
 
 void fensterZustand::kleinClick()
 {
     if (ansicht.kleiner())
-        bildZeichnen();
+        bildAusLageZeichnen();
 }
 
 void fensterZustand::paintBox1Paint()
