@@ -662,6 +662,10 @@ void bilanAnsicht::auftragStarten()
                 laufendVorschlag = std::make_unique<vorschauLauf>(std::move(beschnitten));
         }
     }
+    if (!mitVorschlag) {
+        laufendVorschlag.reset();
+        planAngewandt = false;
+    }
     // Branches are made and freed on two threads from now until the look ahead has ended.
     geteilt = std::make_unique<zweigSpeicherGeteilt>();
     laeuft = true;
