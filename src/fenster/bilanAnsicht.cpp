@@ -122,10 +122,12 @@ bool kopieWachsen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
 }
 
 void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
-                   vorschauLauf* vorschlagLauf, const std::string* plan, vorschauArbeit arbeit)
+                   vorschauLauf* vorschlagLauf, const std::string* plan,
+                   const vorschauArbeit* auftrag)
 {
     auftragAbwarten();
     uebernehmen(lauf);
+    const vorschauArbeit& arbeit = *auftrag;
     // Handed back however the work ends, called off or not.
     const struct amEnde {
         const void* wo;
@@ -684,7 +686,9 @@ void bilanAnsicht::auftragStarten()
     vergleich->setVisible(vorschlagAktion->isChecked());
     if (!vorschlagLauf && vorschlagAktion->isChecked())
         vorschlagVorschau->zeigen({}, vorschlagHinweisText());
-    vorschauArbeit arbeit;
+    // Kept here as the plan is: the worker reads it once it is handed over.
+    vorschauArbeit& arbeit = laufendeArbeit;
+    arbeit = {};
     arbeit.schritte = schritte;
     arbeit.bildNach = bildSchritte;
     arbeit.sicht = kern.ansicht;
@@ -696,7 +700,7 @@ void bilanAnsicht::auftragStarten()
     uebergeben(laufend.get());
     auftragBeginnen();
     beobachter.setFuture(QtConcurrent::run(vorausRechnen, laufend.get(), vorschlagLauf,
-                                           &laufenderPlan, std::move(arbeit)));
+                                           &laufenderPlan, &laufendeArbeit));
     auftragUebergeben();
     berichtZeigen();
 }

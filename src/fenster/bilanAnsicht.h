@@ -201,6 +201,7 @@ private:
     std::unique_ptr<vorschauLauf> laufend;          // the copy the look ahead grows
     std::unique_ptr<vorschauLauf> laufendVorschlag; // the copy pruned as proposed
     std::string laufenderPlan;                      // its cuts, read by the worker
+    vorschauArbeit laufendeArbeit;                  // what the worker is asked, read by it
     bool planAngewandt = false;                     // made on laufendVorschlag
     std::optional<signatur> gewachsenAus;           // what the copies grew from
     long long gewachsen = 0;
