@@ -59,7 +59,27 @@ int main(int argc, char** argv)
         f->bildZeichnen();
         bilder.push_back(cpuMs() - beginn);
     }
-    std::printf("zweige %lld schritt %.3f ms bild %.3f ms\n", f->rebe.stock->zweigAnzahl(),
-                median(schritte), median(bilder));
+    // The same picture of the vine as its growth laid it out, which lays nothing out again.
+    std::vector<double> gelegt;
+    for (int i = 0; i < wiederholungen; ++i) {
+        const double beginn = cpuMs();
+        f->bildAusLageZeichnen();
+        gelegt.push_back(cpuMs() - beginn);
+    }
+    f->setzeLeinwand(nullptr);
+    // A press of "pousser" in the window: the summer step with its picture, on a fresh copy.
+    std::vector<double> druecke;
+    for (int i = 0; i < wiederholungen; ++i) {
+        const auto kopie = f->klonen();
+        rasterLeinwand flaeche;
+        kopie->setzeLeinwand(&flaeche);
+        const double beginn = cpuMs();
+        kopie->wachsenSchritt();
+        druecke.push_back(cpuMs() - beginn);
+        kopie->setzeLeinwand(nullptr);
+    }
+    std::printf("zweige %lld schritt %.3f ms bild %.3f ms gelegt %.3f ms druck %.3f ms\n",
+                f->rebe.stock->zweigAnzahl(), median(schritte), median(bilder), median(gelegt),
+                median(druecke));
     return 0;
 }

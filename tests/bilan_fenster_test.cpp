@@ -19,6 +19,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -166,6 +167,54 @@ TEST_F(bilanFenster, lookAheadCanBeCalledOffAndStartedAgain)
     EXPECT_FALSE(lehre.abbrechenKnopf->isEnabled());
 }
 
+// A look ahead grown once serves every picture of the same vine: a pan, a resize and a horizon
+// it went past draw its copy again, a farther horizon grows it on from where it stands, a pan
+// while it grows lets it go on; only a change of the vine grows it afresh.
+TEST_F(bilanFenster, theGrownLookAheadIsDrawnAgainForAViewASizeOrAHorizonWithoutGrowingAgain)
+{
+    pousser(14); // July: the next spring is 10 presses ahead, the next harvest 3
+    ASSERT_EQ(fenster->zustand().rebe.monat, 7);
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.vorschauAktion->setChecked(true);
+    lehre.abwarten();
+    ASSERT_EQ(lehre.vorschauSchritte(), 12);
+    const QImage vorher = lehre.vorschau->bild();
+    const struct {
+        const char* was;
+        std::function<void()> tun;
+        long long schritte; // grown in all afterwards
+        int pressen;        // of "pousser" that give the picture shown
+    } faelle[] = {
+        {"pan", [&] { fenster->hochClick(); }, 12, 12},
+        {"resize", [&] { fenster->resize(fenster->width() + 40, fenster->height() + 30); }, 12, 12},
+        {"spring", [&] { lehre.horizontWahl->setCurrentIndex(1); }, 12, 10},
+        {"harvest", [&] { lehre.horizontWahl->setCurrentIndex(2); }, 12, 3},
+        {"two years", [&] { lehre.horizontWahl->setCurrentIndex(3); }, 24, 24},
+        {"a year again", [&] { lehre.horizontWahl->setCurrentIndex(0); }, 24, 12},
+        {"a press", [&] { pousser(1); }, 36, 12},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        f.tun();
+        QApplication::processEvents();
+        lehre.abwarten();
+        EXPECT_EQ(lehre.vorschauSchritte(), f.schritte);
+        EXPECT_TRUE(lehre.vorschau->text().isEmpty()) << lehre.vorschau->text().toStdString();
+        EXPECT_TRUE(lehre.vorschau->bild() == spaeter(fenster->zustand(), f.pressen));
+    }
+    EXPECT_FALSE(lehre.vorschau->bild() == vorher);
+
+    // A pan while the copy grows: it goes on, and its picture follows the view.
+    pousser(1);
+    QApplication::processEvents();
+    while (lehre.beschaeftigt() && lehre.fortschritt->value() < 1)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+    fenster->linksClick();
+    lehre.abwarten();
+    EXPECT_EQ(lehre.vorschauSchritte(), 48);
+    EXPECT_TRUE(lehre.vorschau->bild() == spaeter(fenster->zustand(), 12));
+}
+
 // From January the next bud break is the fourth press, the first ripe clusters the ninth: the
 // bar counts to the horizon shown, whatever the report needs beyond it.
 TEST_F(bilanFenster, lookAheadCountsTheStepsOfItsOwnHorizon)
@@ -201,8 +250,16 @@ TEST_F(bilanFenster, lookAheadThatWouldNotFitSaysSoAndChangesNothing)
     lehre.bilanAktion->setChecked(true);
     lehre.abwarten();
     k.speicherGrenze = static_cast<std::uint64_t>(2 * zweige + 10) * (sizeof(zweig) + 64);
+    // A change of the view draws the copy grown already: nothing grows, nothing is refused.
+    const long long gewachsen = lehre.vorschauSchritte();
     fenster->hochClick();
     fenster->runterClick();
+    lehre.abwarten();
+    EXPECT_EQ(lehre.vorschauSchritte(), gewachsen);
+    EXPECT_TRUE(lehre.vorschau->text().isEmpty()) << lehre.vorschau->text().toStdString();
+    // Two years ahead lies a bud break that no longer fits.
+    lehre.horizontWahl->setCurrentIndex(3);
+    ASSERT_EQ(lehre.horizontWahl->currentText(), QStringLiteral("dans deux ans"));
     lehre.abwarten();
     EXPECT_TRUE(lehre.vorschau->text().startsWith(QStringLiteral("La suite ne peut pas")))
         << lehre.vorschau->text().toStdString();

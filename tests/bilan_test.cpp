@@ -10,7 +10,9 @@
 
 #include "bilan/bilanz.h"
 #include "bilan/vorschlag.h"
+#include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
+#include "season/saison.h"
 #include "skript/skript.h"
 #include "testHilfen.h"
 
@@ -461,6 +463,62 @@ TEST(bilanz, lookAheadThatWouldNotFitIsRefused)
     EXPECT_EQ(feldZahl(felder, "zweige"), zweige);
     EXPECT_EQ(lauf.zustand.rebe.zufallsFolge.gezogen, gezogen);
     EXPECT_EQ(lauf.zustand.rebe.stock->zweigAnzahl(), zweige);
+}
+
+// A look ahead whose bud break the memory guard is sure to refuse is refused before the vine is
+// copied: no branch is made. What it refuses up front, the bud break step of its copy refuses
+// too, whatever the guard's limit, for vines of one to four years from every month.
+TEST(bilanz, aLookAheadIsRefusedUpFrontOnlyWhereItsBudBreakWouldBeRefused)
+{
+    int vorab = 0;
+    for (const int jahre : {1, 2, 4}) {
+        fensterZustand f;
+        gewachsen(f, 12 * jahre - 3);
+        for (int monat = 0; monat < 12; ++monat, f.wachsenClick()) {
+            SCOPED_TRACE(testing::Message() << jahre << " years, month " << f.rebe.monat);
+            std::unique_ptr<fensterZustand> kopie = f.klonen();
+            const int bis = horizontSchritte(horizont::fruehling, f.rebe.monat);
+            for (int k = 1; k < bis; ++k)
+                ASSERT_EQ(kopie->wachsenClick(), "");
+            ASSERT_EQ(kopie->rebe.monat, 4);
+            const auto zweige = static_cast<std::uint64_t>(f.rebe.stock->zweigAnzahl());
+            for (std::uint64_t plaetze = zweige; plaetze < 60 * zweige;
+                 plaetze += plaetze / 8 + 1) {
+                const std::uint64_t grenze = plaetze * bytesJeZweig;
+                const bool abgelehnt = !austriebVorausAbgelehnt(f.rebe, bis, grenze).empty();
+                if (abgelehnt) {
+                    ++vorab;
+                    EXPECT_NE(schrittAbgelehnt(kopie->rebe, grenze), "") << plaetze;
+                }
+                // Not before the bud break is on the way.
+                EXPECT_EQ(austriebVorausAbgelehnt(f.rebe, bis - 1, grenze), "");
+            }
+        }
+    }
+    EXPECT_GT(vorab, 100);
+
+    // In December, with room for the vine and its copy but not for the coming bud break.
+    fensterZustand f;
+    gewachsen(f, 36 + 8);
+    ASSERT_EQ(f.rebe.monat, 1);
+    f.speicherGrenze = static_cast<std::uint64_t>(3 * f.rebe.stock->zweigAnzahl()) * bytesJeZweig;
+    const std::uint64_t vorher = zweigSpeicherStand::jetzt().zweige;
+    std::string meldung;
+    EXPECT_FALSE(vorschauBeginnen(f, 12, meldung));
+    EXPECT_NE(meldung.find("trop grande"), std::string::npos) << meldung;
+    EXPECT_EQ(zweigSpeicherStand::jetzt().zweige, vorher);
+    // From May, when the summer decides, the copy grows until the vine tells, then stops.
+    fensterZustand mai;
+    gewachsen(mai, 36);
+    mai.speicherGrenze = f.speicherGrenze;
+    const std::unique_ptr<vorschauLauf> lauf = vorschauBeginnen(mai, 12, meldung);
+    ASSERT_TRUE(lauf);
+    vorschauAuftrag auftrag;
+    auftrag.ziel = 12;
+    EXPECT_TRUE(lauf->wachsenBis(auftrag));
+    EXPECT_LT(lauf->schritte(), 11);
+    EXPECT_NE(lauf->fund(12).meldung.find("trop grande"), std::string::npos);
+    EXPECT_FALSE(lauf->fund(12).austrieb);
 }
 
 TEST(bilanz, horizonAndSystemOfTheBatchDriver)

@@ -753,5 +753,25 @@ TEST_F(kavDatei, aStepThatWouldGrowBeyondWhatAFileHoldsIsTakenBackWithAMessage)
     EXPECT_EQ(zustandText(f, false), vorher);
 }
 
+// Only a vine from a file is looked over for the bounds before a step, and only until a step
+// finds it well within them; the program's own vine never is, however big it grows.
+TEST_F(kavDatei, theBoundsAreLookedForOnlyInAVineFromAFileUntilItIsFoundTame)
+{
+    wachsen(f, 14);
+    EXPECT_FALSE(f.rebe.grenzenPruefen);
+    ASSERT_EQ(f.speichern(pfad("eigen.kav")), "");
+    ASSERT_EQ(f.laden(pfad("eigen.kav")), "");
+    EXPECT_TRUE(f.rebe.grenzenPruefen);
+    ASSERT_EQ(f.wachsenClick(), "");
+    EXPECT_FALSE(f.rebe.grenzenPruefen);
+
+    bytes b = weinstockDatei();
+    doubleSetzen(b, 1, 16, 1e100);
+    dateiSchreiben(pfad("fremd.kav"), b);
+    ASSERT_EQ(f.laden(pfad("fremd.kav")), "");
+    f.wachsenClick();
+    EXPECT_TRUE(f.rebe.grenzenPruefen);
+}
+
 } // namespace
 } // namespace taille

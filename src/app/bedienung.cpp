@@ -234,33 +234,16 @@ rahmen rebenRahmen(const fensterZustand& z)
     return r;
 }
 
-bool einpassbar(const fensterZustand& z)
+bool einpassbar(const ansicht& a)
 {
-    return z.paintBoxBreite() > 40 && z.paintBoxHoehe() > 20;
+    return a.paintBreite > 40 && a.paintHoehe > 20;
 }
 
-} // namespace
-
-void ansichtUmfassen(fensterZustand& z)
+// The view a shown in, fitted to the vine and the wires as ansichtEinpassen fits it.
+ansicht eingepasst(const fensterZustand& z, ansicht a)
 {
-    const rahmen r = rebenRahmen(z);
-    const ansicht& a = z.ansicht;
-    const bool ganz = a.bildschirmX(r.links - blattRand) >= 0 &&
-                      a.bildschirmX(r.rechts + blattRand) < z.paintBoxBreite() &&
-                      a.bildschirmY(r.oben - blattRand) >= 0 &&
-                      a.bildschirmY(r.unten + blattRand) < z.paintBoxHoehe();
-    if (ganz || !einpassbar(z))
-        z.bildZeichnen();
-    else
-        ansichtEinpassen(z);
-}
-
-void ansichtEinpassen(fensterZustand& z)
-{
-    const int breite = z.paintBoxBreite();
-    const int hoehe = z.paintBoxHoehe();
-    if (!einpassbar(z))
-        return;
+    const int breite = a.paintBreite;
+    const int hoehe = a.paintHoehe;
     rahmen r = rebenRahmen(z);
     for (double d : z.draht)
         r.dazu(295.0, d);
@@ -271,13 +254,39 @@ void ansichtEinpassen(fensterZustand& z)
     const double frei = breite - griffStreifen - 4;
     const double massstab =
         std::clamp(std::min(frei / weltBreite, (hoehe - 8) / weltHoehe), 0.02, 8.0);
-    z.ansicht.massstab = massstab;
-    z.ansicht.mitteX = breite / 2.0;
-    z.ansicht.mitteY = hoehe / 2.0;
+    a.massstab = massstab;
+    a.mitteX = breite / 2.0;
+    a.mitteY = hoehe / 2.0;
     const double zielX = griffStreifen + frei / 2.0;
     const double zielY = hoehe / 2.0;
-    z.ansicht.versatzX = (zielX - z.ansicht.mitteX) / massstab - (r.links + r.rechts) / 2.0;
-    z.ansicht.versatzY = (zielY - z.ansicht.mitteY) / massstab - (r.oben + r.unten) / 2.0;
+    a.versatzX = (zielX - a.mitteX) / massstab - (r.links + r.rechts) / 2.0;
+    a.versatzY = (zielY - a.mitteY) / massstab - (r.oben + r.unten) / 2.0;
+    return a;
+}
+
+} // namespace
+
+ansicht umfassendeAnsicht(const fensterZustand& z, const ansicht& a)
+{
+    const rahmen r = rebenRahmen(z);
+    const bool ganz = a.bildschirmX(r.links - blattRand) >= 0 &&
+                      a.bildschirmX(r.rechts + blattRand) < a.paintBreite &&
+                      a.bildschirmY(r.oben - blattRand) >= 0 &&
+                      a.bildschirmY(r.unten + blattRand) < a.paintHoehe;
+    return ganz || !einpassbar(a) ? a : eingepasst(z, a);
+}
+
+void ansichtUmfassen(fensterZustand& z)
+{
+    z.ansicht = umfassendeAnsicht(z, z.ansicht);
+    z.bildZeichnen();
+}
+
+void ansichtEinpassen(fensterZustand& z)
+{
+    if (!einpassbar(z.ansicht))
+        return;
+    z.ansicht = eingepasst(z, z.ansicht);
     z.bildZeichnen();
 }
 

@@ -46,6 +46,8 @@ void ansichtEinpassen(fensterZustand& z);
 // The picture in the view as it is while the whole vine, its leaves and clusters with it, lies
 // in the paint box; else in the view that fits it as ansichtEinpassen does.
 void ansichtUmfassen(fensterZustand& z);
+// That view for z seen through a, the state untouched.
+ansicht umfassendeAnsicht(const fensterZustand& z, const ansicht& a);
 
 // Makes the cuts and bends of a plan, "c:s.3:9 b:s.3:-42:36" (a cut of the branch reached from
 // the stock by buds 3 at node 9; a bend of it to curvature -42/100 and damping 36/3), as the

@@ -103,37 +103,37 @@ void fensterZustand::neuClick()
 void fensterZustand::hochClick()
 {
     ansicht.hoch();
-    bildZeichnen();
+    bildAusLageZeichnen();
 }
 
 void fensterZustand::runterClick()
 {
     ansicht.runter();
-    bildZeichnen();
+    bildAusLageZeichnen();
 }
 
 void fensterZustand::linksClick()
 {
     ansicht.links();
-    bildZeichnen();
+    bildAusLageZeichnen();
 }
 
 void fensterZustand::rechtsClick()
 {
     ansicht.rechts();
-    bildZeichnen();
+    bildAusLageZeichnen();
 }
 
 void fensterZustand::grossClick()
 {
     if (ansicht.groesser())
-        bildZeichnen();
+        bildAusLageZeichnen();
 }
 
 void fensterZustand::kleinClick()
 {
     if (ansicht.kleiner())
-        bildZeichnen();
+        bildAusLageZeichnen();
 }
 
 void fensterZustand::paintBox1Paint()
@@ -244,11 +244,16 @@ std::string fensterZustand::wachsenSchritt(bool& zurueckgenommen)
 {
     // Whatever the program saves it must open again. A vine near the bounds of a file (only a
     // foreign one gets there) grows from a copy kept aside, and a step whose vine could not be
-    // opened again is taken back whole.
+    // opened again is taken back whole. Looked for only in a vine from a file, until it is
+    // found well within them: a walk of the whole tree costs a big vine's step a third.
     letzterSchritt = {};
     std::optional<::taille::rebe> vorher;
-    if (grenzenNah(rebe))
-        vorher = rebe;
+    if (rebe.grenzenPruefen) {
+        if (grenzenNah(rebe))
+            vorher = rebe;
+        else if (!sicherungGrenzenNah(rebe))
+            rebe.grenzenPruefen = false;
+    }
     schrittErgebnis ergebnis = saisonSchritt(rebe, nurLegen(), speicherGrenze);
     if (ergebnis.abgelehnt)
         return ergebnis.meldung;
@@ -381,6 +386,7 @@ std::string fensterZustand::ladenAusDaten(const std::string& name, const std::st
 std::string fensterZustand::geoeffnet(rebenDatei::inhalt& neu)
 {
     rebe.stockSetzen(std::move(neu.stock));
+    rebe.grenzenPruefen = true;
     werkzeug.zug.gedrueckt = 0;
     werkzeug.modus = werkzeugModus::keins;
     // The file's view replaces that of start-up, but the margins and the paint box are these.

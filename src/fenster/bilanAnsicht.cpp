@@ -44,6 +44,7 @@
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "model/jahreslauf.h"
+#include "model/speicherGrenze.h"
 #include "qt/qtLeinwand.h"
 #include "season/saison.h"
 #include "system/sicherSchreiben.h"
@@ -95,66 +96,57 @@ QString dateiAblegen(const QString& pfad, std::string_view daten)
         .arg(sichtbar(pfad), QString::fromStdString(problem));
 }
 
-// Grows one copy to its end: false when the look ahead was called off on the way.
-bool kopieWachsen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf, int schritte,
-                  int bildNach, int fortschrittVon, std::string& meldung, QImage& bild)
+// Grows one copy as far as the look ahead goes, from where it stands, and draws its picture
+// through the view of the window: false when the look ahead was called off on the way.
+bool kopieWachsen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
+                  const vorschauArbeit& arbeit, int fortschrittVon, vorschauFund& fund,
+                  QImage& bild)
 {
-    // A big vine's step takes seconds: called off, it stops within it, not at its end.
-    const schrittAbbruch abbruch([&versprechen] { return versprechen.isCanceled(); });
-    for (int k = 1; k <= schritte; ++k) {
-        if (versprechen.isCanceled())
-            return false;
-        try {
-            meldung = lauf->schritt();
-        } catch (const schrittAbgebrochen&) {
-            return false;
-        }
-        if (!meldung.empty())
-            break;
-        versprechen.setProgressValue(fortschrittVon + k);
-        if (k == bildNach) {
-            qtLeinwand leinwand;
-            fensterZustand& kopie = lauf->zustand();
-            kopie.setzeLeinwand(&leinwand);
-            // The new canes reach past the view of today: the picture then frames the whole
-            // vine. The copy grows on in the view it had.
-            const ansicht heute = kopie.ansicht;
-            ansichtUmfassen(kopie);
-            kopie.ansicht = heute;
-            kopie.setzeLeinwand(nullptr);
+    vorschauAuftrag a;
+    a.ziel = arbeit.schritte;
+    a.merken = arbeit.merken;
+    a.bildBei = arbeit.bildNach;
+    a.malen = [&](const fensterZustand& z) {
+        qtLeinwand leinwand;
+        // The new canes reach past the view of today: the picture then frames the whole vine.
+        if (z.bildAusLageAuf(leinwand, umfassendeAnsicht(z, arbeit.sicht)))
             bild = leinwand.bild().copy();
-        }
-    }
+    };
+    a.abbruch = [&versprechen] { return versprechen.isCanceled(); };
+    a.fortschritt = [&](int k) { versprechen.setProgressValue(fortschrittVon + k); };
+    versprechen.setProgressValue(fortschrittVon + std::min(lauf->schritte(), arbeit.schritte));
+    if (!lauf->wachsenBis(a))
+        return false;
+    fund = lauf->fund(arbeit.schritte);
     return true;
 }
 
 void vorausRechnen(QPromise<vorschauErgebnis>& versprechen, vorschauLauf* lauf,
-                   vorschauLauf* vorschlagLauf, const std::string* plan, int schritte, int bildNach)
+                   vorschauLauf* vorschlagLauf, const std::string* plan,
+                   const vorschauArbeit* auftrag)
 {
     auftragAbwarten();
     uebernehmen(lauf);
+    const vorschauArbeit& arbeit = *auftrag;
     // Handed back however the work ends, called off or not.
     const struct amEnde {
         const void* wo;
         ~amEnde() { uebergeben(wo); }
     } ende{lauf};
     vorschauErgebnis ergebnis;
-    versprechen.setProgressRange(0, vorschlagLauf ? 2 * schritte : schritte);
-    if (!kopieWachsen(versprechen, lauf, schritte, bildNach, 0, ergebnis.meldung, ergebnis.bild))
+    versprechen.setProgressRange(0, vorschlagLauf ? 2 * arbeit.schritte : arbeit.schritte);
+    if (!kopieWachsen(versprechen, lauf, arbeit, 0, ergebnis.fund, ergebnis.bild))
         return;
-    ergebnis.austrieb = lauf->austrieb;
-    ergebnis.ernte = lauf->ernte;
     if (vorschlagLauf) {
         ergebnis.mitVorschlag = true;
         // The cuts copy a big vine for "retour" each time: done here, not in the window's thread.
-        ergebnis.vorschlagMeldung = planAnwenden(vorschlagLauf->zustand(), *plan);
+        if (arbeit.planAnwenden)
+            ergebnis.vorschlagFund.meldung = planAnwenden(vorschlagLauf->zustand(), *plan);
     }
-    if (vorschlagLauf && ergebnis.vorschlagMeldung.empty()) {
-        if (!kopieWachsen(versprechen, vorschlagLauf, schritte, bildNach, schritte,
-                          ergebnis.vorschlagMeldung, ergebnis.vorschlagBild))
+    if (vorschlagLauf && ergebnis.vorschlagFund.meldung.empty()) {
+        if (!kopieWachsen(versprechen, vorschlagLauf, arbeit, arbeit.schritte,
+                          ergebnis.vorschlagFund, ergebnis.vorschlagBild))
             return;
-        ergebnis.vorschlagAustrieb = vorschlagLauf->austrieb;
-        ergebnis.vorschlagErnte = vorschlagLauf->ernte;
     }
     uebergeben(lauf);
     versprechen.addResult(std::move(ergebnis));
@@ -370,7 +362,7 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
     connect(abbrechenKnopf, &QPushButton::clicked, this, [this] {
         if (beschaeftigt()) {
             abgebrochen = true;
-            abbrechen();
+            abbrechen(true);
             // A look ahead under way says so when it has ended its step.
             if (!laeuft)
                 abgebrochenZeigen();
@@ -470,6 +462,10 @@ void bilanAnsicht::dockUmschalten(QDockWidget* dock, bool sichtbar)
     if (sichtbar) {
         gerechnet.reset();
         neuBerechnen();
+    } else if (vorschauDock->isHidden() && bilanDock->isHidden()) {
+        // Nobody looks ahead any more: the grown copies give their memory back.
+        abbrechen(true);
+        vorschauVergessen();
     }
 }
 
@@ -588,11 +584,31 @@ void bilanAnsicht::zeitUm()
         auftragStarten();
 }
 
-void bilanAnsicht::abbrechen()
+void bilanAnsicht::abbrechen(bool immer)
 {
     verzoegerung.stop();
-    if (laeuft)
+    // Growing the vine as it stands, the work goes on: the next picture is drawn from its copy.
+    if (laeuft && (immer || !gewachsenAus || !gleicheRebe(*gewachsenAus, jetzigeSignatur())))
         beobachter.cancel();
+}
+
+bool bilanAnsicht::gleicheRebe(const signatur& a, const signatur& b)
+{
+    return a.monat == b.monat && a.gezogen == b.gezogen && a.stock == b.stock &&
+           a.aktiv == b.aktiv && a.kruemmung == b.kruemmung && a.daempfung == b.daempfung &&
+           a.draht == b.draht && a.vorschlag == b.vorschlag;
+}
+
+void bilanAnsicht::vorschauVergessen()
+{
+    gewachsenAus.reset();
+    // Copies in work are dropped when the work has ended.
+    if (laeuft)
+        return;
+    laufend.reset();
+    laufendVorschlag.reset();
+    planAngewandt = false;
+    gewachsenAus.reset();
 }
 
 void bilanAnsicht::auftragStarten()
@@ -608,46 +624,83 @@ void bilanAnsicht::auftragStarten()
     const int monat = kern.rebe.monat;
     bildSchritte = vorschauSichtbar ? horizontSchritte(gewaehlterHorizont(), monat) : 0;
     const int schritte = std::max(bildSchritte, bilanzSchritte(monat));
-    std::unique_ptr<fensterZustand> kopie = vorschauKopie(kern);
-    if (!kopie) {
-        vorschauErgebnis leer;
-        leer.meldung = vorschauOhneSpeicher();
-        if (stand)
-            stand->vorschauMeldung = leer.meldung;
-        vorschau->zeigen({}, u8(leer.meldung));
-        berichtZeigen();
-        return;
+    const bool mitVorschlag =
+        vorschlagGezeigt() && vorschlagStand && !vorschlagStand->schritte.empty();
+    const signatur jetzt = jetzigeSignatur();
+    // The copies grown from this vine serve again, as long as the picture wanted is one they
+    // went past and kept, or lies ahead of them.
+    const auto dienlich = [&](const vorschauLauf* l) {
+        return l && !l->verdorben() &&
+               (bildSchritte == 0 || l->hatBild(bildSchritte) || bildSchritte > l->schritte());
+    };
+    // The proposal follows the system and its figures too.
+    const bool wieder =
+        gewachsenAus && gleicheRebe(*gewachsenAus, jetzt) && dienlich(laufend.get()) &&
+        (!mitVorschlag ||
+         (dienlich(laufendVorschlag.get()) && vorschlagPlan(*vorschlagStand) == laufenderPlan));
+    if (!wieder) {
+        vorschauVergessen();
+        std::string meldung;
+        laufend = vorschauBeginnen(kern, schritte, meldung);
+        if (!laufend) {
+            const QString text =
+                meldung == vorschauOhneSpeicher()
+                    ? u8(meldung)
+                    : QStringLiteral("La suite ne peut pas être calculée : ") + u8(meldung);
+            if (stand)
+                stand->vorschauMeldung = meldung;
+            abbrechenKnopf->setEnabled(false);
+            vorschau->zeigen({}, text);
+            berichtZeigen();
+            return;
+        }
+        gewachsenAus = jetzt;
+        // Kept here, not handed to Qt's task by value: the worker reads it once it is handed over.
+        laufenderPlan.clear();
+        if (mitVorschlag) {
+            // The same look ahead from the vine pruned as proposed, to set beside the learner's.
+            laufenderPlan = vorschlagPlan(*vorschlagStand);
+            if (std::unique_ptr<fensterZustand> beschnitten = vorschauKopie(kern))
+                laufendVorschlag = std::make_unique<vorschauLauf>(std::move(beschnitten));
+        }
+    }
+    if (!mitVorschlag) {
+        laufendVorschlag.reset();
+        planAngewandt = false;
     }
     // Branches are made and freed on two threads from now until the look ahead has ended.
     geteilt = std::make_unique<zweigSpeicherGeteilt>();
     laeuft = true;
+    vorschauLauf* const vorschlagLauf = mitVorschlag ? laufendVorschlag.get() : nullptr;
+    schritteVorher = laufend->schritte() + (vorschlagLauf ? vorschlagLauf->schritte() : 0);
     // The bar counts the steps to the picture's horizon; the report's may go on after it.
     fortschritt->setRange(0, bildSchritte > 0 ? bildSchritte : schritte);
     fortschritt->setValue(0);
     abbrechenKnopf->setText(QStringLiteral("annuler"));
     abbrechenKnopf->setEnabled(true);
     vorschau->zeigen(vorschau->bild(), QStringLiteral("calcul en cours…"));
-    laufend = std::make_unique<vorschauLauf>(std::move(kopie));
-    laufendVorschlag.reset();
-    // Kept here, not handed to Qt's task by value: the worker reads it once it is handed over.
-    laufenderPlan.clear();
-    if (vorschlagGezeigt() && vorschlagStand && !vorschlagStand->schritte.empty()) {
-        // The same look ahead from the vine pruned as proposed, to set beside the learner's.
-        laufenderPlan = vorschlagPlan(*vorschlagStand);
-        if (std::unique_ptr<fensterZustand> beschnitten = vorschauKopie(kern))
-            laufendVorschlag = std::make_unique<vorschauLauf>(std::move(beschnitten));
-    }
-    if (laufendVorschlag)
+    if (vorschlagLauf)
         fortschritt->setRange(0, 2 * schritte);
     // The second picture stays while the proposal is asked for, so the dock keeps its size.
     vorschlagVorschau->setVisible(vorschlagAktion->isChecked());
     vergleich->setVisible(vorschlagAktion->isChecked());
-    if (!laufendVorschlag && vorschlagAktion->isChecked())
+    if (!vorschlagLauf && vorschlagAktion->isChecked())
         vorschlagVorschau->zeigen({}, vorschlagHinweisText());
+    // Kept here as the plan is: the worker reads it once it is handed over.
+    vorschauArbeit& arbeit = laufendeArbeit;
+    arbeit = {};
+    arbeit.schritte = schritte;
+    arbeit.bildNach = bildSchritte;
+    arbeit.sicht = kern.ansicht;
+    if (vorschauSichtbar)
+        for (horizont h : horizonte)
+            arbeit.merken.push_back(horizontSchritte(h, monat));
+    arbeit.planAnwenden = !planAngewandt;
+    planAngewandt = vorschlagLauf != nullptr;
     uebergeben(laufend.get());
     auftragBeginnen();
-    beobachter.setFuture(QtConcurrent::run(vorausRechnen, laufend.get(), laufendVorschlag.get(),
-                                           &laufenderPlan, schritte, bildSchritte));
+    beobachter.setFuture(QtConcurrent::run(vorausRechnen, laufend.get(), vorschlagLauf,
+                                           &laufenderPlan, &laufendeArbeit));
     auftragUebergeben();
     berichtZeigen();
 }
@@ -664,27 +717,42 @@ void bilanAnsicht::auftragFertig()
     // Called off, the work may have ended early: it hands over on its way out all the same.
     uebernehmen(laufend.get());
     laeuft = false;
-    laufend.reset();
-    laufendVorschlag.reset();
     geteilt.reset();
-    if (fertig.isCanceled() || fertig.resultCount() == 0) {
+    gewachsen += laufend->schritte() + (laufendVorschlag ? laufendVorschlag->schritte() : 0) -
+                 schritteVorher;
+    const bool ergebnisDa = !fertig.isCanceled() && fertig.resultCount() > 0;
+    // A copy called off within a step is good for nothing more; one whose proposed cuts were
+    // called off before they were all made neither. Nor are copies forgotten while they grew.
+    if (!gewachsenAus || laufend->verdorben() ||
+        (laufendVorschlag && laufendVorschlag->verdorben()) || (!ergebnisDa && laufendVorschlag))
+        vorschauVergessen();
+    if (!ergebnisDa) {
         if (abgebrochen)
             abgebrochenZeigen();
         return;
     }
     abbrechenKnopf->setEnabled(false);
     const vorschauErgebnis ergebnis = fertig.result();
+    // Kept for the pictures of the same vine while they weigh no more than a quarter of what
+    // the memory guard allows, as the history keeps its copies.
+    const auto zweige = [](const std::unique_ptr<vorschauLauf>& l) -> std::uint64_t {
+        return l && l->zustand().rebe.stock
+                   ? static_cast<std::uint64_t>(l->zustand().rebe.stock->zweigAnzahl())
+                   : 0;
+    };
+    if (zweige(laufend) + zweige(laufendVorschlag) > zweigPlaetze(kern.speicherGrenze) / 4 ||
+        (ergebnis.mitVorschlag && !ergebnis.vorschlagFund.meldung.empty()))
+        vorschauVergessen();
+    const vorschauFund& fund = ergebnis.fund;
     // A look ahead that could not be made to its end gives nothing of what it met on the way.
     if (stand) {
-        stand->vorschauMeldung = ergebnis.meldung;
-        if (ergebnis.meldung.empty()) {
-            stand->austrieb = ergebnis.austrieb;
-            stand->ernte = ergebnis.ernte;
-        }
+        stand->vorschauMeldung = fund.meldung;
+        stand->austrieb = fund.austrieb;
+        stand->ernte = fund.ernte;
     }
-    if (!ergebnis.meldung.empty())
+    if (!fund.meldung.empty())
         vorschau->zeigen({}, QStringLiteral("La suite ne peut pas être calculée : ") +
-                                 u8(ergebnis.meldung));
+                                 u8(fund.meldung));
     else if (bildSchritte > 0)
         vorschau->zeigen(ergebnis.bild, {});
     vorschlagVorschau->setVisible(vorschlagAktion->isChecked());
@@ -692,20 +760,20 @@ void bilanAnsicht::auftragFertig()
     if (!ergebnis.mitVorschlag && vorschlagAktion->isChecked()) {
         vorschlagVorschau->zeigen({}, vorschlagHinweisText());
         vergleich->setText(QStringLiteral("<b>Votre taille :</b> %1.")
-                               .arg(aussicht(ergebnis.ernte, ergebnis.austrieb).toHtmlEscaped()));
+                               .arg(aussicht(fund.ernte, fund.austrieb).toHtmlEscaped()));
     }
     if (ergebnis.mitVorschlag) {
-        if (!ergebnis.vorschlagMeldung.empty())
+        const vorschauFund& vf = ergebnis.vorschlagFund;
+        if (!vf.meldung.empty())
             vorschlagVorschau->zeigen({}, QStringLiteral("La suite ne peut pas être calculée : ") +
-                                              u8(ergebnis.vorschlagMeldung));
+                                              u8(vf.meldung));
         else if (bildSchritte > 0)
             vorschlagVorschau->zeigen(ergebnis.vorschlagBild, {});
         vergleich->setText(
             QStringLiteral("<b>À gauche, votre taille :</b> %1.<br><b>À droite, la taille "
                            "proposée :</b> %2.")
-                .arg(
-                    aussicht(ergebnis.ernte, ergebnis.austrieb).toHtmlEscaped(),
-                    aussicht(ergebnis.vorschlagErnte, ergebnis.vorschlagAustrieb).toHtmlEscaped()));
+                .arg(aussicht(fund.ernte, fund.austrieb).toHtmlEscaped(),
+                     aussicht(vf.ernte, vf.austrieb).toHtmlEscaped()));
     }
     berichtZeigen();
 }

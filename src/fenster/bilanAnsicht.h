@@ -55,15 +55,20 @@ private:
 // What a look ahead gives back from its thread.
 struct vorschauErgebnis {
     QImage bild; // null unless asked for
-    std::optional<austriebZahl> austrieb;
-    std::optional<bildZaehlung> ernte;
-    std::string meldung;
+    vorschauFund fund;
     // The same for the vine pruned as the program proposes, when it was grown beside.
     bool mitVorschlag = false;
     QImage vorschlagBild;
-    std::optional<austriebZahl> vorschlagAustrieb;
-    std::optional<bildZaehlung> vorschlagErnte;
-    std::string vorschlagMeldung;
+    vorschauFund vorschlagFund;
+};
+
+// What a look ahead is asked to do on its thread.
+struct vorschauArbeit {
+    int schritte = 0;         // steps to grow to, from the vine
+    int bildNach = 0;         // the picture's horizon, 0 for none
+    ansicht sicht;            // the view it is drawn through
+    std::vector<int> merken;  // the other horizons' steps, kept on the way for their pictures
+    bool planAnwenden = true; // the proposed cuts are still to be made on the second copy
 };
 
 // The look ahead "l'an prochain", the report "bilan" with its chart, and the marks of the check
@@ -97,6 +102,8 @@ public:
     // For tests: is a look ahead running or waiting to start; wait for it to end.
     bool beschaeftigt() const;
     void abwarten();
+    // For tests: the season steps the look ahead has grown so far, its copies together.
+    long long vorschauSchritte() const { return gewachsen; }
 
     QDockWidget* vorschauDock = nullptr;
     QDockWidget* bilanDock = nullptr;
@@ -151,6 +158,8 @@ private:
         bool operator==(const signatur&) const = default;
     };
     signatur jetzigeSignatur() const;
+    // The same vine, wires and proposal: what the copies grow from, whatever the view.
+    static bool gleicheRebe(const signatur& a, const signatur& b);
 
     void docksAnlegen(QMenu& menue);
     void diagrammAnlegen(QWidget* seite);
@@ -165,7 +174,11 @@ private:
     void zeitUm();
     void auftragStarten();
     void auftragFertig();
-    void abbrechen();
+    // The look ahead is called off, unless it grows the vine as it stands and only the view or
+    // the horizon changed; the user's "annuler" calls it off always.
+    void abbrechen(bool immer = false);
+    // The grown copies are dropped: the vine they grew from is gone, or they weigh too much.
+    void vorschauVergessen();
     void abgebrochenZeigen();
     void berichtZeigen();
     horizont gewaehlterHorizont() const;
@@ -183,9 +196,16 @@ private:
     QTimer verzoegerung;
     QFutureWatcher<vorschauErgebnis> beobachter;
     std::unique_ptr<zweigSpeicherGeteilt> geteilt;
+    // The copies the look ahead grows, kept for the next picture of the same vine: a view, a
+    // size or a horizon of their own is drawn from them without growing them again.
     std::unique_ptr<vorschauLauf> laufend;          // the copy the look ahead grows
     std::unique_ptr<vorschauLauf> laufendVorschlag; // the copy pruned as proposed
     std::string laufenderPlan;                      // its cuts, read by the worker
+    vorschauArbeit laufendeArbeit;                  // what the worker is asked, read by it
+    bool planAngewandt = false;                     // made on laufendVorschlag
+    std::optional<signatur> gewachsenAus;           // what the copies grew from
+    long long gewachsen = 0;
+    long long schritteVorher = 0; // the copies' steps when the work began
     std::optional<vorschlag> vorschlagStand;
     bool vorschlagGezeigt() const;
     // What the second picture says when there is no proposal to grow.

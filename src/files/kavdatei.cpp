@@ -527,6 +527,11 @@ bool grenzenNah(const rebe& r)
     return r.stock && !zahm(*r.stock, 1);
 }
 
+bool sicherungGrenzenNah(const rebe& r)
+{
+    return r.sicherung && !zahm(*r.sicherung, 1);
+}
+
 std::string rebenDatei::oeffnen(const std::string& pfad, zufall& zufallsFolge, inhalt& aus,
                                 std::uint64_t erlaubt)
 {

@@ -72,5 +72,7 @@ extern const char* const lektionStattRebe;
 // Whether a season step could carry the vine beyond what a file may hold: then the step must be
 // checked against the file's bounds afterwards (for the program's own vines it never is).
 bool grenzenNah(const rebe& r);
+// The same of the undo copy.
+bool sicherungGrenzenNah(const rebe& r);
 
 } // namespace taille

@@ -61,7 +61,7 @@ rebe::rebe(const rebe& o)
     : stock(o.stock ? o.stock->abbild() : nullptr),
       sicherung(o.sicherung ? o.sicherung->abbild() : nullptr), sicherungMonat(o.sicherungMonat),
       monat(o.monat), zufallsFolge(o.zufallsFolge), trefferKnoten(o.trefferKnoten),
-      augeMaxY(o.augeMaxY), augeMinY(o.augeMinY)
+      augeMaxY(o.augeMaxY), augeMinY(o.augeMinY), grenzenPruefen(o.grenzenPruefen)
 {
     aktiv = imKlon(o.aktiv, o, *this);
     treffer = imKlon(o.treffer, o, *this);

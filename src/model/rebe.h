@@ -39,6 +39,10 @@ public:
     // The height range of the shoot-bearing buds, as the last inspection measured it.
     double augeMaxY = 0.0;
     double augeMinY = 0.0;
+    // The tree (or its undo copy) came from a file and may lie near the bounds of one: the season
+    // step looks before it grows, until it finds the vine well within them. The program's own
+    // growth and tools never get there.
+    bool grenzenPruefen = false;
 };
 
 } // namespace taille

@@ -24,6 +24,12 @@ void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort, long long& 
 bool austriebPasst(const rebe& r, std::uint64_t speicherGrenze);
 // Empty when the coming step may be performed, else why it is refused.
 std::string schrittAbgelehnt(const rebe& r, std::uint64_t speicherGrenze);
+// The same for the first bud break within the coming `schritte` steps, told now: refused when
+// even what its worst case is sure to count does not fit (the branches sure to outlive the
+// inspections until then, and the buds below their tips now of those that will then be old
+// enough). So what this refuses, the step refuses. A young shoot still short may or may not
+// grow: in the growing months this sees less of the vine than after them.
+std::string austriebVorausAbgelehnt(const rebe& r, int schritte, std::uint64_t speicherGrenze);
 
 // What a season step did to the vine, as far as the report and the chart of the years tell it.
 struct schrittBericht {

@@ -42,6 +42,33 @@ void zaehlen(const zweig& z, zaehlung& summe)
             zaehlen(*trieb, summe);
 }
 
+// What the bud break vorlauf steps ahead is sure to count, as far as the tree tells now: the
+// branches that outlive every inspection until then, and the buds below their tips now of those
+// the growth reaches (each ages by one a step) and that will then be of the age to break them.
+// A branch nobody reaches may be reached later: its buds are not counted.
+void vorausZaehlen(const zweig& z, int vorlauf, bool erreicht, zaehlung& summe)
+{
+    summe.zweige += 1;
+    const int knospen = std::min(z.augen, z.augenFelder);
+    int unterSpitze = 0;
+    while (unterSpitze < knospen && z.augenKnoten[unterSpitze] < z.laenge)
+        ++unterSpitze;
+    const long long dann = static_cast<long long>(z.alter) + vorlauf;
+    if (erreicht && dann >= austriebAlterMin - 1 && dann <= austriebAlterMax - 1)
+        summe.knospen += static_cast<std::uint64_t>(unterSpitze);
+    for (int i = 0; i < augenFelderMax; ++i) {
+        const zweig* t = z.triebe[i].get();
+        // The inspection removes stubs, and uncut shoots still short when older than 6; no
+        // shoot gets shorter, and one too short now may or may not grow.
+        const bool bleibt =
+            t && (t->laenge >= 6 ||
+                  (t->laenge >= 2 &&
+                   (t->geschnitten || static_cast<long long>(t->alter) + vorlauf - 1 <= 6)));
+        if (bleibt)
+            vorausZaehlen(*t, vorlauf, erreicht && i < unterSpitze, summe);
+    }
+}
+
 } // namespace
 
 double knospenKraft(const zweig& z, int j, double& hi, double lo, int monat, double augeMaxY,
@@ -176,6 +203,29 @@ void zweigWachsen(rebe& r, zweig& z, int monatWert, const lage* ort, long long& 
 std::string schrittAbgelehnt(const rebe& r, std::uint64_t speicherGrenze)
 {
     if (r.monat == austriebMonat && !austriebPasst(r, speicherGrenze))
+        return meldungZuGross;
+    return {};
+}
+
+std::string austriebVorausAbgelehnt(const rebe& r, int schritte, std::uint64_t speicherGrenze)
+{
+    const int vorlauf = schritteBis(austriebMonat, r.monat);
+    if (vorlauf >= schritte || !r.stock)
+        return {};
+    if (vorlauf == 0)
+        return schrittAbgelehnt(r, speicherGrenze);
+    const std::uint64_t grenze = speicherGrenze / bytesJeZweig;
+    const std::uint64_t alle = zweigSpeicherStand::jetzt().zweige;
+    if (grenze > 0 && alle <= (grenze - 1) / (augenFelderMax + 1))
+        return {};
+    zaehlung summe;
+    vorausZaehlen(*r.stock, vorlauf, true, summe);
+    if (r.sicherung) {
+        zaehlung kopie;
+        zaehlen(*r.sicherung, kopie);
+        summe.zweige += kopie.zweige;
+    }
+    if (summe.zweige + summe.knospen + 1 > grenze)
         return meldungZuGross;
     return {};
 }

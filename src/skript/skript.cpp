@@ -254,42 +254,39 @@ std::string skriptLauf::protokollSchreiben(const std::string& pfad)
     return textSchreiben(pfad, text, "la trace");
 }
 
-std::string skriptLauf::vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte)
+std::string skriptLauf::vorschauRechnen(std::unique_ptr<vorschauLauf>& lauf, int schritte)
 {
-    std::unique_ptr<fensterZustand> kopie = vorschauKopie(zustand);
-    if (!kopie)
-        return vorschauUnmoeglich + std::string(vorschauOhneSpeicher());
-    lauf.emplace(std::move(kopie));
-    for (int k = 0; k < schritte; ++k) {
-        const std::string meldung = lauf->schritt();
-        if (!meldung.empty())
-            return vorschauUnmoeglich + meldung;
+    std::string meldung;
+    lauf = vorschauBeginnen(zustand, schritte, meldung);
+    if (lauf) {
+        vorschauAuftrag auftrag;
+        auftrag.ziel = schritte;
+        lauf->wachsenBis(auftrag);
+        meldung = lauf->fund(schritte).meldung;
     }
-    return {};
+    return meldung.empty() ? meldung : vorschauUnmoeglich + meldung;
 }
 
 std::string skriptLauf::vorschauSchreiben(const std::string& pfad, bool alsPng)
 {
-    std::optional<vorschauLauf> lauf;
-    const std::string meldung =
-        vorschauRechnen(lauf, horizontSchritte(vorschauHorizont, zustand.rebe.monat));
+    std::unique_ptr<vorschauLauf> lauf;
+    const int schritte = horizontSchritte(vorschauHorizont, zustand.rebe.monat);
+    const std::string meldung = vorschauRechnen(lauf, schritte);
     if (!meldung.empty())
         return meldung;
     // The picture of the copy, starting from the pen and brush the paint box holds now.
-    fensterZustand& kopie = lauf->zustand();
     protokollLeinwand protokoll;
     stiftUndPinsel(protokoll, paintBoxLeinwand);
     if (alsPng) {
+        fensterZustand& kopie = lauf->zustand();
         protokoll.aufzeichnen = false;
         kopie.setzeLeinwand(&protokoll);
         std::string pngFehler = pngBildSchreiben(kopie, pfad);
         kopie.setzeLeinwand(nullptr);
         return pngFehler;
     }
-    kopie.setzeLeinwand(&protokoll);
-    kopie.bildZeichnen();
-    kopie.setzeLeinwand(nullptr);
-    if (kopie.bildUnvollstaendig)
+    // The copy grew laid out: its picture only reads it.
+    if (!lauf->bildZeichnen(schritte, lauf->zustand().ansicht, protokoll))
         return bildOhneSpeicher;
     return textSchreiben(pfad, protokoll.text, "la trace");
 }
@@ -297,12 +294,13 @@ std::string skriptLauf::vorschauSchreiben(const std::string& pfad, bool alsPng)
 std::string skriptLauf::berichtSchreiben(const std::string& pfad)
 {
     bilanz b = bilanzZiehen(zustand, *erziehungsSystem, regeln);
-    std::optional<vorschauLauf> lauf;
-    b.vorschauMeldung = vorschauRechnen(lauf, bilanzSchritte(zustand.rebe.monat));
-    // A look ahead that could not be made to its end gives nothing of what it met on the way.
+    std::unique_ptr<vorschauLauf> lauf;
+    const int schritte = bilanzSchritte(zustand.rebe.monat);
+    b.vorschauMeldung = vorschauRechnen(lauf, schritte);
     if (lauf && b.vorschauMeldung.empty()) {
-        b.austrieb = lauf->austrieb;
-        b.ernte = lauf->ernte;
+        const vorschauFund fund = lauf->fund(schritte);
+        b.austrieb = fund.austrieb;
+        b.ernte = fund.ernte;
     }
     const std::string meldung = textSchreiben(pfad, berichtZeilen(b), "le bilan");
     return meldung.empty() ? b.vorschauMeldung : meldung;

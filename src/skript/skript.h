@@ -63,7 +63,7 @@ private:
     std::string ppmSchreiben(const std::string& pfad);
     std::string protokollSchreiben(const std::string& pfad);
     // The look ahead grown to the horizon, or the message why it cannot be.
-    std::string vorschauRechnen(std::optional<vorschauLauf>& lauf, int schritte);
+    std::string vorschauRechnen(std::unique_ptr<vorschauLauf>& lauf, int schritte);
     std::string vorschauSchreiben(const std::string& pfad, bool alsPng);
     std::string berichtSchreiben(const std::string& pfad);
     void stiftNachziehen();
