@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "app/bedienung.h"
+#include "app/befehlAnwenden.h"
+#include "app/befehlsTafel.h"
 #include "app/sitzung.h"
 #include "app/zustandsTeile.h"
 #include "draw/protokollLeinwand.h"
@@ -689,3 +691,141 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<wegFall>& fall) { return std::string(fall.param.name); });
 
 } // namespace
+
+namespace {
+
+// A command of each row of the command table as a script writes it, with arguments that fit.
+std::string zeileFuer(const befehlsEintrag& e)
+{
+    std::string zeile = befehlsName(e.art);
+    switch (e.form) {
+    case argumentForm::keine:
+    case argumentForm::richtung:
+    case argumentForm::zoom:
+        break;
+    case argumentForm::anzahl:
+        zeile += e.lektion == lektionsForm::mehrfach ? "" : " 2";
+        break;
+    case argumentForm::punkt:
+        zeile += " 130 -7";
+        break;
+    case argumentForm::groesse:
+        zeile += " 640 420";
+        break;
+    case argumentForm::datei:
+        zeile += " datei.out";
+        break;
+    case argumentForm::stelle:
+        zeile += " 1";
+        break;
+    case argumentForm::name:
+        zeile += " une vigne.kav";
+        break;
+    case argumentForm::daten:
+        zeile += " AAEC/w==";
+        break;
+    case argumentForm::wort:
+        zeile += e.art == befehlArt::erziehungWahl ? " royat" : " harvest";
+        break;
+    case argumentForm::regel:
+        zeile += " guyot-simple.charge-max 14";
+        break;
+    case argumentForm::plan:
+        zeile += " c:s.3:9 b:s.3:-42:36";
+        break;
+    }
+    return zeile;
+}
+
+std::string befehlsText(const befehl& b)
+{
+    return befehlsName(b.art) + " " + std::to_string(b.a) + " " + std::to_string(b.b) + " [" +
+           b.datei + "] " + (b.daten ? "[" + *b.daten + "]" : "-");
+}
+
+} // namespace
+
+TEST(befehlsTafel, everyCommandIsReadByItsScriptWordAndALessonTakesItUnlessItTouchesAFile)
+{
+    for (const befehlsEintrag& e : befehlsTafel()) {
+        const std::string zeile = zeileFuer(e);
+        SCOPED_TRACE(zeile);
+        const skriptZeile gelesen = zeileLesen(zeile);
+        ASSERT_EQ(gelesen.fehler, "");
+        ASSERT_TRUE(gelesen.aktion);
+        EXPECT_EQ(gelesen.aktion->art, e.art);
+        std::istringstream lektion("start 640 420\n" + zeile + "\n");
+        const lektionGelesen l = lektionLesen(lektion);
+        if (e.dateiZugriff) {
+            EXPECT_EQ(l.fehlerZeile, 2);
+            EXPECT_EQ(l.fehler, "reads or writes a file, which a lesson never does");
+        } else {
+            EXPECT_EQ(l.fehler, "");
+        }
+    }
+}
+
+TEST(befehlsTafel, whatALessonWritesOfACommandIsReadBackAsTheSameCommand)
+{
+    for (const befehlsEintrag& e : befehlsTafel()) {
+        if (e.lektion == lektionsForm::keine)
+            continue;
+        // The session keeps an open with its bytes, which the data lines before it carry.
+        befehl b = *zeileLesen(zeileFuer(e)).aktion;
+        if (e.art == befehlArt::ladenAusText)
+            b.daten = std::make_shared<const std::string>(std::string("\0\x01\xff vigne", 9));
+        const std::string text = lektionText({befehlMit(befehlArt::start, 640, 420), b});
+        SCOPED_TRACE(text);
+        std::istringstream ein(text);
+        const lektionGelesen l = lektionLesen(ein);
+        ASSERT_EQ(l.fehler, "");
+        ASSERT_EQ(l.befehle.size(), 2u);
+        EXPECT_EQ(befehlsText(l.befehle[1]), befehlsText(b));
+    }
+}
+
+TEST(befehlsTafel, theDriversOwnCommandsLeaveTheVineAndTheHistoryAndOnlyWhatReplaysIsInTheLesson)
+{
+    for (const befehlsEintrag& e : befehlsTafel()) {
+        if (!e.nurTreiber)
+            continue;
+        const std::string zeile = zeileFuer(e);
+        SCOPED_TRACE(zeile);
+        skriptLauf lauf(startClientBreite, startClientHoehe);
+        std::ostringstream meldungen;
+        ASSERT_TRUE(lauf.ausfuehren(befehlMit(befehlArt::wachsen, 3), meldungen));
+        const std::uint64_t vorher = rebenStand(lauf.zustand);
+        const std::size_t notiert = lauf.sitz.lektion().size();
+        const int schritte = lauf.sitz.schritte();
+        // Straight to the session: what it makes of the command, not what the driver does.
+        EXPECT_EQ(lauf.sitz.ausfuehren(*zeileLesen(zeile).aktion), "");
+        EXPECT_EQ(rebenStand(lauf.zustand), vorher);
+        EXPECT_EQ(lauf.sitz.schritte(), schritte);
+        EXPECT_EQ(lauf.sitz.lektion().size(),
+                  notiert + (e.lektion == lektionsForm::keine ? 0u : 1u));
+    }
+}
+
+// The history takes the copy before a run of view commands for the state after them: so each
+// of them must leave everything a later step, a file or undo reads.
+TEST(befehlsTafel, aViewOnlyCommandChangesNothingALaterStepReads)
+{
+    for (const befehlsEintrag& e : befehlsTafel()) {
+        if (!e.nurAnsicht)
+            continue;
+        const std::string zeile = zeileFuer(e);
+        SCOPED_TRACE(zeile);
+        std::unique_ptr<fensterZustand> mit = programmStart();
+        for (int k = 0; k < 14; ++k)
+            mit->wachsenClick();
+        mit->schneidenClick();
+        std::unique_ptr<fensterZustand> ohne = mit->klonen();
+        befehlAnwenden(*mit, *zeileLesen(zeile).aktion);
+        gleichBisAufAnsicht(*mit, *ohne, "right after it");
+        for (int k = 0; k < 12; ++k) {
+            mit->wachsenClick();
+            ohne->wachsenClick();
+        }
+        gleichBisAufAnsicht(*mit, *ohne, "a year later");
+    }
+}

@@ -1,32 +1,17 @@
 #include "app/befehlAnwenden.h"
 
 #include "app/bedienung.h"
+#include "app/befehlsTafel.h"
 #include "app/zustandsTeile.h"
 #include "model/zweigSpeicher.h"
 
 namespace taille {
 
-// Commands that change nothing a later step reads but the picture, which is laid out again.
-bool nurAnsicht(befehlArt art)
-{
-    switch (art) {
-    case befehlArt::hoch:
-    case befehlArt::runter:
-    case befehlArt::links:
-    case befehlArt::rechts:
-    case befehlArt::gross:
-    case befehlArt::klein:
-    case befehlArt::groesseOhneMalen:
-    case befehlArt::malen:
-    case befehlArt::einpassen:
-        return true;
-    default:
-        return false;
-    }
-}
-
 std::string befehlAnwenden(fensterZustand& z, const befehl& b)
 {
+    const befehlsEintrag& info = befehlsInfo(b.art);
+    if (info.nurTreiber || info.verlaufsWeg)
+        return {};
     switch (b.art) {
     case befehlArt::wachsen:
         return z.wachsenClick();
@@ -96,22 +81,8 @@ std::string befehlAnwenden(fensterZustand& z, const befehl& b)
         break;
     case befehlArt::schnitteAnwenden:
         return planAnwenden(z, b.datei);
-    case befehlArt::regelSetzen:
-    case befehlArt::vorschlagDatei:
-    case befehlArt::vorschlagAnwenden:
-    case befehlArt::png:
-    case befehlArt::ppm:
-    case befehlArt::protokoll:
-    case befehlArt::vorschauPng:
-    case befehlArt::vorschauProtokoll:
-    case befehlArt::bericht:
-    case befehlArt::erziehungWahl:
-    case befehlArt::horizontWahl:
-    case befehlArt::datenTeil:
-    case befehlArt::verlaufZurueck:
-    case befehlArt::verlaufVor:
-    case befehlArt::verlaufGehen:
-    case befehlArt::lektionSpeichern:
+    default:
+        // The driver's own commands and the moves through the history, left above.
         break;
     }
     return {};

@@ -13,9 +13,6 @@ namespace taille {
 // nothing here.
 std::string befehlAnwenden(fensterZustand& z, const befehl& b);
 
-// Commands that change nothing a later step reads but the picture, which is laid out again.
-bool nurAnsicht(befehlArt art);
-
 // What tells afterwards whether a command did all it does when memory is plenty.
 struct befehlsSpur {
     std::uint64_t fehlschlaege = 0;

@@ -7,93 +7,13 @@
 
 #include "app/base64.h"
 #include "app/bedienung.h"
+#include "app/befehlsTafel.h"
 #include "app/zeilen.h"
 #include "system/sicherSchreiben.h"
 
 namespace taille {
 
 namespace {
-
-enum class argumentForm {
-    keine,
-    anzahl,
-    punkt,
-    groesse,
-    datei,
-    richtung,
-    zoom,
-    stelle,
-    name,
-    daten,
-    wort,
-    regel, // KEY VALUE
-    plan,  // the rest of the line
-};
-
-struct befehlsForm {
-    std::string_view name;
-    befehlArt art;
-    argumentForm form;
-    std::string_view gebrauch;
-};
-
-constexpr befehlsForm befehlsFormen[] = {
-    {"grow", befehlArt::wachsen, argumentForm::anzahl, "grow [N]"},
-    {"cut-tool", befehlArt::schneiden, argumentForm::keine, "cut-tool"},
-    {"bend-tool", befehlArt::biegen, argumentForm::keine, "bend-tool"},
-    {"press", befehlArt::druecken, argumentForm::punkt, "press X Y"},
-    {"move", befehlArt::bewegen, argumentForm::punkt, "move X Y"},
-    {"release", befehlArt::loslassen, argumentForm::punkt, "release X Y"},
-    {"undo", befehlArt::rueck, argumentForm::keine, "undo"},
-    {"new", befehlArt::neu, argumentForm::keine, "new"},
-    {"pan", befehlArt::hoch, argumentForm::richtung, "pan up|down|left|right"},
-    {"zoom", befehlArt::gross, argumentForm::zoom, "zoom in|out"},
-    {"resize", befehlArt::groesse, argumentForm::groesse, "resize W H"},
-    {"save", befehlArt::speichern, argumentForm::datei, "save FILE"},
-    {"open", befehlArt::laden, argumentForm::datei, "open FILE"},
-    {"png", befehlArt::png, argumentForm::datei, "png FILE"},
-    {"ppm", befehlArt::ppm, argumentForm::datei, "ppm FILE"},
-    {"trace", befehlArt::protokoll, argumentForm::datei, "trace FILE"},
-    {"history-back", befehlArt::verlaufZurueck, argumentForm::anzahl, "history-back [N]"},
-    {"history-forward", befehlArt::verlaufVor, argumentForm::anzahl, "history-forward [N]"},
-    {"history-go", befehlArt::verlaufGehen, argumentForm::stelle, "history-go N"},
-    {"lesson-save", befehlArt::lektionSpeichern, argumentForm::datei, "lesson-save FILE"},
-    {"start", befehlArt::start, argumentForm::groesse, "start W H"},
-    {"resize-only", befehlArt::groesseOhneMalen, argumentForm::groesse, "resize-only W H"},
-    {"save-nofile", befehlArt::speichernOhneDatei, argumentForm::keine, "save-nofile"},
-    {"data", befehlArt::datenTeil, argumentForm::daten, "data BASE64"},
-    {"open-bytes", befehlArt::ladenAusText, argumentForm::name, "open-bytes NAME"},
-    {"fit", befehlArt::einpassen, argumentForm::keine, "fit"},
-    {"paint", befehlArt::malen, argumentForm::anzahl, "paint [N]"},
-    {"preview-png", befehlArt::vorschauPng, argumentForm::datei, "preview-png FILE"},
-    {"preview-trace", befehlArt::vorschauProtokoll, argumentForm::datei, "preview-trace FILE"},
-    {"report", befehlArt::bericht, argumentForm::datei, "report FILE"},
-    {"system", befehlArt::erziehungWahl, argumentForm::wort,
-     "system guyot-simple|guyot-double|royat|gobelet"},
-    {"horizon", befehlArt::horizontWahl, argumentForm::wort,
-     "horizon spring|harvest|year|two-years"},
-    {"propose", befehlArt::vorschlagDatei, argumentForm::datei, "propose FILE"},
-    {"propose-apply", befehlArt::vorschlagAnwenden, argumentForm::keine, "propose-apply"},
-    {"apply-pruning", befehlArt::schnitteAnwenden, argumentForm::plan, "apply-pruning PLAN"},
-    {"rules", befehlArt::regelSetzen, argumentForm::regel, "rules KEY VALUE"},
-};
-
-struct wortBedeutung {
-    std::string_view wort;
-    befehlArt art;
-};
-
-constexpr wortBedeutung richtungen[] = {
-    {"up", befehlArt::hoch},
-    {"down", befehlArt::runter},
-    {"left", befehlArt::links},
-    {"right", befehlArt::rechts},
-};
-
-constexpr wortBedeutung zoomStufen[] = {
-    {"in", befehlArt::gross},
-    {"out", befehlArt::klein},
-};
 
 std::vector<std::string_view> wortListe(std::string_view text)
 {
@@ -124,42 +44,18 @@ std::string ganzzahlLesen(std::string_view wort, int& wert)
     return {};
 }
 
-std::string wortSuchen(std::span<const wortBedeutung> tafel, std::string_view wort,
-                       std::string_view gebrauch, befehlArt& art)
+// The command that the word after wort picks ("up" of "pan up").
+std::string wortSuchen(std::string_view wort, const befehlsEintrag& form, befehlArt& art)
 {
-    for (const wortBedeutung& eintrag : tafel) {
-        if (eintrag.wort == wort) {
-            art = eintrag.art;
+    for (const befehlsEintrag& e : befehlsTafel()) {
+        if (e.wort == form.wort && e.zusatz == wort) {
+            art = e.art;
             return {};
         }
     }
     std::string fehler = "unknown word " + inAnfuehrung(wort) + ": ";
-    fehler += gebrauch;
+    fehler += form.gebrauch;
     return fehler;
-}
-
-std::string_view befehlsName(befehlArt art)
-{
-    switch (art) {
-    case befehlArt::hoch:
-        return "pan up";
-    case befehlArt::runter:
-        return "pan down";
-    case befehlArt::links:
-        return "pan left";
-    case befehlArt::rechts:
-        return "pan right";
-    case befehlArt::gross:
-        return "zoom in";
-    case befehlArt::klein:
-        return "zoom out";
-    default:
-        break;
-    }
-    for (const befehlsForm& f : befehlsFormen)
-        if (f.art == art)
-            return f.name;
-    return {};
 }
 
 } // namespace
@@ -191,10 +87,10 @@ skriptZeile zeileLesen(std::string_view text, const befehlsWoerter& woerter)
     if (w.empty() || w.front().front() == '#')
         return {};
 
-    const befehlsForm* form = nullptr;
-    for (const befehlsForm& f : befehlsFormen) {
-        if (f.name == w.front()) {
-            form = &f;
+    const befehlsEintrag* form = nullptr;
+    for (const befehlsEintrag& e : befehlsTafel()) {
+        if (e.wort == w.front()) {
+            form = &e;
             break;
         }
     }
@@ -261,7 +157,7 @@ skriptZeile zeileLesen(std::string_view text, const befehlsWoerter& woerter)
             zeile.fehler = ganzzahlLesen(w[1], b.a);
             if (zeile.fehler.empty() && b.a < 1)
                 zeile.fehler =
-                    std::string(form->name) + " needs N of at least 1: " + inAnfuehrung(w[1]);
+                    std::string(form->wort) + " needs N of at least 1: " + inAnfuehrung(w[1]);
         }
         break;
     case argumentForm::stelle:
@@ -302,7 +198,7 @@ skriptZeile zeileLesen(std::string_view text, const befehlsWoerter& woerter)
             zeile.fehler = ganzzahlLesen(w[2], b.b);
         if (zeile.fehler.empty() && (b.a < 0 || b.a > clientMax || b.b < 0 || b.b > clientMax))
             zeile.fehler =
-                std::string(form->name) + " needs W and H from 0 to " + std::to_string(clientMax);
+                std::string(form->wort) + " needs W and H from 0 to " + std::to_string(clientMax);
         break;
     case argumentForm::datei:
         b.datei = w[1];
@@ -337,10 +233,10 @@ skriptZeile zeileLesen(std::string_view text, const befehlsWoerter& woerter)
         zeile.fehler = planPruefen(b.datei);
         break;
     case argumentForm::richtung:
-        zeile.fehler = wortSuchen(richtungen, w[1], form->gebrauch, b.art);
+        zeile.fehler = wortSuchen(w[1], *form, b.art);
         break;
     case argumentForm::zoom:
-        zeile.fehler = wortSuchen(zoomStufen, w[1], form->gebrauch, b.art);
+        zeile.fehler = wortSuchen(w[1], *form, b.art);
         break;
     }
     if (zeile.fehler.empty())
@@ -369,96 +265,62 @@ std::string lektionText(const std::vector<befehl>& befehle)
     };
     for (std::size_t k = 0; k < befehle.size(); ++k) {
         const befehl& b = befehle[k];
-        switch (b.art) {
-        case befehlArt::wachsen:
-        case befehlArt::malen: {
+        const std::string name = befehlsName(b.art);
+        switch (befehlsInfo(b.art).lektion) {
+        case lektionsForm::mehrfach: {
             int n = 1;
             while (k + 1 < befehle.size() && befehle[k + 1].art == b.art) {
                 ++n;
                 ++k;
             }
             if (n == 1)
-                zeile(befehlsName(b.art), {});
+                zeile(name, {});
             else
-                zeile(befehlsName(b.art), {n});
+                zeile(name, {n});
             break;
         }
-        case befehlArt::groesseOhneMalen:
+        case lektionsForm::groesse:
             if (k + 1 < befehle.size() && befehle[k + 1].art == befehlArt::malen) {
-                zeile("resize", {b.a, b.b});
+                zeile(befehlsName(befehlArt::groesse), {b.a, b.b});
                 ++k;
             } else {
-                zeile("resize-only", {b.a, b.b});
+                zeile(name, {b.a, b.b});
             }
             break;
-        case befehlArt::ladenAusText: {
+        case lektionsForm::daten: {
             // The bytes in lines of 4096 characters, well within what a script line may hold.
             const std::string& daten = b.daten ? *b.daten : std::string();
             constexpr std::size_t stueck = 3072;
             for (std::size_t von = 0; von < daten.size(); von += stueck) {
                 const std::size_t n = std::min(stueck, daten.size() - von);
-                text += "data ";
+                text += befehlsName(befehlArt::datenTeil) + " ";
                 text += base64Kodieren(std::string_view(daten).substr(von, n));
                 text += '\n';
             }
-            text += "open-bytes ";
+            text += name + " ";
             // One line each: a name with a line break is written without it.
             for (const char c : b.datei)
                 text += c == '\n' || c == '\r' ? ' ' : c;
             text += '\n';
             break;
         }
-        case befehlArt::datenTeil:
+        case lektionsForm::zahlen:
+            zeile(name, {b.a, b.b});
             break;
-        case befehlArt::druecken:
-        case befehlArt::bewegen:
-        case befehlArt::loslassen:
-        case befehlArt::start:
-            zeile(befehlsName(b.art), {b.a, b.b});
+        case lektionsForm::zahl:
+            zeile(name, {b.a});
             break;
-        case befehlArt::verlaufZurueck:
-        case befehlArt::verlaufVor:
-        case befehlArt::verlaufGehen:
-            zeile(befehlsName(b.art), {b.a});
+        case lektionsForm::einfach:
+            zeile(name, {});
             break;
-        case befehlArt::hoch:
-        case befehlArt::runter:
-        case befehlArt::links:
-        case befehlArt::rechts:
-        case befehlArt::gross:
-        case befehlArt::klein:
-            text += befehlsName(b.art);
-            text += '\n';
+        case lektionsForm::regel:
+            text += name + " " + b.datei + " " + std::to_string(b.a) + "\n";
             break;
-        case befehlArt::schneiden:
-        case befehlArt::biegen:
-        case befehlArt::rueck:
-        case befehlArt::neu:
-        case befehlArt::speichernOhneDatei:
-        case befehlArt::einpassen:
-            zeile(befehlsName(b.art), {});
+        case lektionsForm::plan:
+            text += name + " " + b.datei + "\n";
             break;
-        case befehlArt::groesse:
-        case befehlArt::speichern:
-        case befehlArt::laden:
-        case befehlArt::png:
-        case befehlArt::ppm:
-        case befehlArt::protokoll:
-        case befehlArt::lektionSpeichern:
-        case befehlArt::vorschauPng:
-        case befehlArt::vorschauProtokoll:
-        case befehlArt::bericht:
-        case befehlArt::erziehungWahl:
-        case befehlArt::horizontWahl:
-        case befehlArt::vorschlagDatei:
-        case befehlArt::vorschlagAnwenden:
+        case lektionsForm::keine:
             // The session keeps them in the forms above; a lesson never writes or reads a file.
-            break;
-        case befehlArt::regelSetzen:
-            text += "rules " + b.datei + " " + std::to_string(b.a) + "\n";
-            break;
-        case befehlArt::schnitteAnwenden:
-            text += "apply-pruning " + b.datei + "\n";
             break;
         }
     }
@@ -484,11 +346,7 @@ lektionGelesen lektionLesen(std::istream& text, const befehlsWoerter& woerter)
         skriptZeile gelesen = zeileLesen(zeile, woerter);
         if (gelesen.fehler.empty() && gelesen.aktion) {
             const befehlArt art = gelesen.aktion->art;
-            if (art == befehlArt::speichern || art == befehlArt::laden || art == befehlArt::png ||
-                art == befehlArt::ppm || art == befehlArt::protokoll ||
-                art == befehlArt::lektionSpeichern || art == befehlArt::vorschauPng ||
-                art == befehlArt::vorschauProtokoll || art == befehlArt::bericht ||
-                art == befehlArt::vorschlagDatei)
+            if (befehlsInfo(art).dateiZugriff)
                 gelesen.fehler = "reads or writes a file, which a lesson never does";
             else if (lektion.befehle.empty() && art != befehlArt::start)
                 gelesen.fehler = "a lesson starts with \"start W H\"";
@@ -511,7 +369,7 @@ lektionGelesen lektionLesen(std::istream& text, const befehlsWoerter& woerter)
         if (gelesen.aktion) {
             befehl& b = *gelesen.aktion;
             // One press or picture a command, as the session took them.
-            const bool mehrfach = b.art == befehlArt::wachsen || b.art == befehlArt::malen;
+            const bool mehrfach = befehlsInfo(b.art).lektion == lektionsForm::mehrfach;
             const int n = mehrfach ? b.a : 1;
             if (n > 0 && static_cast<std::size_t>(n) > lektionBefehleMax - lektion.befehle.size()) {
                 lektion.befehle.clear();

@@ -2,6 +2,7 @@
 
 #include "app/bedienung.h"
 #include "app/befehlAnwenden.h"
+#include "app/befehlsTafel.h"
 #include "model/draht.h"
 #include "model/speicherGrenze.h"
 #include "model/zweigSpeicher.h"
@@ -41,19 +42,17 @@ sitzung::sitzung(fensterZustand& z) : zustand(z), hist(z)
 
 bool sitzung::beginntAktion(const befehl& b) const
 {
-    switch (b.art) {
-    case befehlArt::wachsen:
-    case befehlArt::neu:
-    case befehlArt::ladenAusText:
-    case befehlArt::schnitteAnwenden:
+    switch (befehlsInfo(b.art).aktion) {
+    case aktionsArt::immer:
         return true;
-    case befehlArt::rueck:
-        return zustand.rueckAktiv();
-    case befehlArt::druecken:
-        return modus() == 2 || modus() == 3 || (modus() == 1 && gedrueckt() == 0);
-    default:
+    case aktionsArt::keine:
         return false;
+    case aktionsArt::bedingt:
+        break;
     }
+    if (b.art == befehlArt::rueck)
+        return zustand.rueckAktiv();
+    return modus() == 2 || modus() == 3 || (modus() == 1 && gedrueckt() == 0);
 }
 
 std::string sitzung::aktionName(const befehl& b) const
@@ -146,35 +145,23 @@ std::string sitzung::ausfuehren(const befehl& b)
 
 std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
 {
+    const befehlsEintrag& info = befehlsInfo(b.art);
+    if (info.nurTreiber) {
+        // They read the vine or set what the driver reports; the vine stays as it is. What a
+        // lesson replays of them is written down all the same.
+        if (info.lektion != lektionsForm::keine)
+            aufnahme.notieren(b);
+        return {};
+    }
+    if (info.verlaufsWeg)
+        return gehen(b.art, b.a);
     switch (b.art) {
-    case befehlArt::png:
-    case befehlArt::ppm:
-    case befehlArt::protokoll:
-    case befehlArt::lektionSpeichern:
-    case befehlArt::vorschauPng:
-    case befehlArt::vorschauProtokoll:
-    case befehlArt::bericht:
-    case befehlArt::erziehungWahl:
-    case befehlArt::horizontWahl:
-    case befehlArt::datenTeil:
-    case befehlArt::vorschlagDatei:
-    case befehlArt::vorschlagAnwenden:
-        // They read the vine or set what the driver reports; the vine stays as it is.
-        return {};
-    case befehlArt::regelSetzen:
-        // The figures of the check change no vine, but a lesson replays them.
-        aufnahme.notieren(b);
-        return {};
     case befehlArt::start:
         versucht = true;
         zustandsTeile::neustart(zustand, b.a, b.b);
         hist.neustart();
         aufnahme.neu(b);
         return {};
-    case befehlArt::verlaufZurueck:
-    case befehlArt::verlaufVor:
-    case befehlArt::verlaufGehen:
-        return gehen(b.art, b.a);
     case befehlArt::groesse: {
         befehl groesse = b;
         groesse.art = befehlArt::groesseOhneMalen;

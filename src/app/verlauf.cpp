@@ -4,6 +4,7 @@
 #include <new>
 
 #include "app/befehlAnwenden.h"
+#include "app/befehlsTafel.h"
 #include "draw/leinwand.h"
 
 namespace taille {
@@ -44,7 +45,7 @@ verlauf::eintrag verlauf::eintragVorbereiten(std::string text)
     bool nurSicht = true;
     for (abschnitt& a : offen) {
         for (const befehl& c : a.befehle)
-            nurSicht = nurSicht && nurAnsicht(c.art);
+            nurSicht = nurSicht && befehlsInfo(c.art).nurAnsicht;
         if (!a.befehle.empty())
             neu.vorspann.push_back(a);
     }

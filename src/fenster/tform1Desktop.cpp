@@ -32,6 +32,7 @@
 #include <thread>
 
 #include "app/bedienung.h"
+#include "app/befehlsTafel.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/markenFarben.h"
 #include "fenster/projektor.h"
@@ -261,8 +262,7 @@ void TForm1::gesichertMerken(const QString& datei)
 
 void TForm1::dateiFolgen(befehlArt art, long long vorher, long long jetzt, bool zeigen)
 {
-    const bool verlaufWeg = art == befehlArt::verlaufZurueck || art == befehlArt::verlaufVor ||
-                            art == befehlArt::verlaufGehen;
+    const bool verlaufWeg = befehlsInfo(art).verlaufsWeg;
     if (lehrAnsicht)
         lehrAnsicht->stelleFolgen(verlaufWeg, jetzt, vorher, zeigen);
     if (!verlaufWeg && jetzt != vorher) {

@@ -16,6 +16,7 @@
 #include <new>
 #include <sstream>
 
+#include "app/befehlsTafel.h"
 #include "app/lektionsFormat.h"
 #include "bilan/woerter.h"
 #include "fenster/bilanAnsicht.h"
@@ -31,21 +32,12 @@ namespace {
 const QString lektionFilter = QStringLiteral("Leçons (*.lecon)");
 const QString alleFilter = QStringLiteral("Tous les fichiers (*)");
 
-// Commands that come without the learner taking over: the window's own, and the pointer
-// passing over the paint box (a press or a tool would take over; a hover is followed by the
-// lesson's own before its next press).
-bool vomFenster(befehlArt art)
-{
-    return art == befehlArt::malen || art == befehlArt::groesseOhneMalen ||
-           art == befehlArt::bewegen;
-}
-
 } // namespace
 
 bool TForm1::spielerPruefen(befehlArt art)
 {
     // The learner takes over from the lesson: the player steps aside, the state stays.
-    if (lektionsSpieler && !lektionsSpieler->spielt() && !vomFenster(art)) {
+    if (lektionsSpieler && !lektionsSpieler->spielt() && !befehlsInfo(art).vomFenster) {
         lektionsGroesse = false;
         lektionsSpieler->close();
         lektionsSpieler->deleteLater();
@@ -137,17 +129,14 @@ std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t v
             std::string text;
             for (std::size_t k = von; k < bis; ++k) {
                 const befehl& b = befehle[k];
-                const bool schritt =
-                    b.art == befehlArt::wachsen ||
-                    (b.art == befehlArt::druecken && kern.werkzeug.modus == werkzeugModus::wachsen);
+                const bool schritt = istSaisonSchritt(b, kern);
                 if (schritt && lehrAnsicht)
                     lehrAnsicht->vorSchritt();
                 const long long vorher = verlaufStelle();
                 std::string t = sitz.ausfuehren(b);
                 dateiFolgen(b.art, vorher, verlaufStelle(), false);
-                const bool neueGeschichte =
-                    b.art == befehlArt::start || b.art == befehlArt::neu ||
-                    ((b.art == befehlArt::laden || b.art == befehlArt::ladenAusText) && t.empty());
+                // An open that failed leaves the vine as it was.
+                const bool neueGeschichte = befehlsInfo(b.art).neueRebe && t.empty();
                 if (lehrAnsicht && b.art == befehlArt::regelSetzen)
                     lehrAnsicht->regelNotieren(b);
                 if (lehrAnsicht && schritt)

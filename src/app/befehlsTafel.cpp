@@ -1,0 +1,145 @@
+#include "app/befehlsTafel.h"
+
+#include <string>
+
+#include "app/fensterZustand.h"
+
+namespace taille {
+
+namespace {
+
+using A = argumentForm;
+using L = lektionsForm;
+using K = aktionsArt;
+
+// Columns of traits, in the order of befehlsEintrag: view only, the driver's own, file,
+// background, new vine, history move, from the window.
+constexpr befehlsEintrag tafel[] = {
+    // clang-format off
+    {befehlArt::wachsen, "grow", "", A::anzahl, "grow [N]", L::mehrfach, K::immer,
+     false, false, false, true, false, false, false},
+    {befehlArt::schneiden, "cut-tool", "", A::keine, "cut-tool", L::einfach, K::keine,
+     false, false, false, false, false, false, false},
+    {befehlArt::biegen, "bend-tool", "", A::keine, "bend-tool", L::einfach, K::keine,
+     false, false, false, false, false, false, false},
+    {befehlArt::druecken, "press", "", A::punkt, "press X Y", L::zahlen, K::bedingt,
+     false, false, false, false, false, false, false},
+    {befehlArt::bewegen, "move", "", A::punkt, "move X Y", L::zahlen, K::keine,
+     false, false, false, false, false, false, true},
+    {befehlArt::loslassen, "release", "", A::punkt, "release X Y", L::zahlen, K::keine,
+     false, false, false, false, false, false, false},
+    {befehlArt::rueck, "undo", "", A::keine, "undo", L::einfach, K::bedingt,
+     false, false, false, false, false, false, false},
+    {befehlArt::neu, "new", "", A::keine, "new", L::einfach, K::immer,
+     false, false, false, false, true, false, false},
+    {befehlArt::hoch, "pan", "up", A::richtung, "pan up|down|left|right", L::einfach, K::keine,
+     true, false, false, false, false, false, false},
+    {befehlArt::runter, "pan", "down", A::richtung, "pan up|down|left|right", L::einfach, K::keine,
+     true, false, false, false, false, false, false},
+    {befehlArt::links, "pan", "left", A::richtung, "pan up|down|left|right", L::einfach, K::keine,
+     true, false, false, false, false, false, false},
+    {befehlArt::rechts, "pan", "right", A::richtung, "pan up|down|left|right", L::einfach, K::keine,
+     true, false, false, false, false, false, false},
+    {befehlArt::gross, "zoom", "in", A::zoom, "zoom in|out", L::einfach, K::keine,
+     true, false, false, false, false, false, false},
+    {befehlArt::klein, "zoom", "out", A::zoom, "zoom in|out", L::einfach, K::keine,
+     true, false, false, false, false, false, false},
+    // The session keeps it as the resize and the repaint it is.
+    {befehlArt::groesse, "resize", "", A::groesse, "resize W H", L::keine, K::keine,
+     false, false, false, false, false, false, false},
+    // The session keeps a save as what it does to the record buffer, an open with the bytes.
+    {befehlArt::speichern, "save", "", A::datei, "save FILE", L::keine, K::keine,
+     false, false, true, true, false, false, false},
+    {befehlArt::laden, "open", "", A::datei, "open FILE", L::keine, K::keine,
+     false, false, true, true, true, false, false},
+    {befehlArt::png, "png", "", A::datei, "png FILE", L::keine, K::keine,
+     false, true, true, false, false, false, false},
+    {befehlArt::ppm, "ppm", "", A::datei, "ppm FILE", L::keine, K::keine,
+     false, true, true, false, false, false, false},
+    {befehlArt::protokoll, "trace", "", A::datei, "trace FILE", L::keine, K::keine,
+     false, true, true, false, false, false, false},
+    {befehlArt::vorschauPng, "preview-png", "", A::datei, "preview-png FILE", L::keine, K::keine,
+     false, true, true, false, false, false, false},
+    {befehlArt::vorschauProtokoll, "preview-trace", "", A::datei, "preview-trace FILE", L::keine,
+     K::keine, false, true, true, false, false, false, false},
+    {befehlArt::bericht, "report", "", A::datei, "report FILE", L::keine, K::keine,
+     false, true, true, false, false, false, false},
+    {befehlArt::erziehungWahl, "system", "", A::wort,
+     "system guyot-simple|guyot-double|royat|gobelet", L::keine, K::keine,
+     false, true, false, false, false, false, false},
+    {befehlArt::horizontWahl, "horizon", "", A::wort, "horizon spring|harvest|year|two-years",
+     L::keine, K::keine, false, true, false, false, false, false, false},
+    {befehlArt::start, "start", "", A::groesse, "start W H", L::zahlen, K::keine,
+     false, false, false, false, true, false, false},
+    {befehlArt::malen, "paint", "", A::anzahl, "paint [N]", L::mehrfach, K::keine,
+     true, false, false, false, false, false, true},
+    {befehlArt::groesseOhneMalen, "resize-only", "", A::groesse, "resize-only W H", L::groesse,
+     K::keine, true, false, false, false, false, false, true},
+    {befehlArt::speichernOhneDatei, "save-nofile", "", A::keine, "save-nofile", L::einfach,
+     K::keine, false, false, false, false, false, false, false},
+    {befehlArt::ladenAusText, "open-bytes", "", A::name, "open-bytes NAME", L::daten, K::immer,
+     false, false, false, true, true, false, false},
+    {befehlArt::datenTeil, "data", "", A::daten, "data BASE64", L::keine, K::keine,
+     false, true, false, false, false, false, false},
+    {befehlArt::verlaufZurueck, "history-back", "", A::anzahl, "history-back [N]", L::zahl,
+     K::keine, false, false, false, true, false, true, false},
+    {befehlArt::verlaufVor, "history-forward", "", A::anzahl, "history-forward [N]", L::zahl,
+     K::keine, false, false, false, true, false, true, false},
+    {befehlArt::verlaufGehen, "history-go", "", A::stelle, "history-go N", L::zahl, K::keine,
+     false, false, false, true, false, true, false},
+    {befehlArt::lektionSpeichern, "lesson-save", "", A::datei, "lesson-save FILE", L::keine,
+     K::keine, false, true, true, false, false, false, false},
+    {befehlArt::einpassen, "fit", "", A::keine, "fit", L::einfach, K::keine,
+     true, false, false, false, false, false, false},
+    {befehlArt::schnitteAnwenden, "apply-pruning", "", A::plan, "apply-pruning PLAN", L::plan,
+     K::immer, false, false, false, true, false, false, false},
+    // The figures of the check change no vine, but a lesson replays them.
+    {befehlArt::regelSetzen, "rules", "", A::regel, "rules KEY VALUE", L::regel, K::keine,
+     false, true, false, false, false, false, false},
+    {befehlArt::vorschlagDatei, "propose", "", A::datei, "propose FILE", L::keine, K::keine,
+     false, true, true, false, false, false, false},
+    // The driver works the proposal out and hands the session its plan.
+    {befehlArt::vorschlagAnwenden, "propose-apply", "", A::keine, "propose-apply", L::keine,
+     K::keine, false, true, false, false, false, false, false},
+    // clang-format on
+};
+
+constexpr bool inOrdnung()
+{
+    for (std::size_t k = 0; k < std::size(tafel); ++k)
+        if (static_cast<std::size_t>(tafel[k].art) != k)
+            return false;
+    return static_cast<std::size_t>(befehlArt::vorschlagAnwenden) + 1 == std::size(tafel);
+}
+static_assert(inOrdnung(), "one row per command, in the order of befehlArt");
+
+} // namespace
+
+const befehlsEintrag& befehlsInfo(befehlArt art)
+{
+    return tafel[static_cast<std::size_t>(art)];
+}
+
+std::span<const befehlsEintrag> befehlsTafel()
+{
+    return tafel;
+}
+
+std::string befehlsName(befehlArt art)
+{
+    const befehlsEintrag& e = befehlsInfo(art);
+    std::string name(e.wort);
+    if (!e.zusatz.empty()) {
+        name += ' ';
+        name += e.zusatz;
+    }
+    return name;
+}
+
+bool istSaisonSchritt(const befehl& b, const fensterZustand& z)
+{
+    return b.art == befehlArt::wachsen ||
+           (b.art == befehlArt::druecken && z.werkzeug.modus == werkzeugModus::wachsen);
+}
+
+} // namespace taille

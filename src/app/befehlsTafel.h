@@ -1,0 +1,77 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "app/befehl.h"
+
+namespace taille {
+
+class fensterZustand;
+
+// What follows a command's word in a script line.
+enum class argumentForm {
+    keine,
+    anzahl,   // [N], at least 1
+    punkt,    // X Y
+    groesse,  // W H, from 0 to clientMax
+    datei,    // FILE, one word
+    richtung, // up|down|left|right: the word picks the command
+    zoom,     // in|out: the word picks the command
+    stelle,   // N, at least 0
+    name,     // the rest of the line, blanks and all
+    daten,    // BASE64
+    wort,     // a word of the layers above: a training system, a horizon
+    regel,    // KEY VALUE
+    plan,     // the rest of the line
+};
+
+// How a lesson writes the command down.
+enum class lektionsForm {
+    keine,    // never: the driver's own, or a file it reads or writes
+    einfach,  // the word alone
+    mehrfach, // a run of them as one line, "grow 3"
+    zahlen,   // the word and a b
+    zahl,     // the word and a
+    groesse,  // "resize W H" with the repaint that follows it, else "resize-only W H"
+    daten,    // the file's bytes as data lines, then "open-bytes NAME"
+    regel,    // "rules KEY VALUE"
+    plan,     // "apply-pruning PLAN"
+};
+
+// Whether the command is an action of the history, a step of its own.
+enum class aktionsArt {
+    keine,
+    immer,
+    bedingt, // "  retour  " while it can take back, a press that cuts, grows or starts a drag
+};
+
+// One command for every front, the session and the lessons: its name and arguments in a
+// script, the form a lesson gives it, and what it is to the history and the window.
+struct befehlsEintrag {
+    befehlArt art;
+    std::string_view wort;   // the script's first word
+    std::string_view zusatz; // the second word that picks it: "up" of "pan up"
+    argumentForm form;
+    std::string_view gebrauch;
+    lektionsForm lektion;
+    aktionsArt aktion;
+    bool nurAnsicht;   // changes nothing a later step reads but the picture
+    bool nurTreiber;   // the driver's own (files, pictures, reports): the session keeps it out
+    bool dateiZugriff; // reads or writes a file, which a lesson never does
+    bool hintergrund;  // may take long: a front runs it off its user-interface thread
+    bool neueRebe;     // begins another vine: its file and its chart start again
+    bool verlaufsWeg;  // moves through the history: the file and the chart of that state return
+    bool vomFenster;   // comes without the learner taking over: a repaint, a resize, a hover
+};
+
+const befehlsEintrag& befehlsInfo(befehlArt art);
+// Every command, in the order of befehlArt.
+std::span<const befehlsEintrag> befehlsTafel();
+// "grow", "pan up": as scripts and lessons name it.
+std::string befehlsName(befehlArt art);
+
+// The command is a season step: "pousser", or a press in grow mode.
+bool istSaisonSchritt(const befehl& b, const fensterZustand& z);
+
+} // namespace taille
