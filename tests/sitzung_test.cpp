@@ -829,3 +829,73 @@ TEST(befehlsTafel, aViewOnlyCommandChangesNothingALaterStepReads)
         gleichBisAufAnsicht(*mit, *ohne, "a year later");
     }
 }
+
+// The window's file name and the chart's years are kept by the history's states: going back
+// and forth finds them, a new action drops those of the steps it cuts off.
+TEST(verlaufMarken, theFileAndTheYearsFollowTheStatesOfTheHistory)
+{
+    skriptLauf lauf(startClientBreite, startClientHoehe);
+    verlauf& h = lauf.sitz.historie();
+    const auto tun = [&](const std::string& zeile) {
+        std::istringstream ein(zeile + "\n");
+        std::ostringstream meldungen;
+        ASSERT_EQ(skriptAbarbeiten(ein, lauf, meldungen), 0) << meldungen.str();
+    };
+    const auto merken = [&](const std::string& datei) {
+        h.dateiBeginnen({datei, rebenStand(lauf.zustand), h.stelle()});
+    };
+    const auto jahr = [&] { return h.jahre() ? std::any_cast<int>(*h.jahre()) : 0; };
+    merken("");
+    tun("grow 2");
+    merken("a.kav");
+    h.jahreSetzen(2);
+    tun("grow");
+    EXPECT_EQ(h.datei().datei, "a.kav");
+    EXPECT_TRUE(h.ungesichert());
+    h.dateiGesichert({"b.kav", rebenStand(lauf.zustand), h.stelle()});
+    EXPECT_FALSE(h.ungesichert());
+    EXPECT_EQ(jahr(), 2);
+
+    tun("history-back 2");
+    EXPECT_EQ(h.datei().datei, "");
+    EXPECT_EQ(jahr(), 0);
+    tun("history-forward");
+    // Saved under its new name from where it began, but not in this state.
+    EXPECT_EQ(h.datei().datei, "b.kav");
+    EXPECT_TRUE(h.ungesichert());
+    tun("history-forward");
+    EXPECT_FALSE(h.ungesichert());
+
+    merken("c.kav");
+    h.jahreSetzen(3);
+    tun("history-back");
+    tun("grow");
+    // The step that began c.kav was cut off with what redo had left.
+    EXPECT_EQ(h.datei().datei, "b.kav");
+    EXPECT_EQ(jahr(), 2);
+    tun("history-back");
+    tun("history-forward");
+    EXPECT_EQ(h.datei().datei, "b.kav");
+}
+
+TEST(verlaufMarken, unsavedChangesAreTheVinesNotTheHistorysSteps)
+{
+    skriptLauf lauf(startClientBreite, startClientHoehe);
+    verlauf& h = lauf.sitz.historie();
+    std::ostringstream meldungen;
+    const auto tun = [&](const std::string& zeile) {
+        std::istringstream ein(zeile + "\n");
+        ASSERT_EQ(skriptAbarbeiten(ein, lauf, meldungen), 0) << meldungen.str();
+    };
+    tun("grow 14");
+    h.dateiBeginnen({"a.kav", rebenStand(lauf.zustand), h.stelle()});
+    EXPECT_FALSE(h.ungesichert());
+    // A wire drag under way changes the vine before its step is done.
+    tun("bend-tool\npress 10 4\nmove 10 100");
+    EXPECT_TRUE(h.ungesichert());
+    tun("move 10 4\nrelease 10 4");
+    // Dragged back where it was: a step more, but the vine as saved.
+    EXPECT_FALSE(h.ungesichert());
+    tun("pan up\nzoom in");
+    EXPECT_FALSE(h.ungesichert());
+}

@@ -58,6 +58,10 @@ public:
     // rlimit leaves less: so an eighth of the machine's memory at most.
     std::size_t belegt() const { return hist.belegt(); }
 
+    // The history with what fronts keep by its states: the vine's file, the chart's years.
+    verlauf& historie() { return hist; }
+    const verlauf& historie() const { return hist; }
+
     fensterZustand& zustand;
 
 private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "app/bedienung.h"
 #include "app/befehlAnwenden.h"
 #include "app/befehlsTafel.h"
 #include "draw/leinwand.h"
@@ -22,6 +23,15 @@ verlauf::verlauf(fensterZustand& z) : grenze(z.speicherGrenze / 4), zustand(z)
 
 void verlauf::neustart() noexcept
 {
+    // The file goes on: a lesson replays from the start, in the window of the vine before it.
+    dateiStand d = datei();
+    d.gesichertBei = -1;
+    dateiMarken.clear();
+    try {
+        dateiMarken.emplace(0, std::move(d));
+    } catch (const std::bad_alloc&) {
+    }
+    jahresMarken.clear();
     eintraege.clear();
     pos = 0;
     offeneAktion = false;
@@ -66,11 +76,63 @@ verlauf::eintrag verlauf::eintragVorbereiten(std::string text)
 
 void verlauf::eintragAnfuegen(eintrag e, bool ziehen)
 {
+    // What undo had left to redo goes, the files opened there and their years with it.
+    dateiMarken.erase(dateiMarken.upper_bound(stelle()), dateiMarken.end());
+    jahresMarken.erase(jahresMarken.upper_bound(stelle()), jahresMarken.end());
     eintraege.resize(pos);
     eintraege.push_back(std::move(e));
     offeneAktion = true;
     durchZurueck = false;
     offeneZiehen = ziehen;
+}
+
+namespace {
+
+template <class T> auto markeBei(T& marken, long long stelle) -> decltype(&marken.begin()->second)
+{
+    auto danach = marken.upper_bound(stelle);
+    return danach == marken.begin() ? nullptr : &std::prev(danach)->second;
+}
+
+} // namespace
+
+const verlauf::dateiStand& verlauf::datei() const
+{
+    static const dateiStand keine;
+    const dateiStand* d = markeBei(dateiMarken, stelle());
+    return d ? *d : keine;
+}
+
+void verlauf::dateiBeginnen(dateiStand d)
+{
+    dateiMarken[stelle()] = std::move(d);
+}
+
+void verlauf::dateiGesichert(dateiStand d)
+{
+    if (dateiStand* da = markeBei(dateiMarken, stelle()))
+        *da = std::move(d);
+    else
+        dateiBeginnen(std::move(d));
+}
+
+bool verlauf::ungesichert() const
+{
+    const dateiStand& d = datei();
+    // At the state it was saved at, with no drag going on, the vine is as saved: no walk of it.
+    if (d.gesichertBei == stelle() && !offeneAktion)
+        return false;
+    return rebenStand(zustand) != d.gesichert;
+}
+
+const std::any* verlauf::jahre() const
+{
+    return markeBei(jahresMarken, stelle());
+}
+
+void verlauf::jahreSetzen(std::any werte)
+{
+    jahresMarken[stelle()] = std::move(werte);
 }
 
 void verlauf::notieren(const befehl& b)

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <any>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +40,14 @@ public:
         bool zweigBiegen = false;
     };
 
+    // The vine's file at a state: its name (empty for a new vine), the vine as it was last saved
+    // or opened (rebenStand), and the state at which that was.
+    struct dateiStand {
+        std::string datei;
+        std::uint64_t gesichert = 0;
+        long long gesichertBei = -1;
+    };
+
     explicit verlauf(fensterZustand& z);
     verlauf(const verlauf&) = delete;
     verlauf& operator=(const verlauf&) = delete;
@@ -55,6 +65,24 @@ public:
     std::string zurueckName() const;
     std::string vorName() const;
     std::size_t belegt() const;
+
+    // The state's number, counting the steps forgotten at the old end: what the marks below
+    // are kept by.
+    long long stelle() const { return pos + vergesseneSchritte; }
+
+    // What a front keeps with the states. A mark set at a state holds for the states after it
+    // up to the next mark; a new action drops the marks of the steps it cuts off, and going back
+    // and forth finds the mark of the state reached.
+    const dateiStand& datei() const;
+    // A file begins here: opened, New, a lesson.
+    void dateiBeginnen(dateiStand d);
+    // The file of this state was saved (under a new name, perhaps): it is so from where it began.
+    void dateiGesichert(dateiStand d);
+    // Whether the vine differs from how its file was last saved or opened.
+    bool ungesichert() const;
+    // The chart's years, as the front keeps them; none before the first.
+    const std::any* jahre() const;
+    void jahreSetzen(std::any werte);
 
     // No history until a copy of the state fits again.
     bool aus() const { return verlaufAus; }
@@ -106,6 +134,8 @@ private:
     int vergesseneSchritte = 0;
     bool verlaufAus = false;
     std::uint64_t schrittZaehler = 0;
+    std::map<long long, dateiStand> dateiMarken;
+    std::map<long long, std::any> jahresMarken;
 };
 
 } // namespace taille

@@ -1023,7 +1023,7 @@ void bilanAnsicht::vorSchritt()
 void bilanAnsicht::nachSchritt(bool zeigen)
 {
     verlauf.nachSchritt(kern);
-    chronikVerlauf[stelle()] = verlauf;
+    fenster.verlauf().historie().jahreSetzen(verlauf);
     if (zeigen)
         diagrammZeigen();
 }
@@ -1031,25 +1031,15 @@ void bilanAnsicht::nachSchritt(bool zeigen)
 void bilanAnsicht::neueRebe(bool zeigen)
 {
     verlauf.leeren();
-    chronikVerlauf[stelle()] = verlauf;
+    fenster.verlauf().historie().jahreSetzen(verlauf);
     if (zeigen)
         diagrammZeigen();
 }
 
-long long bilanAnsicht::stelle() const
+void bilanAnsicht::jahreFolgen(bool zeigen)
 {
-    return fenster.verlauf().position() + fenster.verlauf().vergessen();
-}
-
-void bilanAnsicht::stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher, bool zeigen)
-{
-    if (!verlaufWeg) {
-        if (jetzt != vorher)
-            chronikVerlauf.erase(chronikVerlauf.lower_bound(jetzt), chronikVerlauf.end());
-        return;
-    }
-    auto danach = chronikVerlauf.upper_bound(jetzt);
-    verlauf = danach == chronikVerlauf.begin() ? chronik{} : std::prev(danach)->second;
+    const std::any* jahre = fenster.verlauf().historie().jahre();
+    verlauf = jahre ? std::any_cast<const chronik&>(*jahre) : chronik{};
     if (zeigen)
         diagrammZeigen();
 }

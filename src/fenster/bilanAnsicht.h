@@ -86,9 +86,9 @@ public:
     void nachSchritt(bool zeigen = true);
     // New and open start the chart afresh.
     void neueRebe(bool zeigen = true);
-    // After every command: undo and redo bring back the chart of the vine they bring back, a
-    // new action drops the charts that redo would have given.
-    void stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher, bool zeigen = true);
+    // Undo and redo bring back the chart of the vine they bring back, which the history keeps
+    // with its states.
+    void jahreFolgen(bool zeigen = true);
     // Without zeigen the three above only note; this shows what they noted. Noting touches no
     // widget, so it may run on the thread that does the commands while the window waits.
     void diagrammZeigen();
@@ -191,8 +191,6 @@ private:
     std::optional<signatur> gerechnet; // what the last look ahead started from
     chronik verlauf;
     // The chart after each step, New and open, by the window's history position.
-    std::map<long long, chronik> chronikVerlauf;
-    long long stelle() const;
     QTimer verzoegerung;
     QFutureWatcher<vorschauErgebnis> beobachter;
     std::unique_ptr<zweigSpeicherGeteilt> geteilt;

@@ -172,7 +172,8 @@ public:
     // What the status bar says now.
     QString statusText() const;
     QString letzteMeldungText() const { return letzteMeldung; }
-    const QString& vigneDatei() const { return aktuelleDatei; }
+    // The vine's file as the history has it for the state now; empty for a new vine.
+    QString vigneDatei() const;
     bool istBeschaeftigt() const { return beschaeftigt; }
     // The look ahead, the report and the check of the pruning (bilanAnsicht.cpp).
     bilanAnsicht* lehre() { return lehrAnsicht.get(); }
@@ -275,11 +276,11 @@ private:
     QString statusText(long long zweige) const;
     // The export without its guard against a full memory.
     std::string bildSchreiben(const QString& pfad, bildFormat format);
-    void gesichertMerken(const QString& datei);
     // New and open begin a new vine file in the history; undo and redo go back to the file
     // of the vine they bring back, with the state it was saved in.
-    void dateiFolgen(befehlArt art, long long vorher, long long jetzt, bool zeigen = true);
-    long long verlaufStelle() const { return sitz.position() + sitz.vergessen(); }
+    void gesichertMerken(const QString& datei);
+    // After a command: a move through the history brings back the chart's years of its state.
+    void nachBefehl(befehlArt art, bool zeigen = true);
     QString dialogOrdner() const;
     void ordnerMerken(const QString& datei);
     // The first line says in plain words what happened to the file, the core's text follows.
@@ -305,14 +306,6 @@ private:
     // True for the user's input to this window while it works: dropped, not kept for later.
     bool eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const;
 
-    std::uint64_t gesicherterStand = 0;
-    QString aktuelleDatei;
-    struct rebenDateiStand {
-        QString datei;
-        std::uint64_t gesichert = 0;
-    };
-    // By the history's position (steps dropped at its old end counted) where each file began.
-    std::map<long long, rebenDateiStand> dateiVerlauf;
     QString letzterOrdner;
     QString letzteMeldung;
     // Counting a big vine takes milliseconds; a pointer move never adds or removes wood.

@@ -223,7 +223,7 @@ TForm1::antwort TForm1::aenderungenFrage()
 bool TForm1::hatAenderungen()
 {
     zuegeNachholen();
-    return rebenStand(kern) != gesicherterStand;
+    return sitz.historie().ungesichert();
 }
 
 bool TForm1::aenderungenSichern()
@@ -254,37 +254,26 @@ void TForm1::closeEvent(QCloseEvent* event)
 
 void TForm1::gesichertMerken(const QString& datei)
 {
-    gesicherterStand = rebenStand(kern);
-    aktuelleDatei = datei;
-    dateiVerlauf[verlaufStelle()] = {aktuelleDatei, gesicherterStand};
+    auto& h = sitz.historie();
+    h.dateiBeginnen({alsPfad(datei), rebenStand(kern), h.stelle()});
     statusZeigen();
 }
 
-void TForm1::dateiFolgen(befehlArt art, long long vorher, long long jetzt, bool zeigen)
+QString TForm1::vigneDatei() const
 {
-    const bool verlaufWeg = befehlsInfo(art).verlaufsWeg;
-    if (lehrAnsicht)
-        lehrAnsicht->stelleFolgen(verlaufWeg, jetzt, vorher, zeigen);
-    if (!verlaufWeg && jetzt != vorher) {
-        // A new action drops what undo had left to redo, the files opened there with it.
-        dateiVerlauf.erase(dateiVerlauf.lower_bound(jetzt), dateiVerlauf.end());
-        if (dateiVerlauf.empty())
-            dateiVerlauf[jetzt] = {aktuelleDatei, gesicherterStand};
-        return;
-    }
-    if (!verlaufWeg)
-        return;
-    auto datei = dateiVerlauf.upper_bound(jetzt);
-    if (datei == dateiVerlauf.begin())
-        return;
-    --datei;
-    aktuelleDatei = datei->second.datei;
-    gesicherterStand = datei->second.gesichert;
+    return QFile::decodeName(QByteArray::fromStdString(sitz.historie().datei().datei));
+}
+
+void TForm1::nachBefehl(befehlArt art, bool zeigen)
+{
+    if (lehrAnsicht && befehlsInfo(art).verlaufsWeg)
+        lehrAnsicht->jahreFolgen(zeigen);
 }
 
 bool TForm1::vigneEnregistrer(bool neu)
 {
-    const QString pfad = !neu && !aktuelleDatei.isEmpty() ? aktuelleDatei : dateiZumSpeichern();
+    const QString datei = vigneDatei();
+    const QString pfad = !neu && !datei.isEmpty() ? datei : dateiZumSpeichern();
     if (pfad.isEmpty())
         return false;
     befehl sichern = befehlMit(befehlArt::speichern);
@@ -296,15 +285,10 @@ bool TForm1::vigneEnregistrer(bool neu)
         dateiMeldung(pfad, text, false);
         return false;
     }
-    gesicherterStand = rebenStand(kern);
-    aktuelleDatei = pfad;
     letzteMeldung = QStringLiteral("Vigne enregistrée : « %1 ».").arg(dateiNameZeigen(pfad));
     // Saving names the vine's file from where it began, not a new one.
-    auto datei = dateiVerlauf.upper_bound(verlaufStelle());
-    if (datei != dateiVerlauf.begin())
-        std::prev(datei)->second = {aktuelleDatei, gesicherterStand};
-    else
-        dateiVerlauf[verlaufStelle()] = {aktuelleDatei, gesicherterStand};
+    auto& h = sitz.historie();
+    h.dateiGesichert({alsPfad(pfad), rebenStand(kern), h.stelle()});
     statusZeigen();
     return true;
 }
@@ -367,9 +351,10 @@ QString TForm1::statusText(long long zweige) const
     const QString anzahl =
         zweige == 1 ? QStringLiteral("1 branche")
                     : QStringLiteral("%1 branches").arg(QLocale(QLocale::French).toString(zweige));
-    const QString datei =
-        aktuelleDatei.isEmpty() ? QStringLiteral("nouvelle vigne") : dateiNameZeigen(aktuelleDatei);
-    return QStringLiteral("%1 · %2 · %3").arg(monatUndJahr(kern), anzahl, datei);
+    const QString datei = vigneDatei();
+    const QString name =
+        datei.isEmpty() ? QStringLiteral("nouvelle vigne") : dateiNameZeigen(datei);
+    return QStringLiteral("%1 · %2 · %3").arg(monatUndJahr(kern), anzahl, name);
 }
 
 void TForm1::statusZeigen()
@@ -710,8 +695,9 @@ QString TForm1::exportZiel(bildFormat& format)
             dialog.setDefaultSuffix(QLatin1String(exportFilterTafel[i].endung));
     });
     dialog.setDirectory(dialogOrdner());
-    const QString basis = aktuelleDatei.isEmpty() ? QStringLiteral("vigne")
-                                                  : QFileInfo(aktuelleDatei).completeBaseName();
+    const QString datei = vigneDatei();
+    const QString basis =
+        datei.isEmpty() ? QStringLiteral("vigne") : QFileInfo(datei).completeBaseName();
     dialog.selectFile(basis + QStringLiteral(".png"));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};

@@ -59,9 +59,8 @@ void TForm1::lektionsGroesseNachholen()
 std::string TForm1::tun(const befehl& b)
 {
     spielerPruefen(b.art);
-    const long long vorher = verlaufStelle();
     std::string text = sitz.ausfuehren(b);
-    dateiFolgen(b.art, vorher, verlaufStelle());
+    nachBefehl(b.art);
     bildFolgen();
     lektionsGroesseNachholen();
     return text;
@@ -70,11 +69,10 @@ std::string TForm1::tun(const befehl& b)
 std::string TForm1::imHintergrundTun(const befehl& b, const QString& text)
 {
     spielerPruefen(b.art);
-    const long long vorher = verlaufStelle();
     const hintergrundFortschritt angabe{text};
     std::string rueckmeldung =
         imHintergrund([this, b] { return sitz.ausfuehren(b); }, text.isEmpty() ? nullptr : &angabe);
-    dateiFolgen(b.art, vorher, verlaufStelle());
+    nachBefehl(b.art);
     bildFolgen();
     lektionsGroesseNachholen();
     return rueckmeldung;
@@ -132,9 +130,8 @@ std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t v
                 const bool schritt = istSaisonSchritt(b, kern);
                 if (schritt && lehrAnsicht)
                     lehrAnsicht->vorSchritt();
-                const long long vorher = verlaufStelle();
                 std::string t = sitz.ausfuehren(b);
-                dateiFolgen(b.art, vorher, verlaufStelle(), false);
+                nachBefehl(b.art, false);
                 // An open that failed leaves the vine as it was.
                 const bool neueGeschichte = befehlsInfo(b.art).neueRebe && t.empty();
                 if (lehrAnsicht && b.art == befehlArt::regelSetzen)
