@@ -9,6 +9,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "model/legen.h"
+
 namespace taille {
 
 namespace {
@@ -65,18 +67,13 @@ void zweigMischen(mischer& m, const zweig& z)
             zweigMischen(m, *trieb);
 }
 
-// The shoots that the picture walk reaches, with the node each grows from.
+// The shoots that the picture walk reaches.
 template <typename F> void gezeichneteTriebe(const zweig& z, F&& f)
 {
-    int i = 0;
-    const int n = std::min(z.laenge, knotenFelder - 1);
-    for (int j = 0; j < n && i < z.augenFelder; ++j) {
-        if (j == z.augenKnoten[i]) {
-            if (z.triebe[i])
-                f(i, *z.triebe[i]);
-            i = i + 1;
-        }
-    }
+    triebeAmAst(z, [&](int i, int) {
+        if (z.triebe[i])
+            f(i, *z.triebe[i]);
+    });
 }
 
 // The lines of the picture from node von to the tip: node j to j + 1 for j < n - 1.
@@ -228,7 +225,7 @@ constexpr double blattRand = 30.0;
 rahmen rebenRahmen(const fensterZustand& z)
 {
     rahmen r;
-    r.dazu(295.0, 440.0);
+    r.dazu(stockLage.x, stockLage.y);
     if (z.rebe.stock)
         zweigRahmen(*z.rebe.stock, r);
     return r;
@@ -246,7 +243,7 @@ ansicht eingepasst(const fensterZustand& z, ansicht a)
     const int hoehe = a.paintHoehe;
     rahmen r = rebenRahmen(z);
     for (double d : z.draht)
-        r.dazu(295.0, d);
+        r.dazu(stockLage.x, d);
     const double weltBreite = r.rechts - r.links + 2 * blattRand;
     const double weltHoehe = r.unten - r.oben + 2 * blattRand;
     // The wire handles take the strip at the left.

@@ -45,8 +45,7 @@ std::unique_ptr<fensterZustand> fensterZustand::klonen() const
 template <typename F> auto fensterZustand::mitBezug(F&& f, bool zug)
 {
     const std::function<void()> zeichnen = [this, zug] {
-        if (zug && werkzeug.modus == werkzeugModus::biegen && werkzeug.zug.gedrueckt == 1 &&
-            werkzeug.zug.zugZiel == zugZielZweig)
+        if (zug && werkzeug.biegeZugLaeuft() && werkzeug.zug.zugZiel == zugZielZweig)
             zweigBildZeichnen();
         else
             bildZeichnen();

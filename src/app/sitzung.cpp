@@ -52,16 +52,17 @@ bool sitzung::beginntAktion(const befehl& b) const
     }
     if (b.art == befehlArt::rueck)
         return zustand.rueckAktiv();
-    return modus() == 2 || modus() == 3 || (modus() == 1 && gedrueckt() == 0);
+    return modus() == werkzeugModus::schneiden || modus() == werkzeugModus::wachsen ||
+           (modus() == werkzeugModus::biegen && gedrueckt() == 0);
 }
 
 std::string sitzung::aktionName(const befehl& b) const
 {
     switch (b.art) {
     case befehlArt::druecken:
-        if (modus() == 2)
+        if (modus() == werkzeugModus::schneiden)
             return "la coupe";
-        if (modus() == 1)
+        if (modus() == werkzeugModus::biegen)
             return b.a < drahtLeiste ? "le d\xC3\xA9placement du fil" : "la courbure";
         return "la pousse";
     case befehlArt::rueck:
@@ -83,9 +84,9 @@ std::string sitzung::aktionText(const befehl& b) const
     std::string was;
     switch (b.art) {
     case befehlArt::druecken:
-        if (modus() == 2)
+        if (modus() == werkzeugModus::schneiden)
             was = "taille";
-        else if (modus() == 1)
+        else if (modus() == werkzeugModus::biegen)
             was = b.a < drahtLeiste ? "fil de fer" : "courbure";
         else
             was = "pousse";
@@ -190,15 +191,16 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     }
     case befehlArt::bewegen:
         // Only hover in cut mode and a drag read the pointer.
-        if (!(modus() == 2 || (modus() == 1 && gedrueckt() == 1)))
+        if (!(modus() == werkzeugModus::schneiden || zustand.werkzeug.biegeZugLaeuft()))
             return {};
         break;
     case befehlArt::druecken:
-        if (modus() == 0 || (modus() == 1 && gedrueckt() != 0))
+        if (modus() == werkzeugModus::keins ||
+            (modus() == werkzeugModus::biegen && gedrueckt() != 0))
             return {};
         break;
     case befehlArt::loslassen:
-        if (modus() != 1 || gedrueckt() != 1)
+        if (!zustand.werkzeug.biegeZugLaeuft())
             return {};
         break;
     case befehlArt::rueck:
@@ -234,7 +236,7 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     const bool ungewiss = !meldung.empty() || !wieImmer(vorher, zustand);
 
     if (neu) {
-        const bool ziehen = b.art == befehlArt::druecken && modus() == 1;
+        const bool ziehen = b.art == befehlArt::druecken && modus() == werkzeugModus::biegen;
         neu->zweigBiegen = ziehen && b.a >= drahtLeiste;
         hist.eintragAnfuegen(std::move(*neu), ziehen);
     }
@@ -246,7 +248,7 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
         hist.verwerfen();
         return meldung;
     }
-    if (hist.aktionOffen() && !(hist.ziehenOffen() && modus() == 1 && gedrueckt() == 1))
+    if (hist.aktionOffen() && !(hist.ziehenOffen() && zustand.werkzeug.biegeZugLaeuft()))
         hist.aktionSchliessen();
     return meldung;
 }
@@ -270,7 +272,7 @@ void sitzung::zuegeAusfuehren(const std::vector<punkt>& zuege)
 {
     if (zuege.empty())
         return;
-    if (!(modus() == 2 || (modus() == 1 && gedrueckt() == 1)))
+    if (!(modus() == werkzeugModus::schneiden || zustand.werkzeug.biegeZugLaeuft()))
         return;
     // The same state as each move in turn; a replay does them one by one.
     zustand.paintBox1MouseMoves(zuege);

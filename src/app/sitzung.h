@@ -65,7 +65,7 @@ public:
     fensterZustand& zustand;
 
 private:
-    int modus() const { return static_cast<int>(zustand.werkzeug.modus); }
+    werkzeugModus modus() const { return zustand.werkzeug.modus; }
     int gedrueckt() const { return zustand.werkzeug.zug.gedrueckt; }
     std::string ausfuehrenImVerlauf(const befehl& b, bool& versucht);
     void notieren(const befehl& b);

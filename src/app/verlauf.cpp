@@ -319,7 +319,7 @@ bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
         return false;
     }
     // The tool stays chosen, but no drag goes on across a step in the history.
-    if (static_cast<int>(zustand.werkzeug.modus) == 1)
+    if (zustand.werkzeug.modus == werkzeugModus::biegen)
         zustand.werkzeug.zug.gedrueckt = 0;
     // The restored layout is exactly what the step left: the picture only reads it.
     zustand.bildAusLageZeichnen();

@@ -540,7 +540,7 @@ void bilanAnsicht::neuBerechnen()
 bool bilanAnsicht::zieht() const
 {
     // A cut leaves the press standing; only the bend tool's ends with the release.
-    return kern.werkzeug.modus == werkzeugModus::biegen && kern.werkzeug.zug.gedrueckt == 1;
+    return kern.werkzeug.biegeZugLaeuft();
 }
 
 void bilanAnsicht::berichtRechnen()

@@ -429,7 +429,7 @@ void TForm1::zeigeZustand()
 
 bool TForm1::biegeZugLaeuft() const
 {
-    return kern.werkzeug.modus == werkzeugModus::biegen && kern.werkzeug.zug.gedrueckt == 1;
+    return kern.werkzeug.biegeZugLaeuft();
 }
 
 void TForm1::ansichtBefehl(befehlArt art)

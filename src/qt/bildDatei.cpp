@@ -20,14 +20,6 @@ namespace {
 
 const QString programmName = QStringLiteral("Démonstration de taille");
 
-void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
-{
-    ziel.stiftFarbe = quelle.stiftFarbe;
-    ziel.stiftBreite = quelle.stiftBreite;
-    ziel.pinselFarbe = quelle.pinselFarbe;
-    ziel.pinselKlar = quelle.pinselKlar;
-}
-
 std::string nichtGeschrieben(const QString& pfad)
 {
     return ("Impossible d'enregistrer « " + pfad + " » : l'image n'a pas pu être écrite.")
@@ -75,13 +67,13 @@ std::string pngSchreiben(fensterZustand& zustand, const std::string& pfad)
         vorher = nullptr;
     leinwand& stift = vorher ? *vorher : zustand.aktuelleLeinwand();
     qtLeinwand bild;
-    stiftUndPinsel(bild, stift);
+    bild.stiftUndPinselVon(stift);
     zustand.setzeLeinwand(&bild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(vorher);
     if (zustand.bildUnvollstaendig)
         return bildOhneSpeicher;
-    stiftUndPinsel(stift, bild);
+    stift.stiftUndPinselVon(bild);
     return bild.alsPngSpeichern(pfad);
 }
 

@@ -27,14 +27,6 @@ const char* const speicherFehlt = "M\xC3\xA9moire insuffisante pour cette comman
 const char* const vorschauUnmoeglich = "La suite ne peut pas \xC3\xAAtre calcul\xC3\xA9"
                                        "e : ";
 
-void stiftUndPinsel(leinwand& ziel, const leinwand& quelle)
-{
-    ziel.stiftFarbe = quelle.stiftFarbe;
-    ziel.stiftBreite = quelle.stiftBreite;
-    ziel.pinselFarbe = quelle.pinselFarbe;
-    ziel.pinselKlar = quelle.pinselKlar;
-}
-
 void melden(std::ostream& meldungen, const std::string& text)
 {
     meldungen << maskiert(text) << '\n';
@@ -220,13 +212,13 @@ std::string skriptLauf::ppmSchreiben(const std::string& pfad)
     // As png draws it: onto an image of its own, from the paint box canvas's pen and brush,
     // whose pen and brush it then leaves there.
     speicherLeinwand bild;
-    stiftUndPinsel(bild, paintBoxLeinwand);
+    bild.stiftUndPinselVon(paintBoxLeinwand);
     zustand.setzeLeinwand(&bild);
     zustand.bildZeichnen();
     zustand.setzeLeinwand(nullptr);
     if (zustand.bildUnvollstaendig)
         return bildOhneSpeicher;
-    stiftUndPinsel(paintBoxLeinwand, bild);
+    paintBoxLeinwand.stiftUndPinselVon(bild);
     bilderMitStift = zustand.bilder;
     const std::string daten = ppmDaten(bild.breite(), bild.hoehe(), bild.pixel());
     const std::string problem =
@@ -276,7 +268,7 @@ std::string skriptLauf::vorschauSchreiben(const std::string& pfad, bool alsPng)
         return meldung;
     // The picture of the copy, starting from the pen and brush the paint box holds now.
     protokollLeinwand protokoll;
-    stiftUndPinsel(protokoll, paintBoxLeinwand);
+    protokoll.stiftUndPinselVon(paintBoxLeinwand);
     if (alsPng) {
         fensterZustand& kopie = lauf->zustand();
         protokoll.aufzeichnen = false;

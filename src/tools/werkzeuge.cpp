@@ -41,7 +41,7 @@ void werkzeuge::mausZuege(const werkzeugBezug& b, const std::vector<punkt>& zueg
     if (zuege.empty())
         return;
     const punkt& letzter = zuege.back();
-    if (modus == werkzeugModus::biegen && zug.gedrueckt == 1) {
+    if (biegeZugLaeuft()) {
         // A drag reckons every move from the press alone. Only the picture may be older than
         // the last move, when that one does not draw: then it shows the last move that drew.
         if (!zugZeichnet(b.sicht, letzter)) {
@@ -70,7 +70,7 @@ void werkzeuge::mausZuege(const werkzeugBezug& b, const std::vector<punkt>& zueg
 
 void werkzeuge::mausLos(const werkzeugBezug& b)
 {
-    if (modus != werkzeugModus::biegen || zug.gedrueckt != 1)
+    if (!biegeZugLaeuft())
         return;
     zug.gedrueckt = 0;
     zug.zugZiel = zugZielZweig;

@@ -62,6 +62,9 @@ struct werkzeuge {
     // shape none), laid out by the planner when it reads the vine again.
     std::string schneidenAm(const werkzeugBezug& b, zweig& ziel, int knoten, bool sichern = true);
 
+    // A press of the bend tool lasts: a wire or a branch is being dragged.
+    bool biegeZugLaeuft() const { return modus == werkzeugModus::biegen && zug.gedrueckt == 1; }
+
     werkzeugModus modus = werkzeugModus::keins;
     zugZustand zug;
     int cursorNummer = cursorStandard;
