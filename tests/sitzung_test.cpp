@@ -899,3 +899,47 @@ TEST(verlaufMarken, unsavedChangesAreTheVinesNotTheHistorysSteps)
     tun("pan up\nzoom in");
     EXPECT_FALSE(h.ungesichert());
 }
+
+// What a front redraws and recounts follows these counters; a counter that stood still when
+// its part changed would leave a stale count or picture, one that moved for nothing costs a
+// walk of a big vine at every pointer move.
+TEST(sitzungStand, eachCounterMovesWithWhatChangedItAndWithNothingElse)
+{
+    // The shape may change with the wood: growth makes a branch the active one.
+    constexpr int egal = 2;
+    struct fall {
+        const char* skript;
+        int holz, form, ansicht;
+    };
+    const fall tafel[] = {
+        {"grow", true, egal, false},
+        {"cut-tool\nmove 300 300\nmove 301 299", false, false, false},
+        {"cut-tool\npress 306 365", true, false, false},
+        {"cut-tool\npress 306 365\nundo", true, false, false},
+        {"bend-tool\npress 10 4\nmove 10 60", false, true, false},
+        {"zoom out\nnew", true, egal, true},
+        {"bend-tool", false, false, false},
+        {"pan up\nzoom in", false, false, true},
+        {"resize 800 600", false, false, true},
+        {"fit", false, false, true},
+        {"new", true, egal, false},
+        {"grow\nhistory-back", true, egal, false},
+        {"paint", false, false, false},
+    };
+    for (const fall& f : tafel) {
+        SCOPED_TRACE(f.skript);
+        skriptLauf lauf(startClientBreite, startClientHoehe);
+        std::ostringstream meldungen;
+        std::istringstream vorher("grow 14\n");
+        ASSERT_EQ(skriptAbarbeiten(vorher, lauf, meldungen), 0);
+        const sitzung::revision davor = lauf.sitz.stand();
+        std::istringstream ein(std::string(f.skript) + "\n");
+        ASSERT_EQ(skriptAbarbeiten(ein, lauf, meldungen), 0) << meldungen.str();
+        const sitzung::revision danach = lauf.sitz.stand();
+        EXPECT_EQ(danach.holz != davor.holz, f.holz == 1);
+        if (f.form != egal) {
+            EXPECT_EQ(danach.form != davor.form, f.form == 1);
+        }
+        EXPECT_EQ(danach.ansicht != davor.ansicht, f.ansicht == 1);
+    }
+}

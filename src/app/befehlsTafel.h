@@ -63,6 +63,8 @@ struct befehlsEintrag {
     bool neueRebe;     // begins another vine: its file and its chart start again
     bool verlaufsWeg;  // moves through the history: the file and the chart of that state return
     bool vomFenster;   // comes without the learner taking over: a repaint, a resize, a hover
+    // What a front busy with it says, in UTF-8; empty: "La vigne pousse…".
+    std::string_view arbeit;
 };
 
 const befehlsEintrag& befehlsInfo(befehlArt art);

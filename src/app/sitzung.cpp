@@ -36,8 +36,49 @@ std::string dateiName(const std::string& pfad)
 
 } // namespace
 
-sitzung::sitzung(fensterZustand& z) : zustand(z), hist(z)
+sitzung::sitzung(fensterZustand& z) : zustand(z), hist(z), zuletzt(merkmalJetzt())
 {
+}
+
+sitzung::merkmal sitzung::merkmalJetzt() const
+{
+    const rebe& r = zustand.rebe;
+    const ansicht& a = zustand.ansicht;
+    merkmal m;
+    m.monat = r.monat;
+    m.gezogen = r.zufallsFolge.gezogen;
+    m.stock = r.stock.get();
+    m.aktiv = r.aktiv;
+    if (r.aktiv) {
+        m.kruemmung = r.aktiv->kruemmung;
+        m.daempfung = r.aktiv->daempfung;
+    }
+    m.draht = zustand.draht;
+    m.versatzX = a.versatzX;
+    m.versatzY = a.versatzY;
+    m.mitteX = a.mitteX;
+    m.mitteY = a.mitteY;
+    m.massstab = a.massstab;
+    m.fensterBreite = a.fensterBreite;
+    m.fensterHoehe = a.fensterHoehe;
+    return m;
+}
+
+void sitzung::standFolgen()
+{
+    const merkmal m = merkmalJetzt();
+    // A cut copies the vine for undo, which draws; a vine replaced is another tree.
+    if (m.monat != zuletzt.monat || m.gezogen != zuletzt.gezogen || m.stock != zuletzt.stock)
+        ++rev.holz;
+    if (m.aktiv != zuletzt.aktiv || m.kruemmung != zuletzt.kruemmung ||
+        m.daempfung != zuletzt.daempfung || m.draht != zuletzt.draht)
+        ++rev.form;
+    if (m.versatzX != zuletzt.versatzX || m.versatzY != zuletzt.versatzY ||
+        m.mitteX != zuletzt.mitteX || m.mitteY != zuletzt.mitteY ||
+        m.massstab != zuletzt.massstab || m.fensterBreite != zuletzt.fensterBreite ||
+        m.fensterHoehe != zuletzt.fensterHoehe)
+        ++rev.ansicht;
+    zuletzt = m;
 }
 
 bool sitzung::beginntAktion(const befehl& b) const
@@ -119,6 +160,13 @@ void sitzung::notieren(const befehl& b)
 }
 
 std::string sitzung::ausfuehren(const befehl& b)
+{
+    std::string meldung = ausfuehrenGeschuetzt(b);
+    standFolgen();
+    return meldung;
+}
+
+std::string sitzung::ausfuehrenGeschuetzt(const befehl& b)
 {
     if (hist.aus())
         hist.neu();
@@ -276,6 +324,7 @@ void sitzung::zuegeAusfuehren(const std::vector<punkt>& zuege)
         return;
     // The same state as each move in turn; a replay does them one by one.
     zustand.paintBox1MouseMoves(zuege);
+    standFolgen();
     try {
         for (const punkt& p : zuege)
             notieren(befehlMit(befehlArt::bewegen, p.x, p.y));

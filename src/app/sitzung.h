@@ -58,6 +58,16 @@ public:
     // rlimit leaves less: so an eighth of the machine's memory at most.
     std::size_t belegt() const { return hist.belegt(); }
 
+    // What changed, as counters that move on with every command that changed it: the wood (the
+    // season, growth, cuts, a vine replaced), the shape (a bend, the wires) and the view with the
+    // window's size. A front redraws and recounts what moved on since it last looked.
+    struct revision {
+        std::uint64_t holz = 0;
+        std::uint64_t form = 0;
+        std::uint64_t ansicht = 0;
+    };
+    const revision& stand() const { return rev; }
+
     // The history with what fronts keep by its states: the vine's file, the chart's years.
     verlauf& historie() { return hist; }
     const verlauf& historie() const { return hist; }
@@ -67,6 +77,7 @@ public:
 private:
     werkzeugModus modus() const { return zustand.werkzeug.modus; }
     int gedrueckt() const { return zustand.werkzeug.zug.gedrueckt; }
+    std::string ausfuehrenGeschuetzt(const befehl& b);
     std::string ausfuehrenImVerlauf(const befehl& b, bool& versucht);
     void notieren(const befehl& b);
     bool beginntAktion(const befehl& b) const;
@@ -74,8 +85,24 @@ private:
     std::string aktionName(const befehl& b) const;
     std::string gehen(befehlArt art, int n);
 
+    // What the counters compare, taken after every command.
+    struct merkmal {
+        int monat = 0;
+        std::uint64_t gezogen = 0;
+        const void* stock = nullptr;
+        const void* aktiv = nullptr;
+        double kruemmung = 0.0, daempfung = 0.0;
+        drahtHoehen draht{};
+        double versatzX = 0.0, versatzY = 0.0, mitteX = 0.0, mitteY = 0.0, massstab = 0.0;
+        int fensterBreite = 0, fensterHoehe = 0;
+    };
+    merkmal merkmalJetzt() const;
+    void standFolgen();
+
     verlauf hist;
     lektionsAufnahme aufnahme;
+    merkmal zuletzt;
+    revision rev;
     bool aktionVersucht = false; // an action's command is being done
 
 public:

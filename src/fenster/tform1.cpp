@@ -434,11 +434,8 @@ bool TForm1::biegeZugLaeuft() const
 
 void TForm1::ansichtBefehl(befehlArt art)
 {
-    if (biegeZugLaeuft())
-        return;
-    zuegeNachholen();
-    tun(befehlMit(art));
-    zeigeZustand();
+    if (!biegeZugLaeuft())
+        befehlTun(befehlMit(art));
 }
 
 void TForm1::meldung(const std::string& text)
@@ -462,37 +459,26 @@ bool TForm1::eventFilter(QObject* objekt, QEvent* event)
 
 void TForm1::FormResize()
 {
-    if (lektionsGroesse) {
+    if (lektionsGroesse)
         groesseNachLektion = true;
-        return;
-    }
-    if (beschaeftigt) {
+    else if (beschaeftigt)
         groesseNachholen = true;
-        return;
-    }
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::groesseOhneMalen, centralWidget()->width(),
-                  centralWidget()->height()));
-    zeigeZustand();
+    else
+        befehlTun(befehlMit(befehlArt::groesseOhneMalen, centralWidget()->width(),
+                            centralWidget()->height()));
 }
 
 void TForm1::PaintBox1Paint()
 {
-    if (beschaeftigt)
-        return;
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::malen));
+    // Within the paint event: the labels and panels are not touched.
+    if (!beschaeftigt)
+        befehlTun(befehlMit(befehlArt::malen), false);
 }
 
 void TForm1::NeuClick()
 {
-    zuegeNachholen();
-    if (!aenderungenSichern())
-        return;
-    tun(befehlMit(befehlArt::neu));
-    lehrAnsicht->neueRebe();
-    gesichertMerken({});
-    zeigeZustand();
+    if (aenderungenSichern())
+        befehlTun(befehlMit(befehlArt::neu));
 }
 
 void TForm1::hochClick()
@@ -533,57 +519,33 @@ void TForm1::Anleitung1Click()
 
 void TForm1::wachsenClick()
 {
-    zuegeNachholen();
-    lehrAnsicht->vorSchritt();
-    const std::string text = imHintergrundTun(befehlMit(befehlArt::wachsen, 1));
-    lehrAnsicht->nachSchritt();
-    zeigeZustand();
-    meldung(text);
+    meldung(befehlTun(befehlMit(befehlArt::wachsen, 1)));
 }
 
 void TForm1::schneidenClick()
 {
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::schneiden));
-    zeigeZustand();
+    befehlTun(befehlMit(befehlArt::schneiden));
 }
 
 void TForm1::biegenClick()
 {
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::biegen));
-    zeigeZustand();
+    befehlTun(befehlMit(befehlArt::biegen));
 }
 
 void TForm1::PaintBox1MouseDown(int x, int y)
 {
-    zuegeNachholen();
-    letzterZeiger = QPoint(x, y);
-    zeigerImBild = true;
-    // A press in grow mode is a season step, as long as one of "pousser".
-    const bool schritt = kern.werkzeug.modus == werkzeugModus::wachsen;
-    if (schritt)
-        lehrAnsicht->vorSchritt();
-    const std::string text = schritt ? imHintergrundTun(befehlMit(befehlArt::druecken, x, y))
-                                     : tun(befehlMit(befehlArt::druecken, x, y));
-    if (schritt)
-        lehrAnsicht->nachSchritt();
-    zeigeZustand();
-    meldung(text);
+    zeigerMerken(x, y);
+    meldung(befehlTun(befehlMit(befehlArt::druecken, x, y)));
 }
 
 void TForm1::PaintBox1MouseMove(int x, int y)
 {
-    letzterZeiger = QPoint(x, y);
-    zeigerImBild = true;
+    zeigerMerken(x, y);
     if (zugTimer.isActive()) {
         wartendeZuege.push_back({x, y});
         return;
     }
-    tun(befehlMit(befehlArt::bewegen, x, y));
-    nurZeigerZug = true;
-    zeigeZustand();
-    nurZeigerZug = false;
+    befehlTun(befehlMit(befehlArt::bewegen, x, y));
     zugTimer.start();
 }
 
@@ -594,25 +556,19 @@ void TForm1::zuegeNachholen()
     std::vector<punkt> zuege;
     zuege.swap(wartendeZuege);
     sitz.zuegeAusfuehren(zuege);
-    nurZeigerZug = true;
     zeigeZustand();
-    nurZeigerZug = false;
     // Busy until the queue is empty again: what comes meanwhile waits for the next round.
     zugTimer.start();
 }
 
 void TForm1::PaintBox1MouseUp(int x, int y)
 {
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::loslassen, x, y));
-    zeigeZustand();
+    befehlTun(befehlMit(befehlArt::loslassen, x, y));
 }
 
 void TForm1::rueckClick()
 {
-    zuegeNachholen();
-    tun(befehlMit(befehlArt::rueck));
-    zeigeZustand();
+    befehlTun(befehlMit(befehlArt::rueck));
 }
 
 void TForm1::vorschlagAnwendenClick()
@@ -628,9 +584,8 @@ void TForm1::vorschlagAnwendenClick()
         return;
     }
     // A big vine's cuts copy it for "retour" each time: done as a season's work is.
-    const std::string text = imHintergrundTun(*b, QStringLiteral("Taille de la vigne…"));
+    const std::string text = befehlTun(*b);
     meldung(text.empty() && !hinweis.empty() ? hinweis : text);
-    zeigeZustand();
 }
 
 void TForm1::laden1Click()

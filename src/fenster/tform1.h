@@ -130,7 +130,12 @@ public:
 
     // The history and the lessons (tform1Verlauf.cpp).
     sitzung& verlauf() { return sitz; }
-    // Performs one command through the history, as every handler does.
+    // The one way of the window's commands: the moves that waited first, the report's hooks
+    // around a season step, in the background with the busy feedback what may take long, the
+    // file and the chart of a new vine, then (with zeigen) the labels and panels. Returns what
+    // the user must be told, which the caller shows as it sees fit.
+    std::string befehlTun(const befehl& b, bool zeigen = true);
+    // Performs one command through the history, and nothing around it.
     std::string tun(const befehl& b);
     // The same as a season's work in the background, with the window's busy feedback; the busy
     // dialog says text, or "La vigne pousse…".
@@ -303,14 +308,15 @@ private:
     // One notch: the zoom, then the pans that bring the point under the pointer back.
     void radZoom(bool hinein, int x, int y);
     void schnittMarkeZeigen(int x, int y);
+    // Where the pointer is over the paint box, for the mark of the cut tool.
+    void zeigerMerken(int x, int y);
     // True for the user's input to this window while it works: dropped, not kept for later.
     bool eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const;
 
     QString letzterOrdner;
     QString letzteMeldung;
-    // Counting a big vine takes milliseconds; a pointer move never adds or removes wood.
     long long gezaehlteZweige = -1;
-    bool nurZeigerZug = false;
+    std::uint64_t gezaehltBeiHolz = 0;
     QLabel* statusLinks = nullptr;
     QLabel* statusRechts = nullptr;
     bool beschaeftigt = false;

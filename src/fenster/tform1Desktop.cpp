@@ -279,8 +279,7 @@ bool TForm1::vigneEnregistrer(bool neu)
     befehl sichern = befehlMit(befehlArt::speichern);
     sichern.datei = alsPfad(pfad);
     // A vine of millions of branches takes seconds to write.
-    const std::string text =
-        imHintergrundTun(sichern, QStringLiteral("Enregistrement de la vigne…"));
+    const std::string text = befehlTun(sichern, false);
     if (!text.empty()) {
         dateiMeldung(pfad, text, false);
         return false;
@@ -295,21 +294,16 @@ bool TForm1::vigneEnregistrer(bool neu)
 
 void TForm1::dateiOeffnen(const QString& pfad)
 {
-    zuegeNachholen();
     ordnerMerken(pfad);
-    const std::string datei = alsPfad(pfad);
     befehl oeffnen = befehlMit(befehlArt::laden);
-    oeffnen.datei = datei;
-    const std::string text = imHintergrundTun(oeffnen, QStringLiteral("Ouverture de la vigne…"));
-    if (text.empty())
-        lehre()->neueRebe();
-    zeigeZustand();
+    oeffnen.datei = alsPfad(pfad);
+    const std::string text = befehlTun(oeffnen);
     if (!text.empty()) {
         dateiMeldung(pfad, text, true);
         return;
     }
     letzteMeldung = QStringLiteral("Vigne ouverte : « %1 ».").arg(dateiNameZeigen(pfad));
-    gesichertMerken(pfad);
+    statusZeigen();
 }
 
 void TForm1::dateiMeldung(const QString& pfad, const std::string& text, bool laden)
@@ -361,8 +355,11 @@ void TForm1::statusZeigen()
 {
     if (!statusLinks || beschaeftigt)
         return;
-    if (!nurZeigerZug || gezaehlteZweige < 0)
+    // Counting a big vine takes milliseconds: only when its wood changed.
+    if (gezaehlteZweige < 0 || gezaehltBeiHolz != sitz.stand().holz) {
         gezaehlteZweige = zweigZahl(kern);
+        gezaehltBeiHolz = sitz.stand().holz;
+    }
     statusLinks->setText(statusText(gezaehlteZweige));
     statusRechts->setText(letzteMeldung);
 }

@@ -66,6 +66,33 @@ std::string TForm1::tun(const befehl& b)
     return text;
 }
 
+std::string TForm1::befehlTun(const befehl& b, bool zeigen)
+{
+    zuegeNachholen();
+    const befehlsEintrag& info = befehlsInfo(b.art);
+    const bool schritt = istSaisonSchritt(b, kern);
+    if (schritt && lehrAnsicht)
+        lehrAnsicht->vorSchritt();
+    const std::string text =
+        info.hintergrund || schritt ? imHintergrundTun(b, QString::fromUtf8(info.arbeit)) : tun(b);
+    if (schritt && lehrAnsicht)
+        lehrAnsicht->nachSchritt();
+    else if (info.neueRebe && text.empty() && lehrAnsicht)
+        lehrAnsicht->neueRebe();
+    if (zeigen)
+        zeigeZustand();
+    // New and open begin a file of their own; an open that failed leaves the vine as it was.
+    if (info.neueRebe && text.empty())
+        gesichertMerken(b.art == befehlArt::laden ? QFile::decodeName(b.datei.c_str()) : QString());
+    return text;
+}
+
+void TForm1::zeigerMerken(int x, int y)
+{
+    letzterZeiger = QPoint(x, y);
+    zeigerImBild = true;
+}
+
 std::string TForm1::imHintergrundTun(const befehl& b, const QString& text)
 {
     spielerPruefen(b.art);
@@ -203,21 +230,14 @@ void TForm1::verlaufZeigen()
 
 void TForm1::annulerClick()
 {
-    zuegeNachholen();
-    // Through dropped copies an undo replays season steps: as long as they took.
-    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufZurueck, 1),
-                                              QStringLiteral("Reconstitution de la vigne…"));
-    zeigeZustand();
-    meldung(text);
+    // Through dropped copies it replays season steps: as long as they took.
+    meldung(befehlTun(befehlMit(befehlArt::verlaufZurueck, 1)));
 }
 
 void TForm1::retablirClick()
 {
-    zuegeNachholen();
-    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufVor, 1),
-                                              QStringLiteral("Reconstitution de la vigne…"));
-    zeigeZustand();
-    meldung(text);
+    // Through dropped copies it replays season steps: as long as they took.
+    meldung(befehlTun(befehlMit(befehlArt::verlaufVor, 1)));
 }
 
 void TForm1::historiqueClick()
@@ -226,10 +246,7 @@ void TForm1::historiqueClick()
     verlaufListe liste(sitz, this);
     if (liste.exec() != QDialog::Accepted || liste.gewaehlt() < 0)
         return;
-    const std::string text = imHintergrundTun(befehlMit(befehlArt::verlaufGehen, liste.gewaehlt()),
-                                              QStringLiteral("Reconstitution de la vigne…"));
-    zeigeZustand();
-    meldung(text);
+    meldung(befehlTun(befehlMit(befehlArt::verlaufGehen, liste.gewaehlt())));
 }
 
 void TForm1::leconSpeichernClick()
