@@ -38,7 +38,6 @@ namespace taille {
 namespace {
 
 const QString fensterTitel = QStringLiteral("demonstration de taille           ");
-const QString kavFilter = QStringLiteral("Kavendateien (*.kav)|*.kav|Alle Dateien (*.*)|*.*");
 
 QFont comicSchrift(int pixel, bool fett)
 {
@@ -59,26 +58,6 @@ void setzeTextFarbe(QWidget* w, QPalette::ColorRole rolle, const QColor& farbe)
     w->setPalette(palette);
 }
 
-// "Text|pattern|Text|pattern" as Qt wants it. Qt reads the patterns from the parentheses of
-// the text, and here "*.*" would hide every file without a dot, so it becomes "*".
-QStringList qtFilter(const QString& filter)
-{
-    const QStringList teile = filter.split(QLatin1Char('|'));
-    QStringList ergebnis;
-    for (qsizetype i = 0; i + 1 < teile.size(); i += 2) {
-        QString text = teile[i];
-        QString muster = teile[i + 1];
-        muster.replace(QLatin1Char(';'), QLatin1Char(' '));
-        if (muster == QLatin1String("*.*"))
-            muster = QStringLiteral("*");
-        const qsizetype klammer = text.indexOf(QLatin1Char('('));
-        if (klammer >= 0)
-            text = text.left(klammer).trimmed();
-        ergebnis << text + QStringLiteral(" (") + muster + QLatin1Char(')');
-    }
-    return ergebnis;
-}
-
 QString alsText1252(const std::string& bytes)
 {
     return QString::fromStdString(cp1252NachUtf8(bytes));
@@ -87,11 +66,6 @@ QString alsText1252(const std::string& bytes)
 int pixel(double wert)
 {
     return static_cast<int>(std::floor(wert));
-}
-
-QLocale franzoesisch()
-{
-    return QLocale(QLocale::French, QLocale::France);
 }
 
 } // namespace
@@ -209,6 +183,15 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     zugTimer.setSingleShot(true);
     zugTimer.setInterval(0);
     connect(&zugTimer, &QTimer::timeout, this, &TForm1::zuegeNachholen);
+    // The work draws the next picture into the canvas; until then the screen keeps the last.
+    hintergrund.vorher = [this] { PaintBox1->standbildZeigen(leinwand.bild()); };
+    hintergrund.nachher = [this] {
+        PaintBox1->standbildAus();
+        if (groesseNachholen) {
+            groesseNachholen = false;
+            FormResize();
+        }
+    };
     setWindowTitle(fensterTitel);
     steuerelementeAnlegen();
     menueAnlegen();
@@ -450,8 +433,6 @@ void TForm1::meldung(const std::string& text)
 
 bool TForm1::eventFilter(QObject* objekt, QEvent* event)
 {
-    if (beschaeftigt && eingabeWaehrendArbeit(objekt, event))
-        return true;
     if (erstellt && objekt == centralWidget() && event->type() == QEvent::Resize)
         FormResize();
     return QMainWindow::eventFilter(objekt, event);
@@ -461,7 +442,7 @@ void TForm1::FormResize()
 {
     if (lektionsGroesse)
         groesseNachLektion = true;
-    else if (beschaeftigt)
+    else if (hintergrund.laeuft())
         groesseNachholen = true;
     else
         befehlTun(befehlMit(befehlArt::groesseOhneMalen, centralWidget()->width(),
@@ -471,7 +452,7 @@ void TForm1::FormResize()
 void TForm1::PaintBox1Paint()
 {
     // Within the paint event: the labels and panels are not touched.
-    if (!beschaeftigt)
+    if (!hintergrund.laeuft())
         befehlTun(befehlMit(befehlArt::malen), false);
 }
 
@@ -551,7 +532,7 @@ void TForm1::PaintBox1MouseMove(int x, int y)
 
 void TForm1::zuegeNachholen()
 {
-    if (wartendeZuege.empty() || beschaeftigt)
+    if (wartendeZuege.empty() || hintergrund.laeuft())
         return;
     std::vector<punkt> zuege;
     zuege.swap(wartendeZuege);
@@ -612,44 +593,12 @@ void TForm1::ende1Click()
 
 QString TForm1::dateiZumSpeichern()
 {
-    QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(franzoesisch());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filter = qtFilter(kavFilter);
-    dialog.setNameFilters(filter);
-    dialog.selectNameFilter(filter.first());
-    dialog.setDefaultSuffix(QStringLiteral("kav"));
-    dialog.setDirectory(dialogOrdner());
-    // Like the old dialog, it offers the name chosen last time.
-    if (!letzteGespeicherte.isEmpty())
-        dialog.selectFile(QFileInfo(letzteGespeicherte).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    letzteGespeicherte = dialog.selectedFiles().first();
-    ordnerMerken(letzteGespeicherte);
-    return letzteGespeicherte;
+    return dialoge.vigneZumSpeichern(this);
 }
 
 QString TForm1::dateiZumOeffnen()
 {
-    QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(franzoesisch());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filter = qtFilter(kavFilter);
-    dialog.setNameFilters(filter);
-    dialog.selectNameFilter(filter.first());
-    dialog.setDirectory(dialogOrdner());
-    if (!letzteGeoeffnete.isEmpty() && QFileInfo(letzteGeoeffnete).absolutePath() == dialogOrdner())
-        dialog.selectFile(QFileInfo(letzteGeoeffnete).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    letzteGeoeffnete = dialog.selectedFiles().first();
-    ordnerMerken(letzteGeoeffnete);
-    return letzteGeoeffnete;
+    return dialoge.vigneZumOeffnen(this);
 }
 
 bool franzoesischLaden(QCoreApplication& anwendung)

@@ -16,6 +16,8 @@
 
 #include "app/fensterZustand.h"
 #include "app/sitzung.h"
+#include "fenster/dateiDialoge.h"
+#include "fenster/hintergrundLauf.h"
 #include "qt/qtLeinwand.h"
 
 class QAction;
@@ -126,8 +128,6 @@ public:
     void speichern1Click();
     void ende1Click();
 
-    friend class lektionSpieler;
-
     // The history and the lessons (tform1Verlauf.cpp).
     sitzung& verlauf() { return sitz; }
     // The one way of the window's commands: the moves that waited first, the report's hooks
@@ -147,6 +147,12 @@ public:
     void clientGroesseFolgen();
     // Commands von to bis of a lesson, one piece of work in the background; the first message.
     std::string lektionTun(const std::vector<befehl>& befehle, std::size_t von, std::size_t bis);
+    // The same for the lesson's player, then the picture, the labels and the window's size of
+    // the state reached, as after every step; the first message, for meldung.
+    std::string lektionSpielen(const std::vector<befehl>& befehle, std::size_t von,
+                               std::size_t bis);
+    // Tells the user, in a box and in the status bar.
+    void meldung(const std::string& text);
     void annulerClick();
     void retablirClick();
     void historiqueClick();
@@ -179,12 +185,12 @@ public:
     QString letzteMeldungText() const { return letzteMeldung; }
     // The vine's file as the history has it for the state now; empty for a new vine.
     QString vigneDatei() const;
-    bool istBeschaeftigt() const { return beschaeftigt; }
+    bool istBeschaeftigt() const { return hintergrund.laeuft(); }
     // The look ahead, the report and the check of the pruning (bilanAnsicht.cpp).
     bilanAnsicht* lehre() { return lehrAnsicht.get(); }
     // The folder the file dialogs open in: the last one used, by any of them.
-    const QString& dialogOrdnerJetzt() const { return letzterOrdner; }
-    void setzeDialogOrdner(const QString& ordner) { letzterOrdner = ordner; }
+    const QString& dialogOrdnerJetzt() const { return dialoge.zuletzt(); }
+    void setzeDialogOrdner(const QString& ordner) { dialoge.ordnerSetzen(ordner); }
     // F11, and F9 for the docks (projektor.cpp).
     praesentation* praesentationsModus() const { return vortrag; }
     // "appliquer la taille proposée": the program's own pruning, as one action.
@@ -264,7 +270,6 @@ private:
     // Pointer moves that come while the window is busy wait until it has nothing else to do;
     // every other command first catches up with them, finding the state every move would leave.
     void zuegeNachholen();
-    void meldung(const std::string& text);
     // While a bend drag lasts the view stays as it is: the wood follows the pointer through the
     // screen-to-world mapping of the press, and a new mapping would make it jump.
     bool biegeZugLaeuft() const;
@@ -286,20 +291,10 @@ private:
     void gesichertMerken(const QString& datei);
     // After a command: a move through the history brings back the chart's years of its state.
     void nachBefehl(befehlArt art, bool zeigen = true);
-    QString dialogOrdner() const;
-    void ordnerMerken(const QString& datei);
     // The first line says in plain words what happened to the file, the core's text follows.
     void dateiMeldung(const QString& pfad, const std::string& text, bool laden);
-    // What the busy dialog shows of a long piece of work: how far it is, and a button to stop it.
-    struct hintergrundFortschritt {
-        QString text;
-        const std::atomic<std::size_t>* fertig = nullptr; // of gesamt; none: no bar
-        std::size_t gesamt = 0;
-        std::atomic<bool>* abbrechen = nullptr; // set by "Annuler"; none: no button
-    };
-    // Runs work on the vine off the user-interface thread; the window meanwhile drops its input
-    // (but the busy dialog's), shows the wait cursor and, after half a second, the dialog with
-    // "La vigne pousse…" or the text given.
+    using hintergrundFortschritt = hintergrundLauf::fortschritt;
+    // Work on the vine off the user-interface thread, through the window's runner.
     std::string imHintergrund(const std::function<std::string()>& arbeit,
                               const hintergrundFortschritt* fortschritt = nullptr);
     void schiebenStart(int x, int y);
@@ -310,16 +305,12 @@ private:
     void schnittMarkeZeigen(int x, int y);
     // Where the pointer is over the paint box, for the mark of the cut tool.
     void zeigerMerken(int x, int y);
-    // True for the user's input to this window while it works: dropped, not kept for later.
-    bool eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const;
 
-    QString letzterOrdner;
     QString letzteMeldung;
     long long gezaehlteZweige = -1;
     std::uint64_t gezaehltBeiHolz = 0;
     QLabel* statusLinks = nullptr;
     QLabel* statusRechts = nullptr;
-    bool beschaeftigt = false;
     bool groesseNachholen = false;
     // While a lesson plays, the session keeps the lesson's client size even where this screen
     // cannot give it: the view follows the size, and the lesson's presses must land on the
@@ -347,16 +338,15 @@ private:
     qtLeinwand leinwand;
     std::map<int, QCursor> cursorTafel;
     THilfform* Hilfform = nullptr;
-    QString letzteGespeicherte;
-    QString letzteGeoeffnete;
     int gezeigterCursor = -1;
     bool erstellt = false;
     std::vector<punkt> wartendeZuege;
     QTimer zugTimer;
     lektionSpieler* lektionsSpieler = nullptr;
-    QString letzteLektion;
     std::unique_ptr<bilanAnsicht> lehrAnsicht;
     praesentation* vortrag = nullptr;
+    hintergrundLauf hintergrund{*this};
+    dateiDialoge dialoge;
 };
 
 // The mark of what a cut would remove, over the picture (tform1Desktop.cpp).

@@ -228,7 +228,7 @@ bool TForm1::hatAenderungen()
 
 bool TForm1::aenderungenSichern()
 {
-    if (beschaeftigt)
+    if (hintergrund.laeuft())
         return false;
     if (!hatAenderungen())
         return true;
@@ -245,7 +245,7 @@ bool TForm1::aenderungenSichern()
 
 void TForm1::closeEvent(QCloseEvent* event)
 {
-    if (beschaeftigt || !aenderungenSichern()) {
+    if (hintergrund.laeuft() || !aenderungenSichern()) {
         event->ignore();
         return;
     }
@@ -294,7 +294,7 @@ bool TForm1::vigneEnregistrer(bool neu)
 
 void TForm1::dateiOeffnen(const QString& pfad)
 {
-    ordnerMerken(pfad);
+    dialoge.ordnerMerken(pfad);
     befehl oeffnen = befehlMit(befehlArt::laden);
     oeffnen.datei = alsPfad(pfad);
     const std::string text = befehlTun(oeffnen);
@@ -353,7 +353,7 @@ QString TForm1::statusText(long long zweige) const
 
 void TForm1::statusZeigen()
 {
-    if (!statusLinks || beschaeftigt)
+    if (!statusLinks || hintergrund.laeuft())
         return;
     // Counting a big vine takes milliseconds: only when its wood changed.
     if (gezaehlteZweige < 0 || gezaehltBeiHolz != sitz.stand().holz) {
@@ -364,155 +364,10 @@ void TForm1::statusZeigen()
     statusRechts->setText(letzteMeldung);
 }
 
-// Folders of the file dialogs: the documents first, then the last one used in this run.
-
-QString TForm1::dialogOrdner() const
-{
-    if (!letzterOrdner.isEmpty())
-        return letzterOrdner;
-    const QString dokumente = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (!dokumente.isEmpty() && QFileInfo(dokumente).isDir())
-        return dokumente;
-    return QDir::homePath();
-}
-
-void TForm1::ordnerMerken(const QString& datei)
-{
-    letzterOrdner = QFileInfo(datei).absolutePath();
-}
-
-// Busy.
-
-bool TForm1::eingabeWaehrendArbeit(QObject* objekt, QEvent* event) const
-{
-    switch (event->type()) {
-    case QEvent::Shortcut:
-        return true;
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::MouseMove:
-    case QEvent::Wheel:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ContextMenu: {
-        // A floating dock is a window of its own, but still one of this window's parts; the
-        // busy dialog is the one part that takes input, its button stops the work.
-        for (const auto* w = qobject_cast<const QWidget*>(objekt); w; w = w->parentWidget()) {
-            if (qobject_cast<const QProgressDialog*>(w))
-                return false;
-            if (w == this)
-                return true;
-        }
-        return false;
-    }
-    default:
-        return false;
-    }
-}
-
 std::string TForm1::imHintergrund(const std::function<std::string()>& arbeit,
                                   const hintergrundFortschritt* angabe)
 {
-    // Only one piece of work at a time; what comes meanwhile is refused, never taken as done.
-    if (beschaeftigt)
-        return "Le programme est occupé : réessayez quand il aura fini.";
-    beschaeftigt = true;
-    // The work draws the next picture into the canvas; until then the screen keeps the last.
-    PaintBox1->standbildZeigen(leinwand.bild());
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    qApp->installEventFilter(this);
-
-    QEventLoop schleife;
-    QProgressDialog* fortschritt = nullptr;
-    QTimer spaeter;
-    spaeter.setSingleShot(true);
-    QTimer stand;
-    stand.setInterval(100);
-    connect(&spaeter, &QTimer::timeout, this, [this, &fortschritt, &stand, angabe] {
-        const bool balken = angabe && angabe->fertig && angabe->gesamt > 0;
-        const int hoechstens = balken ? 1000 : 0;
-        fortschritt =
-            new QProgressDialog(angabe ? angabe->text : QStringLiteral("La vigne pousse…"),
-                                QString(), 0, hoechstens, this);
-        fortschritt->setObjectName(QStringLiteral("fortschritt"));
-        fortschritt->setWindowTitle(meldungTitel());
-        fortschritt->setAutoReset(false);
-        fortschritt->setAutoClose(false);
-        if (angabe && angabe->abbrechen) {
-            fortschritt->setCancelButtonText(QStringLiteral("Annuler"));
-            std::atomic<bool>* abbrechen = angabe->abbrechen;
-            connect(fortschritt, &QProgressDialog::canceled, this,
-                    [abbrechen] { *abbrechen = true; });
-        } else {
-            fortschritt->setCancelButton(nullptr);
-        }
-        fortschritt->setWindowModality(Qt::WindowModal);
-        fortschritt->setMinimumDuration(0);
-        fortschritt->show();
-        if (balken) {
-            // Tenths of a percent: a bar of a million commands still moves.
-            connect(&stand, &QTimer::timeout, fortschritt, [fortschritt, angabe] {
-                const double teil = static_cast<double>(angabe->fertig->load()) /
-                                    static_cast<double>(angabe->gesamt);
-                fortschritt->setValue(static_cast<int>(std::min(teil, 1.0) * 1000));
-            });
-            stand.start();
-        }
-    });
-    // Branches may be read here meanwhile (another window's status bar, a picture weighed):
-    // the allocator takes its lock until the work is done.
-    const zweigSpeicherGeteilt geteilt;
-    // A thread of its own rather than Qt's pool: its start and its end are hand-offs that
-    // ThreadSanitizer sees, as Qt is built without it. Work that runs out of memory answers so;
-    // a throw would reach no one on that thread.
-    std::string ergebnis;
-    std::atomic<bool> fertig{false};
-    const auto machen = [&arbeit, &ergebnis] {
-        try {
-            ergebnis = arbeit();
-        } catch (const std::bad_alloc&) {
-            ergebnis =
-                "M\xC3\xA9moire insuffisante : le travail n'a pas pu \xC3\xAAtre achev\xC3\xA9.";
-        }
-    };
-    std::thread arbeiter;
-    try {
-        arbeiter = std::thread([&] {
-            machen();
-            fertig = true;
-        });
-    } catch (const std::system_error&) {
-        machen(); // no thread to be had: the work is done here, the window waits all the same
-        fertig = true;
-    }
-    // The end is asked for here rather than posted from the thread, through Qt's queue.
-    QTimer ende;
-    ende.setInterval(1);
-    connect(&ende, &QTimer::timeout, &schleife, [&] {
-        if (fertig)
-            schleife.quit();
-    });
-    spaeter.start(500);
-    if (!fertig) {
-        ende.start();
-        schleife.exec();
-    }
-    if (arbeiter.joinable())
-        arbeiter.join();
-    spaeter.stop();
-    stand.stop();
-    delete fortschritt;
-
-    qApp->removeEventFilter(this);
-    QApplication::restoreOverrideCursor();
-    beschaeftigt = false;
-    PaintBox1->standbildAus();
-    if (groesseNachholen) {
-        groesseNachholen = false;
-        FormResize();
-    }
-    return ergebnis;
+    return hintergrund.ausfuehren(arbeit, angabe);
 }
 
 // Keys and mouse.
@@ -691,7 +546,7 @@ QString TForm1::exportZiel(bildFormat& format)
         if (i >= 0)
             dialog.setDefaultSuffix(QLatin1String(exportFilterTafel[i].endung));
     });
-    dialog.setDirectory(dialogOrdner());
+    dialog.setDirectory(dialoge.ordner());
     const QString datei = vigneDatei();
     const QString basis =
         datei.isEmpty() ? QStringLiteral("vigne") : QFileInfo(datei).completeBaseName();
@@ -710,7 +565,7 @@ QString TForm1::exportZiel(bildFormat& format)
     else if (endung == QLatin1String("png") &&
              (format == bildFormat::svg || format == bildFormat::pdf))
         format = bildFormat::png1;
-    ordnerMerken(pfad);
+    dialoge.ordnerMerken(pfad);
     return pfad;
 }
 
@@ -788,7 +643,7 @@ bool TForm1::druckDialog(QPrinter& drucker)
 bool TForm1::seiteDrucken(QPrinter& drucker)
 {
     zuegeNachholen();
-    if (beschaeftigt)
+    if (hintergrund.laeuft())
         return false;
     const QString unterschrift = monatUndJahr(kern);
     const hintergrundFortschritt angabe{QStringLiteral("Impression de la vigne…")};

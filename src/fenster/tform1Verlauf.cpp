@@ -29,9 +29,6 @@ namespace taille {
 
 namespace {
 
-const QString lektionFilter = QStringLiteral("Leçons (*.lecon)");
-const QString alleFilter = QStringLiteral("Tous les fichiers (*)");
-
 } // namespace
 
 bool TForm1::spielerPruefen(befehlArt art)
@@ -177,6 +174,17 @@ std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t v
     if (lehrAnsicht)
         lehrAnsicht->diagrammZeigen();
     bildFolgen();
+    return erste;
+}
+
+std::string TForm1::lektionSpielen(const std::vector<befehl>& befehle, std::size_t von,
+                                   std::size_t bis)
+{
+    std::string erste = lektionTun(befehle, von, bis);
+    // The paint box shows the picture of the state reached, as after every step.
+    tun(befehlMit(befehlArt::malen));
+    zeigeZustand();
+    clientGroesseFolgen();
     return erste;
 }
 
@@ -368,39 +376,12 @@ bool TForm1::lektionOeffnen(const QString& pfad)
 
 QString TForm1::lektionZumSpeichern()
 {
-    QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(QLocale(QLocale::French, QLocale::France));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({lektionFilter, alleFilter});
-    dialog.setDefaultSuffix(QStringLiteral("lecon"));
-    dialog.setDirectory(dialogOrdner());
-    if (!letzteLektion.isEmpty())
-        dialog.selectFile(QFileInfo(letzteLektion).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    letzteLektion = dialog.selectedFiles().first();
-    ordnerMerken(letzteLektion);
-    return letzteLektion;
+    return dialoge.lektionZumSpeichern(this);
 }
 
 QString TForm1::lektionZumOeffnen()
 {
-    QFileDialog dialog(this);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(QLocale(QLocale::French, QLocale::France));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({lektionFilter, alleFilter});
-    dialog.setDirectory(dialogOrdner());
-    if (!letzteLektion.isEmpty() && QFileInfo(letzteLektion).absolutePath() == dialogOrdner())
-        dialog.selectFile(QFileInfo(letzteLektion).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    letzteLektion = dialog.selectedFiles().first();
-    ordnerMerken(letzteLektion);
-    return letzteLektion;
+    return dialoge.lektionZumOeffnen(this);
 }
 
 } // namespace taille

@@ -140,12 +140,8 @@ void lektionSpieler::gehe(int ziel)
     fuettert = true;
     // Forward, the window goes on from where it is; back, the lesson starts again from its start.
     const std::size_t von = pos >= 0 && ziel > pos ? schritte[pos].ende : 0;
-    const std::string erste = fenster.lektionTun(befehle, von, schritte[ziel].ende);
-    // The paint box shows the picture of the state reached, as after every step.
-    fenster.tun(befehlMit(befehlArt::malen));
+    const std::string erste = fenster.lektionSpielen(befehle, von, schritte[ziel].ende);
     pos = ziel;
-    fenster.zeigeZustand();
-    fenster.clientGroesseFolgen();
     zeigen();
     fuettert = false;
     fenster.meldung(erste);
