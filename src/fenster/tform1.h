@@ -137,9 +137,6 @@ public:
     std::string befehlTun(const befehl& b, bool zeigen = true);
     // Performs one command through the history, and nothing around it.
     std::string tun(const befehl& b);
-    // The same as a season's work in the background, with the window's busy feedback; the busy
-    // dialog says text, or "La vigne pousse…".
-    std::string imHintergrundTun(const befehl& b, const QString& text = {});
     // Tells the user when the pictures begin to find no memory.
     void bildFolgen();
     // The window takes the client size the state has (a lesson's resize), as far as the screen

@@ -66,12 +66,22 @@ std::string TForm1::tun(const befehl& b)
 std::string TForm1::befehlTun(const befehl& b, bool zeigen)
 {
     zuegeNachholen();
+    spielerPruefen(b.art);
     const befehlsEintrag& info = befehlsInfo(b.art);
     const bool schritt = istSaisonSchritt(b, kern);
     if (schritt && lehrAnsicht)
         lehrAnsicht->vorSchritt();
-    const std::string text =
-        info.hintergrund || schritt ? imHintergrundTun(b, QString::fromUtf8(info.arbeit)) : tun(b);
+    std::string text;
+    if (info.hintergrund || schritt) {
+        const hintergrundFortschritt angabe{QString::fromUtf8(info.arbeit)};
+        text = hintergrund.ausfuehren([this, &b] { return sitz.ausfuehren(b); },
+                                      info.arbeit.empty() ? nullptr : &angabe);
+    } else {
+        text = sitz.ausfuehren(b);
+    }
+    nachBefehl(b.art);
+    bildFolgen();
+    lektionsGroesseNachholen();
     if (schritt && lehrAnsicht)
         lehrAnsicht->nachSchritt();
     else if (info.neueRebe && text.empty() && lehrAnsicht)
@@ -88,18 +98,6 @@ void TForm1::zeigerMerken(int x, int y)
 {
     letzterZeiger = QPoint(x, y);
     zeigerImBild = true;
-}
-
-std::string TForm1::imHintergrundTun(const befehl& b, const QString& text)
-{
-    spielerPruefen(b.art);
-    const hintergrundFortschritt angabe{text};
-    std::string rueckmeldung =
-        imHintergrund([this, b] { return sitz.ausfuehren(b); }, text.isEmpty() ? nullptr : &angabe);
-    nachBefehl(b.art);
-    bildFolgen();
-    lektionsGroesseNachholen();
-    return rueckmeldung;
 }
 
 void TForm1::bildFolgen()
