@@ -93,7 +93,7 @@ std::string pngSchreiben(const fensterZustand& zustand, const ansicht& sicht, co
                          const std::string& pfad)
 {
     qtLeinwand bild;
-    stiftUndPinsel(bild, stift);
+    bild.stiftUndPinselVon(stift);
     if (!zustand.bildAusLageAuf(bild, sicht))
         return bildOhneSpeicher;
     return bild.alsPngSpeichern(pfad);
