@@ -51,7 +51,7 @@ template <typename F> auto fensterZustand::mitBezug(F&& f, bool zug)
         else
             bildZeichnen();
     };
-    return f(werkzeugBezug{rebe, draht, ansicht, zeichnen, speicherGrenze});
+    return f(werkzeugBezug{rebe, draht, ansicht, zeichnen, speicherGrenze, schnittAblage});
 }
 
 void fensterZustand::formCreate(int clientBreite, int clientHoehe)

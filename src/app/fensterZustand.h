@@ -130,6 +130,8 @@ public:
     // What speicherGrenzeErmitteln found at creation; a bud break, an open or an undo copy whose
     // worst case would not fit is refused.
     std::uint64_t speicherGrenze = 0;
+    // Set by the history around a cut press: the cut keeps there what it takes away.
+    schnittRest* schnittAblage = nullptr;
 
 private:
     fensterZustand(const fensterZustand& original);

@@ -64,7 +64,7 @@ private:
     int modus() const { return static_cast<int>(zustand.werkzeug.modus); }
     int gedrueckt() const { return zustand.werkzeug.zug.gedrueckt; }
     std::string ausfuehrenImVerlauf(const befehl& b, bool& versucht);
-    void notieren(const befehl& b);
+    void notieren(const befehl& b, bool baumGleich = false);
     bool beginntAktion(const befehl& b) const;
     std::string aktionText(const befehl& b) const;
     std::string aktionName(const befehl& b) const;
