@@ -762,7 +762,7 @@ struct schrittFolgeFall {
     // to node k, c the cut tool and a press on node k, b a bend drag from node k, r
     // "  retour  ", g a season step, p a pan; k counts from the end of the list.
     std::vector<std::vector<std::pair<char, int>>> aktionen;
-    bool ohneZweige; // undo and redo make no branch
+    bool ohneZweige; // redo makes no branch, undo no more than the old undo copy
 };
 
 void PrintTo(const schrittFolgeFall& f, std::ostream* aus)
@@ -823,11 +823,22 @@ TEST_P(schrittFolgen, undoAndRedoBringBackEveryFieldOfEveryState)
         nachher.push_back(z.klonen());
     }
     ASSERT_EQ(s.position(), static_cast<int>(45 + fall.aktionen.size()));
-    gemachteZweige = 0;
+    // Branches made by each move through the history: cuts are taken back and made again on
+    // the trees, and an old undo copy that a cut let go is made again at most.
     vorJedemZweig = [] { ++gemachteZweige; };
+    const auto hoechstensSicherung = [&](const std::string& wo) {
+        if (fall.ohneZweige) {
+            EXPECT_LE(gemachteZweige, static_cast<std::uint64_t>(
+                                          z.rebe.sicherung ? z.rebe.sicherung->zweigAnzahl() : 0))
+                << wo;
+        }
+        gemachteZweige = 0;
+    };
     const std::size_t n = fall.aktionen.size();
+    gemachteZweige = 0;
     for (std::size_t k = 1; k <= n; ++k) {
         ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+        hoechstensSicherung("undo " + std::to_string(k));
         genauGleich(z, *vorher[n - k], "undo " + std::to_string(k));
         // Hover between the steps changes what the cut tool points at, never the trees.
         const std::vector<punkt> knoten = knotenPunkte(z);
@@ -835,7 +846,11 @@ TEST_P(schrittFolgen, undoAndRedoBringBackEveryFieldOfEveryState)
             s.ausfuehren(befehlMit(befehlArt::bewegen, knoten.front().x, knoten.front().y));
     }
     for (std::size_t k = 1; k <= n; ++k) {
+        gemachteZweige = 0;
         ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 1)), "");
+        if (fall.ohneZweige) {
+            EXPECT_EQ(gemachteZweige, 0u) << "redo " << k;
+        }
         genauGleich(z, *nachher[k - 1], "redo " + std::to_string(k));
     }
     ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, static_cast<int>(n))), "");
@@ -843,9 +858,6 @@ TEST_P(schrittFolgen, undoAndRedoBringBackEveryFieldOfEveryState)
     ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, static_cast<int>(n))), "");
     genauGleich(z, *nachher.back(), "redo all at once");
     vorJedemZweig = nullptr;
-    if (fall.ohneZweige) {
-        EXPECT_EQ(gemachteZweige, 0u);
-    }
     // What "  retour  " then makes of the undo copy, and the next cut, are as ever.
     auto soll = nachher.back()->klonen();
     soll->rueckClick();

@@ -26,13 +26,20 @@ std::size_t baumUmfang(const zweig* z)
     return z ? static_cast<std::size_t>(z->zweigAnzahl()) * sizeof(zweig) : 0;
 }
 
-// The shoots of z laid out again from z's own places, as the picture walk lays them out.
-void triebeLegen(zweig& z, int bis)
+// The shoots of z's first bis buds laid out again from z's own places, as the picture walk
+// lays them out; a shoot whose node lies as it lay in frueher, where it was laid out from,
+// lies where it lay.
+void triebeLegen(zweig& z, int bis, const zweig& frueher)
 {
     triebeAmAst(z, [&](int i, int j) {
-        if (i < bis && z.triebe[i])
-            zweigLegen(*z.triebe[i], z.basisRichtung + z.knotenWinkel[j] + pi, z.knotenX[j],
-                       z.knotenY[j]);
+        if (i >= bis || !z.triebe[i])
+            return;
+        if (z.basisRichtung == frueher.basisRichtung &&
+            z.knotenWinkel[j] == frueher.knotenWinkel[j] && z.knotenX[j] == frueher.knotenX[j] &&
+            z.knotenY[j] == frueher.knotenY[j])
+            return;
+        zweigLegen(*z.triebe[i], z.basisRichtung + z.knotenWinkel[j] + pi, z.knotenX[j],
+                   z.knotenY[j]);
     });
 }
 
@@ -95,6 +102,15 @@ verlauf::eintrag verlauf::eintragVorbereiten(std::string text, bool schnitt, boo
     if (schnitt) {
         neu.schnitt = std::make_unique<schnittSpur>();
         neu.vorherKlein = zustandsTeile::klein(zustand);
+        // Right after another cut kept here, the undo copy is that cut's copy: it can be made
+        // again, so it goes as it always went.
+        const eintrag* v = pos > 0 ? &eintraege[static_cast<std::size_t>(pos - 1)] : nullptr;
+        const int nachV = 2 * pos;
+        if (v && v->schnitt && v->schnitt->nachherLebt && v->schnitt->generation == generation &&
+            neu.vorspannBaumtreu && (lebend == nachV || (durchZurueck && lebend == nachV + 1))) {
+            neu.schnitt->sicherungAusVorigem = true;
+            neu.schnitt->rest.sicherungAufheben = false;
+        }
     }
     neu.aktion.ansicht = zustandsTeile::ansicht(zustand);
     return neu;
@@ -106,7 +122,7 @@ void verlauf::spurFertig(eintrag& e)
         return;
     schnittSpur& spur = *e.schnitt;
     schnittRest& rest = spur.rest;
-    if (!rest.ast || !rest.sicherungBehalten) {
+    if (!rest.ast || !(rest.sicherungBehalten || spur.sicherungAusVorigem)) {
         e.schnitt.reset();
         return;
     }
@@ -161,6 +177,13 @@ bool verlauf::schnittZurueckGeht(int i) const
     const eintrag& e = eintraege[i];
     if (!e.schnitt || !e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest)
         return false;
+    // The cut before, which made the old undo copy again, is still on the trees.
+    if (e.schnitt->sicherungAusVorigem) {
+        const eintrag* v = i > 0 ? &eintraege[i - 1] : nullptr;
+        if (!v || !v->schnitt || !v->schnitt->nachherLebt || v->schnitt->generation != generation ||
+            !e.vorspannBaumtreu)
+            return false;
+    }
     return lebend == 2 * i + 2 ||
            (lebend == 2 * i + 3 && i + 1 < static_cast<int>(eintraege.size()) &&
             eintraege[i + 1].vorspannBaumtreu);
@@ -174,28 +197,21 @@ bool verlauf::schnittVorGeht(int i) const
     return lebend == 2 * i + 1 || (lebend == 2 * i && e.vorspannBaumtreu);
 }
 
-void verlauf::schnittZurueck(eintrag& e)
+void verlauf::baumVorSchnitt(schnittSpur& spur, bool wieGedrueckt)
 {
-    schnittSpur& spur = *e.schnitt;
     schnittRest& rest = spur.rest;
     zweig& z = *rest.ast;
-    const int bleibend = spur.astNachher.augen;
     for (std::size_t j = 0; j < rest.triebe.size(); ++j)
         if (rest.triebe[j])
             z.triebe[j] = std::move(rest.triebe[j]);
     z.felderUebernehmen(rest.astVorher);
-    rest.altAktiv->farbe = rest.altFarbe;
-    spur.sicherungNachher = std::move(zustand.rebe.sicherung);
-    zustand.rebe.sicherung = std::move(rest.alteSicherung);
-    zustandsTeile::kleinSetzen(zustand, e.vorherKlein);
+    rest.altAktiv->farbe = wieGedrueckt ? rest.neuFarbe : rest.altFarbe;
     // The shoots put back lie where they lay; those that stayed follow the longer branch.
-    triebeLegen(z, bleibend);
-    spur.nachherLebt = false;
+    triebeLegen(z, spur.astNachher.augen, spur.astNachher);
 }
 
-void verlauf::schnittVor(eintrag& e)
+void verlauf::baumNachSchnitt(schnittSpur& spur)
 {
-    schnittSpur& spur = *e.schnitt;
     schnittRest& rest = spur.rest;
     rest.altAktiv->farbe = rest.neuFarbe;
     zweig& z = *rest.ast;
@@ -203,10 +219,59 @@ void verlauf::schnittVor(eintrag& e)
     for (int j = bleibend; j < z.augenFelder; ++j)
         rest.triebe[static_cast<std::size_t>(j)] = std::move(z.triebe[static_cast<std::size_t>(j)]);
     z.felderUebernehmen(spur.astNachher);
-    rest.alteSicherung = std::move(zustand.rebe.sicherung);
+    triebeLegen(z, bleibend, rest.astVorher);
+}
+
+std::unique_ptr<zweig> verlauf::sicherungNachbauen(int i)
+{
+    schnittSpur& spur = *eintraege[static_cast<std::size_t>(i)].schnitt;
+    // The vine as that press copied it, copied with the numbers it drew.
+    baumVorSchnitt(spur, true);
+    zufall folge = eintraege[static_cast<std::size_t>(i)].vorherKlein.zufallsFolge;
+    std::unique_ptr<zweig> kopie;
+    try {
+        zustand.rebe.stock->kopieren(folge, kopie);
+    } catch (const std::bad_alloc&) {
+        kopie.reset();
+    }
+    baumNachSchnitt(spur);
+    return kopie;
+}
+
+bool verlauf::schnittZurueck(int i)
+{
+    eintrag& e = eintraege[static_cast<std::size_t>(i)];
+    schnittSpur& spur = *e.schnitt;
+    baumVorSchnitt(spur, false);
+    std::unique_ptr<zweig> alte;
+    if (spur.sicherungAusVorigem) {
+        alte = sicherungNachbauen(i - 1);
+        if (!alte) {
+            baumNachSchnitt(spur);
+            return false;
+        }
+    } else {
+        alte = std::move(spur.rest.alteSicherung);
+    }
+    spur.sicherungNachher = std::move(zustand.rebe.sicherung);
+    zustand.rebe.sicherung = std::move(alte);
+    zustandsTeile::kleinSetzen(zustand, e.vorherKlein);
+    spur.nachherLebt = false;
+    return true;
+}
+
+void verlauf::schnittVor(int i)
+{
+    eintrag& e = eintraege[static_cast<std::size_t>(i)];
+    schnittSpur& spur = *e.schnitt;
+    baumNachSchnitt(spur);
+    // An old undo copy made again goes as the press let it go.
+    if (spur.sicherungAusVorigem)
+        zustand.rebe.sicherung.reset();
+    else
+        spur.rest.alteSicherung = std::move(zustand.rebe.sicherung);
     zustand.rebe.sicherung = std::move(spur.sicherungNachher);
     zustandsTeile::kleinSetzen(zustand, e.nachherKlein);
-    triebeLegen(z, bleibend);
     spur.nachherLebt = true;
 }
 
@@ -431,15 +496,20 @@ bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
         }
         lebend = gemerkt;
     }
-    if (perSchnitt) {
-        if (zurueck) {
-            for (int i = pos - 1; i >= ziel; --i)
-                schnittZurueck(eintraege[i]);
-        } else {
-            for (int i = pos; i < ziel; ++i)
-                schnittVor(eintraege[i]);
+    if (perSchnitt && zurueck) {
+        for (int i = pos - 1; perSchnitt && i >= ziel; --i) {
+            if (!schnittZurueck(i)) {
+                // No room for an old undo copy: back to where it started, then by copies.
+                for (int k = i + 1; k < pos; ++k)
+                    schnittVor(k);
+                perSchnitt = false;
+            }
         }
-    } else {
+    } else if (perSchnitt) {
+        for (int i = pos; i < ziel; ++i)
+            schnittVor(i);
+    }
+    if (!perSchnitt) {
         std::shared_ptr<const rebeStand> stand;
         if (gespeichert(index) && gespeichert(index)->geparkt)
             stand = std::move(gespeichert(index));

@@ -39,6 +39,9 @@ public:
         zweig astNachher; // the cut branch's fields after the cut
         std::unique_ptr<zweig> sicherungNachher; // while the trees are before the cut
         bool nachherLebt = true;
+        // The old undo copy is the copy the cut before made, and is made again from that
+        // cut's rest when it is wanted, instead of kept.
+        bool sicherungAusVorigem = false;
         std::uint64_t generation = 0; // of the trees it was made on
         std::size_t umfang = 0;
     };
@@ -127,8 +130,15 @@ private:
     void parken();
     bool schnittZurueckGeht(int i) const;
     bool schnittVorGeht(int i) const;
-    void schnittZurueck(eintrag& e);
-    void schnittVor(eintrag& e);
+    // False, with nothing changed, when the old undo copy found no memory.
+    bool schnittZurueck(int i);
+    void schnittVor(int i);
+    // The trees of a cut's entry before the cut (farbe: the active branch coloured as the
+    // press left it) and after it.
+    static void baumVorSchnitt(schnittSpur& spur, bool wieGedrueckt);
+    static void baumNachSchnitt(schnittSpur& spur);
+    // The undo copy that cut i made, made again on its own trees.
+    std::unique_ptr<zweig> sicherungNachbauen(int i);
     void spurFertig(eintrag& e);
     void bildNachSprung();
 

@@ -438,7 +438,10 @@ void TForm1::ansichtBefehl(befehlArt art)
         return;
     zuegeNachholen();
     tun(befehlMit(art));
+    // The view changes no wood either: the status bar keeps its count.
+    nurZeigerZug = true;
     zeigeZustand();
+    nurZeigerZug = false;
 }
 
 void TForm1::meldung(const std::string& text)

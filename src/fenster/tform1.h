@@ -315,7 +315,8 @@ private:
     std::map<long long, rebenDateiStand> dateiVerlauf;
     QString letzterOrdner;
     QString letzteMeldung;
-    // Counting a big vine takes milliseconds; a pointer move never adds or removes wood.
+    // Counting a big vine takes milliseconds; a pointer move or a view command never adds or
+    // removes wood.
     long long gezaehlteZweige = -1;
     bool nurZeigerZug = false;
     QLabel* statusLinks = nullptr;

@@ -66,8 +66,8 @@ std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knot
     // The old undo copy goes first, as it always has, so the copy needs no more memory than
     // before; but a copy that fails half-way must never become the undo copy. Kept aside only
     // where the copy has room beside it all the same.
-    if (b.rest && static_cast<std::uint64_t>(b.r.stock->zweigAnzahl()) <=
-                      zweigPlaetze(b.speicherGrenze)) {
+    if (b.rest && b.rest->sicherungAufheben &&
+        static_cast<std::uint64_t>(b.r.stock->zweigAnzahl()) <= zweigPlaetze(b.speicherGrenze)) {
         b.rest->alteSicherung = std::move(b.r.sicherung);
         b.rest->sicherungBehalten = true;
     }

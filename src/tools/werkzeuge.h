@@ -47,6 +47,8 @@ struct schnittRest {
     int neuFarbe = 0;
     std::array<std::unique_ptr<zweig>, augenFelderMax> triebe{};
     std::unique_ptr<zweig> alteSicherung;
+    // Whether the old undo copy is wanted; false when whoever keeps the rest can make it again.
+    bool sicherungAufheben = true;
     bool sicherungBehalten = false; // false: the old undo copy went, as it had no room beside
 };
 
