@@ -231,8 +231,8 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     std::optional<verlauf::eintrag> neu;
     if (aktion) {
         const bool schnitt = b.art == befehlArt::druecken && modus() == 2;
-        const bool schritt = b.art == befehlArt::wachsen ||
-                             (b.art == befehlArt::druecken && modus() == 3);
+        const bool schritt =
+            b.art == befehlArt::wachsen || (b.art == befehlArt::druecken && modus() == 3);
         neu = hist.eintragVorbereiten(aktionText(b), schnitt, schritt && zustand.rebe.monat == 4);
         neu->name = aktionName(b);
     }

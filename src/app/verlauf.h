@@ -35,8 +35,8 @@ public:
     };
     // A cut press on the window's trees: what it took, so that it can be put back.
     struct schnittSpur {
-        schnittRest rest; // while the trees are after the cut
-        zweig astNachher; // the cut branch's fields after the cut
+        schnittRest rest;                        // while the trees are after the cut
+        zweig astNachher;                        // the cut branch's fields after the cut
         std::unique_ptr<zweig> sicherungNachher; // while the trees are before the cut
         bool nachherLebt = true;
         // The old undo copy is the copy the cut before made, and is made again from that

@@ -23,9 +23,9 @@ void umfangZaehlen(rebeStand& r)
 
 kleinStand zustandsTeile::klein(const fensterZustand& z)
 {
-    return kleinStand{z.rebe.sicherungMonat, z.rebe.monat,        z.rebe.zufallsFolge,
-                      z.rebe.aktiv,          z.rebe.treffer,      z.rebe.trefferKnoten,
-                      z.rebe.augeMaxY,       z.rebe.augeMinY,     z.draht,
+    return kleinStand{z.rebe.sicherungMonat, z.rebe.monat,    z.rebe.zufallsFolge,
+                      z.rebe.aktiv,          z.rebe.treffer,  z.rebe.trefferKnoten,
+                      z.rebe.augeMaxY,       z.rebe.augeMinY, z.draht,
                       z.werkzeug.zug,        z.datei};
 }
 
