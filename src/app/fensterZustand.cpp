@@ -162,7 +162,7 @@ void fensterZustand::bildZeichnen()
     bildUnvollstaendig = false;
     if (nurLegen()) {
         // What the season step and the tools read afterwards is the layout alone.
-        if (rebe.stock)
+        if (rebe.stock && !schonGelegt)
             zweigLegen(*rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
         return;
     }

@@ -440,7 +440,11 @@ std::shared_ptr<const rebeStand> verlauf::standBei(int index)
                 for (const befehl& c : a.befehle) {
                     // What went well in the session must go well here; else the replay is wrong.
                     const befehlsSpur vorher = spurVon(lauf, c);
-                    if (!befehlAnwenden(lauf, c).empty() || !wieImmer(vorher, lauf))
+                    // The view changes no place of the vine, which every command left laid out.
+                    lauf.schonGelegt = nurAnsicht(c.art);
+                    const std::string meldung = befehlAnwenden(lauf, c);
+                    lauf.schonGelegt = false;
+                    if (!meldung.empty() || !wieImmer(vorher, lauf))
                         throw std::bad_alloc();
                 }
             };
@@ -496,6 +500,7 @@ bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
         }
         lebend = gemerkt;
     }
+    // The picture only reads the places, so the shoots that moved are laid out here.
     if (perSchnitt && zurueck) {
         for (int i = pos - 1; perSchnitt && i >= ziel; --i) {
             if (!schnittZurueck(i)) {
