@@ -3,7 +3,8 @@
 # commit and of this tree, in one run, the two builds in turn:
 #   bench/verlauf_vergleich.sh [COMMIT [YEAR]]
 # COMMIT (default: where this branch left main) is built in build-vergleich/ with this tree's
-# two benchmark sources; this tree in build-bench/ (preset bench). Both are release builds.
+# two benchmark sources, as the default preset builds this tree in build/ (release with debug
+# information, where the benchmarks are built too).
 # YEAR (default 6) is the last year measured; TAILLE_JOBS (default 4) the build's jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -30,14 +31,14 @@ add_executable(fenster_bench fenster_bench.cpp)
 target_link_libraries(fenster_bench PRIVATE taille_fenster)
 EOF
 fi
-cmake -S "$quelle" -B build-vergleich/alt -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAILLE_BENCH=ON \
-  -DTAILLE_TESTS=OFF >/dev/null
+cmake -S "$quelle" -B build-vergleich/alt -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTAILLE_BENCH=ON -DTAILLE_TESTS=OFF >/dev/null
 cmake --build build-vergleich/alt -j"$jobs" --target verlauf_bench fenster_bench
-[ -f build-bench/build.ninja ] || cmake --preset bench >/dev/null
-cmake --build build-bench -j"$jobs" --target verlauf_bench fenster_bench
+[ -f build/build.ninja ] || cmake --preset default >/dev/null
+cmake --build build -j"$jobs" --target verlauf_bench fenster_bench
 
 alt=$PWD/build-vergleich/alt/bench
-neu=$PWD/build-bench/bench
+neu=$PWD/build/bench
 jahre=$(seq 3 "$jahr")
 echo "== history, before ($(git rev-parse --short "$basis"))"
 "$alt/verlauf_bench" "$jahr"

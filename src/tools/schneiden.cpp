@@ -47,9 +47,11 @@ std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knot
     }
     // The undo copy takes as much again as the vine; the old copy goes first. Refused before
     // anything changes, where the kernel would otherwise end the program without a word.
-    const auto frei = zweigPlaetze(b.speicherGrenze) +
-                      static_cast<std::uint64_t>(b.r.sicherung ? b.r.sicherung->zweigAnzahl() : 0);
-    if (static_cast<std::uint64_t>(b.r.stock->zweigAnzahl()) > frei)
+    const auto plaetze = zweigPlaetze(b.speicherGrenze);
+    const auto frei =
+        plaetze + static_cast<std::uint64_t>(b.r.sicherung ? b.r.sicherung->zweigAnzahl() : 0);
+    const auto zweige = static_cast<std::uint64_t>(b.r.stock->zweigAnzahl());
+    if (zweige > frei)
         return meldungKeinSpeicher;
 
     if (b.rest) {
@@ -66,8 +68,7 @@ std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knot
     // The old undo copy goes first, as it always has, so the copy needs no more memory than
     // before; but a copy that fails half-way must never become the undo copy. Kept aside only
     // where the copy has room beside it all the same.
-    if (b.rest && b.rest->sicherungAufheben &&
-        static_cast<std::uint64_t>(b.r.stock->zweigAnzahl()) <= zweigPlaetze(b.speicherGrenze)) {
+    if (b.rest && b.rest->sicherungAufheben && zweige <= plaetze) {
         b.rest->alteSicherung = std::move(b.r.sicherung);
         b.rest->sicherungBehalten = true;
     }
