@@ -168,6 +168,7 @@ ergebnis messen(int jahr, int zuege)
 
     lehre.abwarten();
     e.pousser = eingabe([&] { teil<QPushButton>(fenster, "wachsen")->click(); }, 0);
+    lehre.abwarten();
     e.annulerPousser = eingabe([&] { fenster.annulerClick(); }, 0);
     lehre.abwarten();
 
@@ -177,7 +178,10 @@ ergebnis messen(int jahr, int zuege)
     eingabe([&] { maus(box, QEvent::MouseButtonPress, 300, 300, Qt::LeftButton); }, 0);
     eingabe([&] { maus(box, QEvent::MouseButtonRelease, 300, 300, Qt::NoButton); }, bildTakt);
     lehre.abwarten();
+    // Each from a settled window: what the look ahead starts after a change is not the
+    // next command's.
     e.annulerSchnitt = eingabe([&] { fenster.annulerClick(); }, 0);
+    lehre.abwarten();
     e.retablirSchnitt = eingabe([&] { fenster.retablirClick(); }, 0);
     lehre.abwarten();
     return e;

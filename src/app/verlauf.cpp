@@ -131,6 +131,9 @@ void verlauf::spurFertig(eintrag& e)
     spur.umfang = sizeof(schnittSpur) + baumUmfang(rest.alteSicherung.get());
     for (const std::unique_ptr<zweig>& trieb : rest.triebe)
         spur.umfang += baumUmfang(trieb.get());
+    // Taken back, it holds the cut's undo copy instead.
+    spur.umfangVorher =
+        sizeof(schnittSpur) + static_cast<std::size_t>(rest.kopierteZweige) * sizeof(zweig);
 }
 
 void verlauf::festMachen()
@@ -583,7 +586,7 @@ std::size_t verlauf::belegt() const
         stand(e.vorher);
         stand(e.nachher);
         if (e.schnitt)
-            summe += e.schnitt->umfang;
+            summe += e.schnitt->nachherLebt ? e.schnitt->umfang : e.schnitt->umfangVorher;
         for (const abschnitt& a : e.vorspann)
             befehle(a.befehle);
         befehle(e.aktion.befehle);

@@ -43,7 +43,9 @@ public:
         // cut's rest when it is wanted, instead of kept.
         bool sicherungAusVorigem = false;
         std::uint64_t generation = 0; // of the trees it was made on
+        // Bytes it holds while the trees are after the cut, and while they are before it.
         std::size_t umfang = 0;
+        std::size_t umfangVorher = 0;
     };
     struct eintrag {
         std::vector<abschnitt> vorspann; // from the state after the previous entry

@@ -58,6 +58,7 @@ std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knot
         b.rest->ast = &ziel;
         b.rest->knoten = knoten;
         b.rest->astVorher.felderUebernehmen(ziel);
+        b.rest->kopierteZweige = static_cast<long long>(zweige);
         b.rest->altAktiv = b.r.aktiv;
         b.rest->altFarbe = b.r.aktiv->farbe;
     }
