@@ -15,7 +15,9 @@ jobs=${TAILLE_JOBS:-4}
 quelle=build-vergleich/quelle
 # Unpacked again only for another commit, so that a second run builds nothing.
 if [ "$(cat "$quelle/.commit" 2>/dev/null)" != "$(git rev-parse "$basis")" ]; then
-  rm -rf "$quelle"
+  # The unpacked files bear their commit's times, older than the objects of another commit:
+  # that build goes too.
+  rm -rf "$quelle" build-vergleich/alt
   mkdir -p "$quelle"
   git archive "$basis" | tar -x -C "$quelle"
   git rev-parse "$basis" > "$quelle/.commit"
