@@ -7,6 +7,7 @@
 #include <malloc.h>
 #include <random>
 #include <sstream>
+#include <tuple>
 
 #include "app/bedienung.h"
 #include "app/befehlAnwenden.h"
@@ -529,7 +530,7 @@ void vielleichtFehler()
 
 TEST(verlaufSpeicher, aStepThatRunsOutOfMemoryKeepsTheHistoryConsistent)
 {
-    const zufallsLektion l = lektionErfinden(21, 24, vigneVorbereiten().string());
+    const zufallsLektion l = lektionErfinden(21, 40, vigneVorbereiten().string());
     // How many branches the run makes, copies and replays of a tight history among them.
     std::uint64_t zweige = 0;
     {
@@ -689,6 +690,278 @@ INSTANTIATE_TEST_SUITE_P(
                  befehlMit(befehlArt::verlaufVor, 2)},
                 {befehlMit(befehlArt::wachsen, 1), befehlMit(befehlArt::wachsen, 1)}}),
     [](const ::testing::TestParamInfo<wegFall>& fall) { return std::string(fall.param.name); });
+
+// Every field of two trees, the places of the last layout and the entries past a branch's
+// length among them, which no file or picture shows but a later step may read.
+void baeumeGleich(const zweig* ist, const zweig* soll, const std::string& pfad)
+{
+    ASSERT_EQ(ist == nullptr, soll == nullptr) << "branch " << pfad;
+    if (!ist)
+        return;
+    const auto felder = [](const zweig& z) {
+        return std::tie(z.stamm, z.daempfung, z.geschnitten, z.kraft, z.alter, z.winkel,
+                        z.basisRichtung, z.gliedLaenge, z.kruemmung, z.dicke, z.dicken, z.lebendig,
+                        z.laenge, z.laengeVorSchnitt, z.augen, z.generation, z.knotenX, z.knotenY,
+                        z.farbe, z.knotenWinkel, z.augenFelder, z.augenSeite, z.augenKnoten);
+    };
+    ASSERT_TRUE(felder(*ist) == felder(*soll)) << "branch " << pfad;
+    for (std::size_t i = 0; i < ist->triebe.size(); ++i)
+        baeumeGleich(ist->triebe[i].get(), soll->triebe[i].get(), pfad + "." + std::to_string(i));
+}
+
+// Where a reference of the vine points: "s.3.1" in the stock, "u.2" in the undo copy.
+std::string verweisPfad(const rebe& r, const zweig* ziel)
+{
+    if (!ziel)
+        return "none";
+    std::string pfad;
+    const auto suchen = [&](const auto& selbst, const zweig& z, const std::string& hier) -> bool {
+        if (&z == ziel) {
+            pfad = hier;
+            return true;
+        }
+        for (std::size_t i = 0; i < z.triebe.size(); ++i)
+            if (z.triebe[i] && selbst(selbst, *z.triebe[i], hier + "." + std::to_string(i)))
+                return true;
+        return false;
+    };
+    if ((r.stock && suchen(suchen, *r.stock, "s")) ||
+        (r.sicherung && suchen(suchen, *r.sicherung, "u")))
+        return pfad;
+    return "lost";
+}
+
+// The whole state a later step or file depends on, field by field.
+void genauGleich(const fensterZustand& ist, const fensterZustand& soll, const std::string& wo)
+{
+    SCOPED_TRACE(wo);
+    baeumeGleich(ist.rebe.stock.get(), soll.rebe.stock.get(), "s");
+    baeumeGleich(ist.rebe.sicherung.get(), soll.rebe.sicherung.get(), "u");
+    EXPECT_EQ(verweisPfad(ist.rebe, ist.rebe.aktiv), verweisPfad(soll.rebe, soll.rebe.aktiv));
+    EXPECT_EQ(verweisPfad(ist.rebe, ist.rebe.treffer), verweisPfad(soll.rebe, soll.rebe.treffer));
+    EXPECT_EQ(ist.rebe.trefferKnoten, soll.rebe.trefferKnoten);
+    EXPECT_EQ(ist.rebe.monat, soll.rebe.monat);
+    EXPECT_EQ(ist.rebe.sicherungMonat, soll.rebe.sicherungMonat);
+    EXPECT_EQ(ist.rebe.zufallsFolge.seed, soll.rebe.zufallsFolge.seed);
+    EXPECT_EQ(ist.rebe.zufallsFolge.gezogen, soll.rebe.zufallsFolge.gezogen);
+    EXPECT_EQ(ist.rebe.augeMaxY, soll.rebe.augeMaxY);
+    EXPECT_EQ(ist.rebe.augeMinY, soll.rebe.augeMinY);
+    EXPECT_EQ(ist.draht, soll.draht);
+    const auto zug = [](const zugZustand& z) {
+        return std::tie(z.zugZiel, z.drahtStart, z.klickX, z.klickY, z.mausX, z.mausY,
+                        z.startKruemmung, z.startDaempfung);
+    };
+    EXPECT_TRUE(zug(ist.werkzeug.zug) == zug(soll.werkzeug.zug));
+    EXPECT_TRUE(ist.datei.satz == soll.datei.satz);
+}
+
+// Undo and redo of actions: each state exactly as the session had it, and cuts taken back and
+// made again on the trees themselves, with no branch made.
+struct schrittFolgeFall {
+    const char* name;
+    bool leinwand; // the window's front, which draws every picture
+    // Per action, the commands before it and the press, as nodes of the vine then: m a move
+    // to node k, c the cut tool and a press on node k, b a bend drag from node k, r
+    // "  retour  ", g a season step, p a pan; k counts from the end of the list.
+    std::vector<std::vector<std::pair<char, int>>> aktionen;
+    bool ohneZweige; // redo makes no branch, undo no more than the old undo copy
+};
+
+void PrintTo(const schrittFolgeFall& f, std::ostream* aus)
+{
+    *aus << f.name;
+}
+
+class schrittFolgen : public ::testing::TestWithParam<schrittFolgeFall> {};
+
+std::uint64_t gemachteZweige = 0;
+
+TEST_P(schrittFolgen, undoAndRedoBringBackEveryFieldOfEveryState)
+{
+    const schrittFolgeFall& fall = GetParam();
+    protokollLeinwand leinwand;
+    leinwand.aufzeichnen = false;
+    fensterZustand z;
+    if (fall.leinwand)
+        z.setzeLeinwand(&leinwand);
+    sitzung s(z);
+    s.ausfuehren(befehlMit(befehlArt::start, startClientBreite, startClientHoehe));
+    s.ausfuehren(befehlMit(befehlArt::malen));
+    // The fourth winter: a few hundred branches, canes to cut.
+    for (int k = 0; k < 45; ++k)
+        s.ausfuehren(befehlMit(befehlArt::wachsen, 1));
+    std::vector<std::unique_ptr<fensterZustand>> vorher, nachher;
+    for (const auto& aktion : fall.aktionen) {
+        for (const auto& [was, k] : aktion) {
+            const std::vector<punkt> knoten = knotenPunkte(z);
+            ASSERT_FALSE(knoten.empty());
+            const punkt p = knoten[knoten.size() - 1 - static_cast<std::size_t>(k) % knoten.size()];
+            std::vector<befehl> befehle;
+            if (was == 'm')
+                befehle = {befehlMit(befehlArt::bewegen, p.x, p.y)};
+            else if (was == 'c')
+                befehle = {befehlMit(befehlArt::schneiden),
+                           befehlMit(befehlArt::druecken, p.x, p.y)};
+            else if (was == 'b')
+                befehle = {befehlMit(befehlArt::biegen), befehlMit(befehlArt::druecken, p.x, p.y),
+                           befehlMit(befehlArt::bewegen, p.x - 25, p.y - 10),
+                           befehlMit(befehlArt::loslassen, p.x - 25, p.y - 10)};
+            else if (was == 'r')
+                befehle = {befehlMit(befehlArt::rueck)};
+            else if (was == 'g')
+                befehle = {befehlMit(befehlArt::wachsen, 1)};
+            else if (was == 'p')
+                befehle = {befehlMit(befehlArt::hoch)};
+            for (std::size_t n = 0; n < befehle.size(); ++n) {
+                const bool letzte = &aktion.back().first == &was && n + 1 == befehle.size();
+                // A drag's action starts with its press.
+                const bool aktionBeginnt =
+                    was == 'b' ? &aktion.back().first == &was && n == 1 : letzte;
+                if (aktionBeginnt)
+                    vorher.push_back(z.klonen());
+                EXPECT_EQ(s.ausfuehren(befehle[n]), "");
+            }
+        }
+        nachher.push_back(z.klonen());
+    }
+    ASSERT_EQ(s.position(), static_cast<int>(45 + fall.aktionen.size()));
+    // Branches made by each move through the history: cuts are taken back and made again on
+    // the trees, and an old undo copy that a cut let go is made again at most.
+    vorJedemZweig = [] { ++gemachteZweige; };
+    const auto hoechstensSicherung = [&](const std::string& wo) {
+        if (fall.ohneZweige) {
+            EXPECT_LE(gemachteZweige, static_cast<std::uint64_t>(
+                                          z.rebe.sicherung ? z.rebe.sicherung->zweigAnzahl() : 0))
+                << wo;
+        }
+        gemachteZweige = 0;
+    };
+    const std::size_t n = fall.aktionen.size();
+    gemachteZweige = 0;
+    for (std::size_t k = 1; k <= n; ++k) {
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+        hoechstensSicherung("undo " + std::to_string(k));
+        genauGleich(z, *vorher[n - k], "undo " + std::to_string(k));
+        // Hover between the steps changes what the cut tool points at, never the trees.
+        const std::vector<punkt> knoten = knotenPunkte(z);
+        if (!knoten.empty() && k % 2 == 0)
+            s.ausfuehren(befehlMit(befehlArt::bewegen, knoten.front().x, knoten.front().y));
+    }
+    for (std::size_t k = 1; k <= n; ++k) {
+        gemachteZweige = 0;
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 1)), "");
+        if (fall.ohneZweige) {
+            EXPECT_EQ(gemachteZweige, 0u) << "redo " << k;
+        }
+        genauGleich(z, *nachher[k - 1], "redo " + std::to_string(k));
+    }
+    ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, static_cast<int>(n))), "");
+    genauGleich(z, *vorher.front(), "undo all at once");
+    ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, static_cast<int>(n))), "");
+    genauGleich(z, *nachher.back(), "redo all at once");
+    vorJedemZweig = nullptr;
+    // What "  retour  " then makes of the undo copy, and the next cut, are as ever.
+    auto soll = nachher.back()->klonen();
+    soll->rueckClick();
+    s.ausfuehren(befehlMit(befehlArt::rueck));
+    genauGleich(z, *soll, "retour after the steps");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    schnitte, schrittFolgen,
+    ::testing::Values(
+        schrittFolgeFall{"threeCutsWithHover",
+                         false,
+                         {{{'m', 3}, {'c', 3}}, {{'c', 40}}, {{'m', 9}, {'m', 2}, {'c', 9}}},
+                         true},
+        schrittFolgeFall{"threeCutsOnTheWindowsCanvas",
+                         true,
+                         {{{'m', 3}, {'c', 3}}, {{'c', 40}}, {{'p', 0}, {'c', 9}}},
+                         true},
+        schrittFolgeFall{
+            "aCutAfterABendColouredItsShoot", false, {{{'b', 5}}, {{'c', 5}}, {{'c', 20}}}, false},
+        schrittFolgeFall{"aCutNearTheStockThatTakesTheActiveShoot",
+                         true,
+                         {{{'b', 1}}, {{'c', 1}}, {{'c', 200}}},
+                         false},
+        schrittFolgeFall{"cutsBeforeAndAfterHalfAYear",
+                         false,
+                         {{{'c', 0}},
+                          {{'g', 0}},
+                          {{'g', 0}},
+                          {{'g', 0}},
+                          {{'g', 0}},
+                          {{'g', 0}},
+                          {{'g', 0}},
+                          {{'c', 25}},
+                          {{'c', 60}}},
+                         false},
+        schrittFolgeFall{
+            "cutsAroundRetour", false, {{{'c', 4}}, {{'r', 0}}, {{'c', 30}}, {{'c', 12}}}, false},
+        schrittFolgeFall{"cutsAroundASeasonStep",
+                         true,
+                         {{{'c', 4}}, {{'g', 0}}, {{'c', 30}}, {{'g', 0}}},
+                         false}),
+    [](const ::testing::TestParamInfo<schrittFolgeFall>& fall) {
+        return std::string(fall.param.name);
+    });
+
+// The history keeps no copy of an opened vine nor of a vine cut: the file's bytes and what
+// the cut took away are all it holds, and the cut makes no branch but its undo copy.
+TEST(verlaufKosten, anOpenAndACutTakeNoCopyOfTheVine)
+{
+    const fs::path pfad = ordner() / "drei-jahre.kav";
+    {
+        auto f = programmStart();
+        for (int k = 0; k < 45; ++k)
+            f->wachsenClick();
+        ASSERT_EQ(f->speichern(pfad.string()), "");
+    }
+    fensterZustand z;
+    sitzung s(z);
+    s.ausfuehren(befehlMit(befehlArt::start, startClientBreite, startClientHoehe));
+    befehl oeffnen = befehlMit(befehlArt::laden);
+    oeffnen.datei = pfad.string();
+    ASSERT_EQ(s.ausfuehren(oeffnen), "");
+    const std::size_t datei = fs::file_size(pfad);
+    // The start state and the commands besides the bytes.
+    const std::size_t wenig = 4 * sizeof(zweig);
+    ASSERT_GT(z.rebe.stock->zweigAnzahl(), 100);
+    EXPECT_LT(s.belegt(), datei + wenig);
+    s.ausfuehren(befehlMit(befehlArt::schneiden));
+    const std::vector<punkt> knoten = knotenPunkte(z);
+    ASSERT_GT(knoten.size(), 40u);
+    const punkt p = knoten[knoten.size() - 40];
+    gemachteZweige = 0;
+    vorJedemZweig = [] { ++gemachteZweige; };
+    const long long vorher = z.rebe.stock->zweigAnzahl();
+    ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::druecken, p.x, p.y)), "");
+    vorJedemZweig = nullptr;
+    ASSERT_NE(z.rebe.sicherung, nullptr);
+    EXPECT_EQ(gemachteZweige, static_cast<std::uint64_t>(vorher)) << "only the undo copy";
+    const long long weg = vorher - z.rebe.stock->zweigAnzahl();
+    EXPECT_LT(s.belegt(), datei + wenig + sizeof(verlauf::schnittSpur) +
+                              static_cast<std::size_t>(weg) * sizeof(zweig));
+}
+
+// A season step taken back is built again from an earlier copy; made again, it is the vine
+// that was left, without a copy.
+TEST(verlaufKosten, aSeasonStepMadeAgainAfterUndoTakesNoCopy)
+{
+    fensterZustand z;
+    sitzung s(z);
+    s.ausfuehren(befehlMit(befehlArt::start, startClientBreite, startClientHoehe));
+    for (int k = 0; k < 30; ++k)
+        s.ausfuehren(befehlMit(befehlArt::wachsen, 1));
+    const auto nach = z.klonen();
+    ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 2)), "");
+    gemachteZweige = 0;
+    vorJedemZweig = [] { ++gemachteZweige; };
+    ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 2)), "");
+    vorJedemZweig = nullptr;
+    EXPECT_EQ(gemachteZweige, 0u);
+    genauGleich(z, *nach, "redo");
+}
 
 } // namespace
 

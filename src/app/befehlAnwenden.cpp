@@ -74,8 +74,11 @@ std::string befehlAnwenden(fensterZustand& z, const befehl& b)
         return z.speichernOhneDatei();
     case befehlArt::laden:
         return z.laden(b.datei);
-    case befehlArt::ladenAusText:
-        return z.ladenAusDaten(b.datei, b.daten ? *b.daten : std::string());
+    case befehlArt::ladenAusText: {
+        // Both sides lvalues: the bytes, tens of megabytes for a big vine, are not copied.
+        static const std::string keineDaten;
+        return z.ladenAusDaten(b.datei, b.daten ? *b.daten : keineDaten);
+    }
     case befehlArt::start:
         zustandsTeile::neustart(z, b.a, b.b);
         break;

@@ -50,7 +50,7 @@ template <typename F> auto fensterZustand::mitBezug(F&& f, bool zug)
         else
             bildZeichnen();
     };
-    return f(werkzeugBezug{rebe, draht, ansicht, zeichnen, speicherGrenze});
+    return f(werkzeugBezug{rebe, draht, ansicht, zeichnen, speicherGrenze, schnittAblage});
 }
 
 void fensterZustand::formCreate(int clientBreite, int clientHoehe)
@@ -161,7 +161,7 @@ void fensterZustand::bildZeichnen()
     bildUnvollstaendig = false;
     if (nurLegen()) {
         // What the season step and the tools read afterwards is the layout alone.
-        if (rebe.stock)
+        if (rebe.stock && !schonGelegt)
             zweigLegen(*rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
         return;
     }

@@ -130,6 +130,11 @@ public:
     // What speicherGrenzeErmitteln found at creation; a bud break, an open or an undo copy whose
     // worst case would not fit is refused.
     std::uint64_t speicherGrenze = 0;
+    // Set by the history around a cut press: the cut keeps there what it takes away.
+    schnittRest* schnittAblage = nullptr;
+    // Set by a replay around a command of the view: the vine is laid out already, and a
+    // picture nobody sees need not lay it out again.
+    bool schonGelegt = false;
 
 private:
     fensterZustand(const fensterZustand& original);

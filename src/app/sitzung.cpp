@@ -153,10 +153,10 @@ std::string sitzung::aktionText(const befehl& b) const
            std::to_string(rebenJahr(zustand));
 }
 
-void sitzung::notieren(const befehl& b)
+void sitzung::notieren(const befehl& b, bool baumGleich)
 {
     aufnahme.notieren(b);
-    hist.notieren(b);
+    hist.notieren(b, baumGleich);
 }
 
 std::string sitzung::ausfuehren(const befehl& b)
@@ -267,7 +267,10 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
 
     std::optional<verlauf::eintrag> neu;
     if (aktion) {
-        neu = hist.eintragVorbereiten(aktionText(b));
+        const bool schnitt = b.art == befehlArt::druecken && modus() == werkzeugModus::schneiden;
+        const bool schritt = b.art == befehlArt::wachsen ||
+                             (b.art == befehlArt::druecken && modus() == werkzeugModus::wachsen);
+        neu = hist.eintragVorbereiten(aktionText(b), schnitt, schritt && zustand.rebe.monat == 4);
         neu->name = aktionName(b);
     }
 
@@ -276,7 +279,19 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     versucht = true;
     aktionVersucht = neu.has_value();
     const befehlsSpur vorher = spurVon(zustand, b);
-    std::string meldung = befehlAnwenden(zustand, b);
+    // A tool chosen colours the active branch afresh, which mostly has that colour already.
+    const zweig* aktivVorher = zustand.rebe.aktiv;
+    const int farbeVorher = aktivVorher ? aktivVorher->farbe : 0;
+    std::string meldung;
+    {
+        // The cut keeps what it takes away in the entry, only while it is done.
+        struct ablage {
+            fensterZustand& z;
+            ~ablage() { z.schnittAblage = nullptr; }
+        } weg{zustand};
+        zustand.schnittAblage = neu ? verlauf::schnittAblage(*neu) : nullptr;
+        meldung = befehlAnwenden(zustand, b);
+    }
     aktionVersucht = false;
     if (neu && b.art == befehlArt::ladenAusText && !meldung.empty())
         return meldung; // an open that failed changed nothing
@@ -288,7 +303,9 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
         neu->zweigBiegen = ziehen && b.a >= drahtLeiste;
         hist.eintragAnfuegen(std::move(*neu), ziehen);
     }
-    notieren(b);
+    notieren(b, (b.art == befehlArt::schneiden || b.art == befehlArt::biegen) &&
+                    zustand.rebe.aktiv == aktivVorher &&
+                    (!aktivVorher || aktivVorher->farbe == farbeVorher));
     if (ungewiss && hist.aktionOffen()) {
         // Its outcome is kept as a copy that stays: no replay passes through it.
         hist.festMachen();

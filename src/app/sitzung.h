@@ -79,7 +79,7 @@ private:
     int gedrueckt() const { return zustand.werkzeug.zug.gedrueckt; }
     std::string ausfuehrenGeschuetzt(const befehl& b);
     std::string ausfuehrenImVerlauf(const befehl& b, bool& versucht);
-    void notieren(const befehl& b);
+    void notieren(const befehl& b, bool baumGleich = false);
     bool beginntAktion(const befehl& b) const;
     std::string aktionText(const befehl& b) const;
     std::string aktionName(const befehl& b) const;

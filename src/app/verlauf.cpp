@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 
 #include "app/bedienung.h"
 #include "app/befehlAnwenden.h"
 #include "app/befehlsTafel.h"
 #include "draw/leinwand.h"
+#include "model/legen.h"
 
 namespace taille {
 
@@ -14,6 +16,35 @@ namespace {
 
 const char* const meldungVerlaufSpeicher =
     "M\xC3\xA9moire insuffisante pour retrouver cette \xC3\xA9tape de l'historique.";
+
+// Commands after which the trees are what they were: the view, hover, a save into satz.
+bool baumtreu(befehlArt art)
+{
+    return befehlsInfo(art).nurAnsicht || art == befehlArt::bewegen ||
+           art == befehlArt::speichernOhneDatei;
+}
+
+std::size_t baumUmfang(const zweig* z)
+{
+    return z ? static_cast<std::size_t>(z->zweigAnzahl()) * sizeof(zweig) : 0;
+}
+
+// The shoots of z's first bis buds laid out again from z's own places, as the picture walk
+// lays them out; a shoot whose node lies as it lay in frueher, where it was laid out from,
+// lies where it lay.
+void triebeLegen(zweig& z, int bis, const zweig& frueher)
+{
+    triebeAmAst(z, [&](int i, int j) {
+        if (i >= bis || !z.triebe[i])
+            return;
+        if (z.basisRichtung == frueher.basisRichtung &&
+            z.knotenWinkel[j] == frueher.knotenWinkel[j] && z.knotenX[j] == frueher.knotenX[j] &&
+            z.knotenY[j] == frueher.knotenY[j])
+            return;
+        zweigLegen(*z.triebe[i], z.basisRichtung + z.knotenWinkel[j] + pi, z.knotenX[j],
+                   z.knotenY[j]);
+    });
+}
 
 } // namespace
 
@@ -43,7 +74,7 @@ void verlauf::neustart() noexcept
     neu();
 }
 
-verlauf::eintrag verlauf::eintragVorbereiten(std::string text)
+verlauf::eintrag verlauf::eintragVorbereiten(std::string text, bool schnitt, bool austrieb)
 {
     eintrag neu;
     neu.text = std::move(text);
@@ -53,6 +84,7 @@ verlauf::eintrag verlauf::eintragVorbereiten(std::string text)
     if (nachRueck)
         neu.vorspann = eintraege[pos].vorspann;
     bool nurSicht = true;
+    neu.vorspannBaumtreu = offenBaumtreu && (!nachRueck || eintraege[pos].vorspannBaumtreu);
     for (abschnitt& a : offen) {
         for (const befehl& c : a.befehle)
             nurSicht = nurSicht && befehlsInfo(c.art).nurAnsicht;
@@ -64,14 +96,198 @@ verlauf::eintrag verlauf::eintragVorbereiten(std::string text)
         basis = eintraege[pos].vorher;
     else
         basis = pos == 0 ? anfang : eintraege[pos - 1].nachher;
-    if (nurSicht && basis) {
+    if (nurSicht && basis && !basis->geparkt) {
         neu.vorher = basis;
-    } else {
+    } else if (austrieb) {
+        // Before the step that multiplies the vine: the one copy of the growth kept, small
+        // against the vine that follows.
+        for (eintrag& e : eintraege)
+            if (e.vorAustrieb) {
+                e.vorher.reset();
+                e.vorAustrieb = false;
+            }
         begrenzen(umfangJetzt());
         neu.vorher = sichern();
+        neu.vorAustrieb = neu.vorher != nullptr;
+    }
+    // Otherwise it is replayed from the nearest copy before it when needed.
+    if (schnitt) {
+        neu.schnitt = std::make_unique<schnittSpur>();
+        neu.vorherKlein = zustandsTeile::klein(zustand);
+        // Right after another cut kept here, the undo copy is that cut's copy: it can be made
+        // again, so it goes as it always went.
+        const eintrag* v = pos > 0 ? &eintraege[static_cast<std::size_t>(pos - 1)] : nullptr;
+        const int nachV = 2 * pos;
+        if (v && v->schnitt && v->schnitt->nachherLebt && v->schnitt->generation == generation &&
+            neu.vorspannBaumtreu && (lebend == nachV || (durchZurueck && lebend == nachV + 1))) {
+            neu.schnitt->sicherungAusVorigem = true;
+            neu.schnitt->rest.sicherungAufheben = false;
+        }
     }
     neu.aktion.ansicht = zustandsTeile::ansicht(zustand);
     return neu;
+}
+
+void verlauf::spurFertig(eintrag& e)
+{
+    if (!e.schnitt)
+        return;
+    schnittSpur& spur = *e.schnitt;
+    schnittRest& rest = spur.rest;
+    if (!rest.ast || !(rest.sicherungBehalten || spur.sicherungAusVorigem)) {
+        e.schnitt.reset();
+        return;
+    }
+    spur.astNachher.felderUebernehmen(*rest.ast);
+    spur.generation = generation;
+    spur.umfang = sizeof(schnittSpur) + baumUmfang(rest.alteSicherung.get());
+    for (const std::unique_ptr<zweig>& trieb : rest.triebe)
+        spur.umfang += baumUmfang(trieb.get());
+    // Taken back, it holds the cut's undo copy instead.
+    spur.umfangVorher =
+        sizeof(schnittSpur) + static_cast<std::size_t>(rest.kopierteZweige) * sizeof(zweig);
+}
+
+void verlauf::festMachen()
+{
+    eintraege.back().fest = true;
+    eintraege.back().schnitt.reset();
+    baumNeu();
+}
+
+void verlauf::baumNeu()
+{
+    ++generation;
+    lebend = -1;
+    for (eintrag& e : eintraege)
+        e.schnitt.reset();
+}
+
+void verlauf::parkenFrei()
+{
+    for (int i = 1; i <= 2 * static_cast<int>(eintraege.size()); ++i) {
+        std::shared_ptr<const rebeStand>& s = gespeichert(i);
+        if (s && s->geparkt)
+            s.reset();
+    }
+}
+
+void verlauf::parken()
+{
+    if (lebend < 1 || !seitherNurAnsicht || lebend > 2 * static_cast<int>(eintraege.size()) ||
+        gespeichert(lebend))
+        return;
+    try {
+        auto geparkt = std::make_shared<rebeStand>(zustandsTeile::rebeHeraus(zustand));
+        geparkt->geparkt = true;
+        gespeichert(lebend) = std::move(geparkt);
+    } catch (const std::bad_alloc&) {
+        // Replayed when needed.
+    }
+}
+
+// Taking back cut i is possible on the window's trees when they are those right after it.
+bool verlauf::schnittZurueckGeht(int i) const
+{
+    const eintrag& e = eintraege[i];
+    if (!e.schnitt || !e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest)
+        return false;
+    // The cut before, which made the old undo copy again, is still on the trees.
+    if (e.schnitt->sicherungAusVorigem) {
+        const eintrag* v = i > 0 ? &eintraege[i - 1] : nullptr;
+        if (!v || !v->schnitt || !v->schnitt->nachherLebt || v->schnitt->generation != generation ||
+            !e.vorspannBaumtreu)
+            return false;
+    }
+    return lebend == 2 * i + 2 ||
+           (lebend == 2 * i + 3 && i + 1 < static_cast<int>(eintraege.size()) &&
+            eintraege[i + 1].vorspannBaumtreu);
+}
+
+bool verlauf::schnittVorGeht(int i) const
+{
+    const eintrag& e = eintraege[i];
+    if (!e.schnitt || e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest)
+        return false;
+    return lebend == 2 * i + 1 || (lebend == 2 * i && e.vorspannBaumtreu);
+}
+
+void verlauf::baumVorSchnitt(schnittSpur& spur, bool wieGedrueckt)
+{
+    schnittRest& rest = spur.rest;
+    zweig& z = *rest.ast;
+    for (std::size_t j = 0; j < rest.triebe.size(); ++j)
+        if (rest.triebe[j])
+            z.triebe[j] = std::move(rest.triebe[j]);
+    z.felderUebernehmen(rest.astVorher);
+    rest.altAktiv->farbe = wieGedrueckt ? rest.neuFarbe : rest.altFarbe;
+    // The shoots put back lie where they lay; those that stayed follow the longer branch.
+    triebeLegen(z, spur.astNachher.augen, spur.astNachher);
+}
+
+void verlauf::baumNachSchnitt(schnittSpur& spur)
+{
+    schnittRest& rest = spur.rest;
+    rest.altAktiv->farbe = rest.neuFarbe;
+    zweig& z = *rest.ast;
+    const int bleibend = spur.astNachher.augen;
+    for (int j = bleibend; j < z.augenFelder; ++j)
+        rest.triebe[static_cast<std::size_t>(j)] = std::move(z.triebe[static_cast<std::size_t>(j)]);
+    z.felderUebernehmen(spur.astNachher);
+    triebeLegen(z, bleibend, rest.astVorher);
+}
+
+std::unique_ptr<zweig> verlauf::sicherungNachbauen(int i)
+{
+    schnittSpur& spur = *eintraege[static_cast<std::size_t>(i)].schnitt;
+    // The vine as that press copied it, copied with the numbers it drew.
+    baumVorSchnitt(spur, true);
+    zufall folge = eintraege[static_cast<std::size_t>(i)].vorherKlein.zufallsFolge;
+    std::unique_ptr<zweig> kopie;
+    try {
+        zustand.rebe.stock->kopieren(folge, kopie);
+    } catch (const std::bad_alloc&) {
+        kopie.reset();
+    }
+    baumNachSchnitt(spur);
+    return kopie;
+}
+
+bool verlauf::schnittZurueck(int i)
+{
+    eintrag& e = eintraege[static_cast<std::size_t>(i)];
+    schnittSpur& spur = *e.schnitt;
+    baumVorSchnitt(spur, false);
+    std::unique_ptr<zweig> alte;
+    if (spur.sicherungAusVorigem) {
+        alte = sicherungNachbauen(i - 1);
+        if (!alte) {
+            baumNachSchnitt(spur);
+            return false;
+        }
+    } else {
+        alte = std::move(spur.rest.alteSicherung);
+    }
+    spur.sicherungNachher = std::move(zustand.rebe.sicherung);
+    zustand.rebe.sicherung = std::move(alte);
+    zustandsTeile::kleinSetzen(zustand, e.vorherKlein);
+    spur.nachherLebt = false;
+    return true;
+}
+
+void verlauf::schnittVor(int i)
+{
+    eintrag& e = eintraege[static_cast<std::size_t>(i)];
+    schnittSpur& spur = *e.schnitt;
+    baumNachSchnitt(spur);
+    // An old undo copy made again goes as the press let it go.
+    if (spur.sicherungAusVorigem)
+        zustand.rebe.sicherung.reset();
+    else
+        spur.rest.alteSicherung = std::move(zustand.rebe.sicherung);
+    zustand.rebe.sicherung = std::move(spur.sicherungNachher);
+    zustandsTeile::kleinSetzen(zustand, e.nachherKlein);
+    spur.nachherLebt = true;
 }
 
 void verlauf::eintragAnfuegen(eintrag e, bool ziehen)
@@ -80,7 +296,15 @@ void verlauf::eintragAnfuegen(eintrag e, bool ziehen)
     dateiMarken.erase(dateiMarken.upper_bound(stelle()), dateiMarken.end());
     jahresMarken.erase(jahresMarken.upper_bound(stelle()), jahresMarken.end());
     eintraege.resize(pos);
+    // The states left by undo and redo are given up for the new way.
+    parkenFrei();
+    const bool schnitt = e.schnitt != nullptr;
     eintraege.push_back(std::move(e));
+    spurFertig(eintraege.back());
+    // A cut kept here leaves the trees what the history knows them as; anything else does not.
+    if (!schnitt || !eintraege.back().schnitt)
+        baumNeu();
+    lebend = -1;
     offeneAktion = true;
     durchZurueck = false;
     offeneZiehen = ziehen;
@@ -135,14 +359,20 @@ void verlauf::jahreSetzen(std::any werte)
     jahresMarken[stelle()] = std::move(werte);
 }
 
-void verlauf::notieren(const befehl& b)
+void verlauf::notieren(const befehl& b, bool baumGleich)
 {
     if (verlaufAus)
         return;
-    if (offeneAktion)
+    if (offeneAktion) {
         eintraege.back().aktion.befehle.push_back(b);
-    else
-        offen.back().befehle.push_back(b);
+        return;
+    }
+    offen.back().befehle.push_back(b);
+    seitherNurAnsicht = seitherNurAnsicht && befehlsInfo(b.art).nurAnsicht;
+    if (!baumGleich && !baumtreu(b.art)) {
+        offenBaumtreu = false;
+        baumNeu();
+    }
 }
 
 std::shared_ptr<const rebeStand> verlauf::sichern() const
@@ -167,20 +397,32 @@ void verlauf::aktionSchliessen()
         offen = std::move(letzter.vorspann);
         offen.push_back(std::move(letzter.aktion));
         eintraege.pop_back();
+        // The branch chosen is coloured: the trees are no longer those of a state.
+        offenBaumtreu = false;
+        seitherNurAnsicht = false;
         return;
     }
-    // Room first, so that the copy never stands beside a history already at its bound.
-    begrenzen(umfangJetzt());
-    eintraege.back().nachher = sichern();
-    if (eintraege.back().fest && !eintraege.back().nachher) {
-        // Neither kept nor to be replayed: the history starts again after it.
-        ++pos;
-        verwerfen();
-        return;
+    if (eintraege.back().fest) {
+        // Room first, so that the copy never stands beside a history already at its bound;
+        // old steps may go, so the entry is looked up afterwards.
+        begrenzen(umfangJetzt());
+        eintraege.back().nachher = sichern();
+        if (!eintraege.back().nachher) {
+            // Neither kept nor to be replayed: the history starts again after it.
+            ++pos;
+            verwerfen();
+            return;
+        }
     }
+    eintrag& e = eintraege.back();
+    if (e.schnitt)
+        e.nachherKlein = zustandsTeile::klein(zustand);
     pos = static_cast<int>(eintraege.size());
     offen.assign(1, abschnitt{zustandsTeile::ansicht(zustand), {}});
     ++schrittZaehler;
+    lebend = 2 * pos;
+    seitherNurAnsicht = true;
+    offenBaumtreu = true;
     begrenzen(0);
 }
 
@@ -200,6 +442,10 @@ void verlauf::verwerfen() noexcept
 
 void verlauf::neu() noexcept
 {
+    ++generation;
+    lebend = 0;
+    seitherNurAnsicht = true;
+    offenBaumtreu = true;
     try {
         std::shared_ptr<const rebeStand> neu = sichern();
         if (!neu)
@@ -261,7 +507,11 @@ std::shared_ptr<const rebeStand> verlauf::standBei(int index)
                 for (const befehl& c : a.befehle) {
                     // What went well in the session must go well here; else the replay is wrong.
                     const befehlsSpur vorher = spurVon(lauf, c);
-                    if (!befehlAnwenden(lauf, c).empty() || !wieImmer(vorher, lauf))
+                    // The view changes no place of the vine, which every command left laid out.
+                    lauf.schonGelegt = befehlsInfo(c.art).nurAnsicht;
+                    const std::string meldung = befehlAnwenden(lauf, c);
+                    lauf.schonGelegt = false;
+                    if (!meldung.empty() || !wieImmer(vorher, lauf))
                         throw std::bad_alloc();
                 }
             };
@@ -300,24 +550,68 @@ bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
     }
     if (ziel == pos && art != befehlArt::verlaufGehen)
         return false;
-    std::shared_ptr<const rebeStand> stand = standBei(index);
-    if (!stand) {
-        meldung = meldungVerlaufSpeicher;
-        return false;
-    }
-    try {
-        if (stand.use_count() == 1) {
-            // Built by replay for this step alone: it becomes the vine without a copy.
-            rebeStand gebaut = std::move(const_cast<rebeStand&>(*stand));
-            stand.reset();
-            zustandsTeile::rebeSetzen(zustand, std::move(gebaut));
+    // Cuts taken back or made again on the window's own trees, without a copy.
+    bool perSchnitt = art != befehlArt::verlaufGehen;
+    {
+        const int gemerkt = lebend;
+        if (zurueck) {
+            for (int i = pos - 1; perSchnitt && i >= ziel; --i) {
+                perSchnitt = schnittZurueckGeht(i);
+                lebend = 2 * i + 1;
+            }
         } else {
-            zustandsTeile::rebeSetzen(zustand, *stand);
+            for (int i = pos; perSchnitt && i < ziel; ++i) {
+                perSchnitt = schnittVorGeht(i);
+                lebend = 2 * i + 2;
+            }
         }
-    } catch (const std::bad_alloc&) {
-        meldung = meldungVerlaufSpeicher;
-        return false;
+        lebend = gemerkt;
     }
+    // The picture only reads the places, so the shoots that moved are laid out here.
+    if (perSchnitt && zurueck) {
+        for (int i = pos - 1; perSchnitt && i >= ziel; --i) {
+            if (!schnittZurueck(i)) {
+                // No room for an old undo copy: back to where it started, then by copies.
+                for (int k = i + 1; k < pos; ++k)
+                    schnittVor(k);
+                perSchnitt = false;
+            }
+        }
+    } else if (perSchnitt) {
+        for (int i = pos; i < ziel; ++i)
+            schnittVor(i);
+    }
+    if (!perSchnitt) {
+        std::shared_ptr<const rebeStand> stand;
+        if (gespeichert(index) && gespeichert(index)->geparkt)
+            stand = std::move(gespeichert(index));
+        else
+            stand = standBei(index);
+        if (!stand) {
+            meldung = meldungVerlaufSpeicher;
+            return false;
+        }
+        std::optional<rebeStand> gebaut;
+        try {
+            if (stand.use_count() == 1) {
+                // Built by replay for this step alone, or parked: the vine without a copy.
+                gebaut.emplace(std::move(const_cast<rebeStand&>(*stand)));
+                stand.reset();
+            } else {
+                gebaut.emplace(*stand);
+            }
+        } catch (const std::bad_alloc&) {
+            meldung = meldungVerlaufSpeicher;
+            return false;
+        }
+        // The trees left are kept as the state they were, for the way back.
+        parken();
+        zustandsTeile::rebeSetzen(zustand, std::move(*gebaut));
+        baumNeu();
+    }
+    lebend = index;
+    seitherNurAnsicht = true;
+    offenBaumtreu = true;
     // The tool stays chosen, but no drag goes on across a step in the history.
     if (zustand.werkzeug.modus == werkzeugModus::biegen)
         zustand.werkzeug.zug.gedrueckt = 0;
@@ -331,6 +625,7 @@ bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
 
 void verlauf::offenNeu()
 {
+    offenBaumtreu = true;
     offen.assign(1, abschnitt{zustandsTeile::ansicht(zustand), {}});
 }
 
@@ -354,6 +649,8 @@ std::size_t verlauf::belegt() const
     for (const eintrag& e : eintraege) {
         stand(e.vorher);
         stand(e.nachher);
+        if (e.schnitt)
+            summe += e.schnitt->nachherLebt ? e.schnitt->umfang : e.schnitt->umfangVorher;
         for (const abschnitt& a : e.vorspann)
             befehle(a.befehle);
         befehle(e.aktion.befehle);
@@ -374,6 +671,12 @@ std::size_t verlauf::umfangJetzt() const
 
 void verlauf::begrenzen(std::size_t platz)
 {
+    if (belegt() + platz <= grenze)
+        return;
+    // What the window's way back and forth keeps goes first: it is all to be replayed.
+    parkenFrei();
+    for (std::size_t i = 0; i < eintraege.size() && belegt() + platz > grenze; ++i)
+        eintraege[i].schnitt.reset();
     while (belegt() + platz > grenze) {
         // The copies kept, by state number; the start and the newest always stay.
         std::vector<int> da;
@@ -399,6 +702,7 @@ void verlauf::begrenzen(std::size_t platz)
         anfang = std::move(neu);
         eintraege.erase(eintraege.begin());
         --pos;
+        lebend = lebend >= 2 ? lebend - 2 : -1;
         ++vergesseneSchritte;
     }
 }

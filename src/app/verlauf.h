@@ -11,6 +11,7 @@
 #include "app/befehl.h"
 #include "app/fensterZustand.h"
 #include "app/zustandsTeile.h"
+#include "tools/werkzeuge.h"
 
 namespace taille {
 
@@ -18,14 +19,35 @@ namespace taille {
 // cut, "  retour  ", a whole bend or wire drag, New, an open) is an entry with the state before
 // and after it. Between two actions come commands that are no step of their own (tool choices,
 // hover, view, saves); they are kept with the next entry, so that any state can be built again
-// from an earlier one by replaying them. Whole copies are kept while they fit the bound; past
-// it, copies are dropped evenly and rebuilt by replay when needed, and only when nothing else
-// helps are the oldest steps lost.
+// from an earlier one by replaying them.
+//
+// It keeps few copies, so that it costs little beside the vine: the start, the state before
+// the newest bud break (the step that multiplies the vine, so the copy is small against what
+// follows), and what a replay could not give again. An open needs none, as its command holds
+// the file's bytes. A cut press keeps what it takes away and the old undo copy instead of
+// destroying them, so that it is taken back and made again on the window's own trees; a state
+// left by undo or redo is kept as it was, without a copy, until the next action. Everything
+// else is replayed from the nearest copy. Past the bound, copies go first, evenly, and only
+// when nothing else helps the oldest steps.
 class verlauf {
 public:
     struct abschnitt {
         ansichtStand ansicht;
         std::vector<befehl> befehle;
+    };
+    // A cut press on the window's trees: what it took, so that it can be put back.
+    struct schnittSpur {
+        schnittRest rest;                        // while the trees are after the cut
+        zweig astNachher;                        // the cut branch's fields after the cut
+        std::unique_ptr<zweig> sicherungNachher; // while the trees are before the cut
+        bool nachherLebt = true;
+        // The old undo copy is the copy the cut before made, and is made again from that
+        // cut's rest when it is wanted, instead of kept.
+        bool sicherungAusVorigem = false;
+        std::uint64_t generation = 0; // of the trees it was made on
+        // Bytes it holds while the trees are after the cut, and while they are before it.
+        std::size_t umfang = 0;
+        std::size_t umfangVorher = 0;
     };
     struct eintrag {
         std::vector<abschnitt> vorspann; // from the state after the previous entry
@@ -38,6 +60,10 @@ public:
         // A bend of a branch: a press and its release without a move between them only choose
         // the branch, and make no step of their own.
         bool zweigBiegen = false;
+        bool vorspannBaumtreu = true; // the commands before it left the trees as they were
+        bool vorAustrieb = false;     // vorher is the copy before the newest bud break
+        kleinStand vorherKlein, nachherKlein;
+        std::unique_ptr<schnittSpur> schnitt;
     };
 
     // The vine's file at a state: its name (empty for a new vine), the vine as it was last saved
@@ -97,15 +123,19 @@ public:
     // An action that failed half-way is gone with the steps before it.
     void schrittVergessen() { ++vergesseneSchritte; }
 
-    // The entry an action about to be done opens, with the state before it.
-    eintrag eintragVorbereiten(std::string text);
+    // The entry an action about to be done opens, with the state before it; a cut press
+    // (schnitt) keeps what it takes away in it.
+    eintrag eintragVorbereiten(std::string text, bool schnitt = false, bool austrieb = false);
+    // Where the command of the entry leaves what a cut takes away; none for other actions.
+    static schnittRest* schnittAblage(eintrag& e) { return e.schnitt ? &e.schnitt->rest : nullptr; }
     // The action was done: its entry follows the current position; a drag stays open.
     void eintragAnfuegen(eintrag e, bool ziehen);
     // The open action's outcome is not what a replay would give.
-    void festMachen() { eintraege.back().fest = true; }
+    void festMachen();
     void aktionSchliessen();
-    // A command done, kept with the open action or before the next one.
-    void notieren(const befehl& b);
+    // A command done, kept with the open action or before the next one; baumGleich when it
+    // left the trees as they were, though a command of its kind may change them.
+    void notieren(const befehl& b, bool baumGleich = false);
 
     // To the state after n more or fewer steps, or after step n: false when the state stays
     // (meldung then says why, or nothing when there was nowhere to go).
@@ -122,6 +152,25 @@ private:
     // Drops copies, then old steps, until the history and platz more fit the bound.
     void begrenzen(std::size_t platz);
     std::size_t umfangJetzt() const;
+    // The window's trees were changed or replaced other than by a cut kept here: what the
+    // history kept of its trees no longer fits them.
+    void baumNeu();
+    void parkenFrei();
+    // Parks the window's trees as the state lebend, when it may.
+    void parken();
+    bool schnittZurueckGeht(int i) const;
+    bool schnittVorGeht(int i) const;
+    // False, with nothing changed, when the old undo copy found no memory.
+    bool schnittZurueck(int i);
+    void schnittVor(int i);
+    // The trees of a cut's entry before the cut (farbe: the active branch coloured as the
+    // press left it) and after it.
+    static void baumVorSchnitt(schnittSpur& spur, bool wieGedrueckt);
+    static void baumNachSchnitt(schnittSpur& spur);
+    // The undo copy that cut i made, made again on its own trees.
+    std::unique_ptr<zweig> sicherungNachbauen(int i);
+    void spurFertig(eintrag& e);
+    void bildNachSprung();
 
     fensterZustand& zustand;
     std::shared_ptr<const rebeStand> anfang;
@@ -136,6 +185,13 @@ private:
     std::uint64_t schrittZaehler = 0;
     std::map<long long, dateiStand> dateiMarken;
     std::map<long long, std::any> jahresMarken;
+    // The state whose trees the window holds (-1: none of them), the commands done since
+    // only of the view, and the generation of the trees, counted up whenever they are changed
+    // or replaced other than by a cut that the history can take back.
+    int lebend = 0;
+    bool seitherNurAnsicht = true;
+    bool offenBaumtreu = true; // the commands since the last action left the trees as they were
+    std::uint64_t generation = 0;
 };
 
 } // namespace taille

@@ -21,6 +21,32 @@ void umfangZaehlen(rebeStand& r)
 
 } // namespace
 
+kleinStand zustandsTeile::klein(const fensterZustand& z)
+{
+    return kleinStand{z.rebe.sicherungMonat, z.rebe.monat,    z.rebe.zufallsFolge,
+                      z.rebe.aktiv,          z.rebe.treffer,  z.rebe.trefferKnoten,
+                      z.rebe.augeMaxY,       z.rebe.augeMinY, z.draht,
+                      z.werkzeug.zug,        z.datei};
+}
+
+void zustandsTeile::kleinSetzen(fensterZustand& z, const kleinStand& k)
+{
+    z.rebe.sicherungMonat = k.sicherungMonat;
+    z.rebe.monat = k.monat;
+    z.rebe.zufallsFolge = k.zufallsFolge;
+    z.rebe.aktiv = k.aktiv;
+    z.rebe.treffer = k.treffer;
+    z.rebe.trefferKnoten = k.trefferKnoten;
+    z.rebe.augeMaxY = k.augeMaxY;
+    z.rebe.augeMinY = k.augeMinY;
+    z.draht = k.draht;
+    // Whether a press lasts belongs to the tool, which stays.
+    const int gedrueckt = z.werkzeug.zug.gedrueckt;
+    z.werkzeug.zug = k.zug;
+    z.werkzeug.zug.gedrueckt = gedrueckt;
+    z.datei = k.datei;
+}
+
 rebeStand zustandsTeile::rebe(const fensterZustand& z)
 {
     rebeStand r{z.rebe, z.draht, z.werkzeug.zug, z.datei, 0};

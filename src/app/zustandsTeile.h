@@ -16,6 +16,25 @@ struct rebeStand {
     // Bytes this copy holds, roughly: what the history counts against its bound. Set when
     // the copy is taken, as counting a big vine takes a walk of its own.
     std::size_t umfang = 0;
+    // The window's own trees, moved here when the history left this state: they go back
+    // without a copy, and are the first to go when room is short.
+    bool geparkt = false;
+};
+
+// A rebeStand without its two trees: what a state differs by from a neighbour whose trees are
+// the same. aktiv and treffer point into those trees, so it holds only on the very same ones.
+struct kleinStand {
+    int sicherungMonat = 0;
+    int monat = 0;
+    zufall zufallsFolge;
+    zweig* aktiv = nullptr;
+    zweig* treffer = nullptr;
+    int trefferKnoten = 0;
+    double augeMaxY = 0.0;
+    double augeMinY = 0.0;
+    drahtHoehen draht{};
+    zugZustand zug;
+    rebenDatei datei;
 };
 
 // What stays as it is when the user goes back and forth in the history: the view with the
@@ -35,6 +54,9 @@ struct zustandsTeile {
     // The parts are copied before anything is replaced, so a copy that fails changes nothing.
     static void rebeSetzen(fensterZustand& z, const rebeStand& r);
     static void rebeSetzen(fensterZustand& z, rebeStand&& r);
+    static kleinStand klein(const fensterZustand& z);
+    // The small parts back onto the very trees of the state they were taken from.
+    static void kleinSetzen(fensterZustand& z, const kleinStand& k);
     static ansichtStand ansicht(const fensterZustand& z);
     static void ansichtSetzen(fensterZustand& z, const ansichtStand& a);
     // The state exactly as the program starts with this client size, laid out as its first

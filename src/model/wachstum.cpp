@@ -101,32 +101,37 @@ void zweig::kopieren(zufall& zufallsFolge, std::unique_ptr<zweig>& ziel) const
             triebe[i]->kopieren(zufallsFolge, neu.triebe[i]);
 }
 
+void zweig::felderUebernehmen(const zweig& quelle)
+{
+    stamm = quelle.stamm;
+    daempfung = quelle.daempfung;
+    geschnitten = quelle.geschnitten;
+    kraft = quelle.kraft;
+    alter = quelle.alter;
+    winkel = quelle.winkel;
+    basisRichtung = quelle.basisRichtung;
+    gliedLaenge = quelle.gliedLaenge;
+    kruemmung = quelle.kruemmung;
+    dicke = quelle.dicke;
+    dicken = quelle.dicken;
+    lebendig = quelle.lebendig;
+    laenge = quelle.laenge;
+    laengeVorSchnitt = quelle.laengeVorSchnitt;
+    augen = quelle.augen;
+    generation = quelle.generation;
+    knotenX = quelle.knotenX;
+    knotenY = quelle.knotenY;
+    farbe = quelle.farbe;
+    knotenWinkel = quelle.knotenWinkel;
+    augenFelder = quelle.augenFelder;
+    augenSeite = quelle.augenSeite;
+    augenKnoten = quelle.augenKnoten;
+}
+
 std::unique_ptr<zweig> zweig::abbild() const
 {
     auto neu = std::make_unique<zweig>();
-    neu->stamm = stamm;
-    neu->daempfung = daempfung;
-    neu->geschnitten = geschnitten;
-    neu->kraft = kraft;
-    neu->alter = alter;
-    neu->winkel = winkel;
-    neu->basisRichtung = basisRichtung;
-    neu->gliedLaenge = gliedLaenge;
-    neu->kruemmung = kruemmung;
-    neu->dicke = dicke;
-    neu->dicken = dicken;
-    neu->lebendig = lebendig;
-    neu->laenge = laenge;
-    neu->laengeVorSchnitt = laengeVorSchnitt;
-    neu->augen = augen;
-    neu->generation = generation;
-    neu->knotenX = knotenX;
-    neu->knotenY = knotenY;
-    neu->farbe = farbe;
-    neu->knotenWinkel = knotenWinkel;
-    neu->augenFelder = augenFelder;
-    neu->augenSeite = augenSeite;
-    neu->augenKnoten = augenKnoten;
+    neu->felderUebernehmen(*this);
     for (std::size_t i = 0; i < triebe.size(); ++i)
         if (triebe[i])
             neu->triebe[i] = triebe[i]->abbild();

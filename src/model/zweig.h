@@ -34,6 +34,8 @@ public:
     void kopieren(zufall& zufallsFolge, std::unique_ptr<zweig>& ziel) const;
     // Exact copy of this subtree, field by field; unlike kopieren it draws no random number.
     std::unique_ptr<zweig> abbild() const;
+    // Every field of quelle but its shoots, which stay as they are.
+    void felderUebernehmen(const zweig& quelle);
 
     // Number of branches in this subtree, this one included.
     long long zweigAnzahl() const;

@@ -47,15 +47,32 @@ std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knot
     }
     // The undo copy takes as much again as the vine; the old copy goes first. Refused before
     // anything changes, where the kernel would otherwise end the program without a word.
-    const auto frei = zweigPlaetze(b.speicherGrenze) +
-                      static_cast<std::uint64_t>(b.r.sicherung ? b.r.sicherung->zweigAnzahl() : 0);
-    if (static_cast<std::uint64_t>(b.r.stock->zweigAnzahl()) > frei)
+    const auto plaetze = zweigPlaetze(b.speicherGrenze);
+    const auto frei =
+        plaetze + static_cast<std::uint64_t>(b.r.sicherung ? b.r.sicherung->zweigAnzahl() : 0);
+    const auto zweige = static_cast<std::uint64_t>(b.r.stock->zweigAnzahl());
+    if (zweige > frei)
         return meldungKeinSpeicher;
 
+    if (b.rest) {
+        b.rest->ast = &ziel;
+        b.rest->knoten = knoten;
+        b.rest->astVorher.felderUebernehmen(ziel);
+        b.rest->kopierteZweige = static_cast<long long>(zweige);
+        b.rest->altAktiv = b.r.aktiv;
+        b.rest->altFarbe = b.r.aktiv->farbe;
+    }
     b.r.aktiv->faerben();
+    if (b.rest)
+        b.rest->neuFarbe = b.r.aktiv->farbe;
     b.r.aktiv = b.r.treffer;
     // The old undo copy goes first, as it always has, so the copy needs no more memory than
-    // before; but a copy that fails half-way must never become the undo copy.
+    // before; but a copy that fails half-way must never become the undo copy. Kept aside only
+    // where the copy has room beside it all the same.
+    if (b.rest && b.rest->sicherungAufheben && zweige <= plaetze) {
+        b.rest->alteSicherung = std::move(b.r.sicherung);
+        b.rest->sicherungBehalten = true;
+    }
     b.r.sicherung.reset();
     std::unique_ptr<zweig> kopie;
     try {
@@ -65,6 +82,16 @@ std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knot
     }
     b.r.sicherung = std::move(kopie);
     b.r.sicherungMonat = b.r.monat;
+    if (b.rest) {
+        // The shoots of the removed part are kept rather than destroyed.
+        zweig& z = *b.r.aktiv;
+        int bleibend = 0;
+        for (int i = 0; i < b.r.trefferKnoten && bleibend < z.augenFelder; ++i)
+            if (i == z.augenKnoten[bleibend])
+                ++bleibend;
+        for (int j = bleibend; j < z.augenFelder; ++j)
+            b.rest->triebe[j] = std::move(z.triebe[j]);
+    }
     return schnittMachen(b, *b.r.aktiv, b.r.trefferKnoten, true);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,24 @@ struct zugZustand {
     double startDaempfung = 0.0;
 };
 
+// What a cut with its undo copy took away, kept for whoever wants to put it back (the history)
+// instead of destroyed: the branch cut as it was, the shoots cut off by bud, the old undo copy.
+struct schnittRest {
+    zweig* ast = nullptr; // null while no cut was made
+    int knoten = 0;
+    zweig astVorher;
+    // The branch that was active, which the press coloured again.
+    zweig* altAktiv = nullptr;
+    int altFarbe = 0;
+    int neuFarbe = 0;
+    std::array<std::unique_ptr<zweig>, augenFelderMax> triebe{};
+    std::unique_ptr<zweig> alteSicherung;
+    // Whether the old undo copy is wanted; false when whoever keeps the rest can make it again.
+    bool sicherungAufheben = true;
+    bool sicherungBehalten = false; // false: the old undo copy went, as it had no room beside
+    long long kopierteZweige = 0;   // of the new undo copy
+};
+
 // What the tools act on. zeichnen draws the picture, which is also the layout the tools read.
 struct werkzeugBezug {
     rebe& r;
@@ -41,6 +61,8 @@ struct werkzeugBezug {
     const std::function<void()>& zeichnen;
     // The memory guard's limit in bytes; an undo copy that would not fit is refused.
     std::uint64_t speicherGrenze = UINT64_MAX;
+    // Where a cut with its undo copy leaves what it takes away; none: destroyed.
+    schnittRest* rest = nullptr;
 };
 
 // The tool mode, the drag under way and the paint box's cursor, with the mouse handlers.
