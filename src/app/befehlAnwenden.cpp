@@ -99,6 +99,8 @@ std::string befehlAnwenden(fensterZustand& z, const befehl& b)
     case befehlArt::regelSetzen:
     case befehlArt::vorschlagDatei:
     case befehlArt::vorschlagAnwenden:
+    case befehlArt::uebungStarten:
+    case befehlArt::vergleichen:
     case befehlArt::png:
     case befehlArt::ppm:
     case befehlArt::protokoll:

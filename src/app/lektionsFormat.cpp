@@ -28,6 +28,7 @@ enum class argumentForm {
     wort,
     regel, // KEY VALUE
     plan,  // the rest of the line
+    dreiDateien,
 };
 
 struct befehlsForm {
@@ -76,6 +77,8 @@ constexpr befehlsForm befehlsFormen[] = {
     {"propose-apply", befehlArt::vorschlagAnwenden, argumentForm::keine, "propose-apply"},
     {"apply-pruning", befehlArt::schnitteAnwenden, argumentForm::plan, "apply-pruning PLAN"},
     {"rules", befehlArt::regelSetzen, argumentForm::regel, "rules KEY VALUE"},
+    {"exercise", befehlArt::uebungStarten, argumentForm::name, "exercise NAME"},
+    {"compare", befehlArt::vergleichen, argumentForm::dreiDateien, "compare FILE1 FILE2 OUT"},
 };
 
 struct wortBedeutung {
@@ -229,6 +232,9 @@ skriptZeile zeileLesen(std::string_view text, const befehlsWoerter& woerter)
     case argumentForm::regel:
         mindestens = hoechstens = 3;
         break;
+    case argumentForm::dreiDateien:
+        mindestens = hoechstens = 4;
+        break;
     case argumentForm::plan:
         mindestens = 1;
         hoechstens = w.size();
@@ -308,6 +314,13 @@ skriptZeile zeileLesen(std::string_view text, const befehlsWoerter& woerter)
         b.datei = w[1];
         if (b.datei.find('\0') != std::string::npos)
             zeile.fehler = "a file name cannot hold a NUL byte: " + inAnfuehrung(w[1]);
+        break;
+    case argumentForm::dreiDateien:
+        b.datei = w[1];
+        b.weitere = {std::string(w[2]), std::string(w[3])};
+        for (std::size_t k = 1; k < 4; ++k)
+            if (w[k].find('\0') != std::string_view::npos)
+                zeile.fehler = "a file name cannot hold a NUL byte: " + inAnfuehrung(w[k]);
         break;
     case argumentForm::wort: {
         b.datei = w[1];
@@ -452,6 +465,8 @@ std::string lektionText(const std::vector<befehl>& befehle)
         case befehlArt::horizontWahl:
         case befehlArt::vorschlagDatei:
         case befehlArt::vorschlagAnwenden:
+        case befehlArt::uebungStarten:
+        case befehlArt::vergleichen:
             // The session keeps them in the forms above; a lesson never writes or reads a file.
             break;
         case befehlArt::regelSetzen:
@@ -488,7 +503,8 @@ lektionGelesen lektionLesen(std::istream& text, const befehlsWoerter& woerter)
                 art == befehlArt::ppm || art == befehlArt::protokoll ||
                 art == befehlArt::lektionSpeichern || art == befehlArt::vorschauPng ||
                 art == befehlArt::vorschauProtokoll || art == befehlArt::bericht ||
-                art == befehlArt::vorschlagDatei)
+                art == befehlArt::vorschlagDatei || art == befehlArt::uebungStarten ||
+                art == befehlArt::vergleichen)
                 gelesen.fehler = "reads or writes a file, which a lesson never does";
             else if (lektion.befehle.empty() && art != befehlArt::start)
                 gelesen.fehler = "a lesson starts with \"start W H\"";

@@ -159,6 +159,8 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
     case befehlArt::datenTeil:
     case befehlArt::vorschlagDatei:
     case befehlArt::vorschlagAnwenden:
+    case befehlArt::uebungStarten:
+    case befehlArt::vergleichen:
         // They read the vine or set what the driver reports; the vine stays as it is.
         return {};
     case befehlArt::regelSetzen:
@@ -189,7 +191,7 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
                 kavDateiHolen(b.datei, *daten, zweigPlaetze(zustand.speicherGrenze));
             !fehler.empty())
             return fehler;
-        befehl offnen{befehlArt::ladenAusText, 0, 0, b.datei, std::move(daten)};
+        befehl offnen{befehlArt::ladenAusText, 0, 0, b.datei, std::move(daten), {}};
         return ausfuehrenImVerlauf(offnen, versucht);
     }
     case befehlArt::speichern: {
@@ -293,6 +295,11 @@ void sitzung::zuegeAusfuehren(const std::vector<punkt>& zuege)
     } catch (const std::bad_alloc&) {
         hist.verwerfen();
     }
+}
+
+void sitzung::verlaufAbHier()
+{
+    hist.neustart();
 }
 
 void sitzung::gemalt()
