@@ -89,6 +89,8 @@ public:
     // After every command: undo and redo bring back the chart of the vine they bring back, a
     // new action drops the charts that redo would have given.
     void stelleFolgen(bool verlaufWeg, long long jetzt, long long vorher, bool zeigen = true);
+    // The chart as it is now belongs to the history's position now (an exercise starts there).
+    void chronikMerken() { chronikVerlauf[stelle()] = verlauf; }
     // Without zeigen the three above only note; this shows what they noted. Noting touches no
     // widget, so it may run on the thread that does the commands while the window waits.
     void diagrammZeigen();

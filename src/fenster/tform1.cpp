@@ -222,6 +222,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     lehrAnsicht = std::make_unique<bilanAnsicht>(*this, kern, *PaintBox1, *Bilan1);
     lehrAnsicht->zustandGeaendert();
     vortrag = new praesentation(*this, *lehrAnsicht, *Ansicht1);
+    klasseAnlegen();
 }
 
 TForm1::~TForm1()
@@ -491,6 +492,7 @@ void TForm1::NeuClick()
         return;
     tun(befehlMit(befehlArt::neu));
     lehrAnsicht->neueRebe();
+    uebungVergessen();
     gesichertMerken({});
     zeigeZustand();
 }

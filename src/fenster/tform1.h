@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPolygon>
 #include <QTimer>
 #include <atomic>
@@ -16,6 +17,7 @@
 
 #include "app/fensterZustand.h"
 #include "app/sitzung.h"
+#include "klasse/uebung.h"
 #include "qt/qtLeinwand.h"
 
 class QAction;
@@ -25,6 +27,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QPushButton;
@@ -186,7 +189,35 @@ public:
 
     enum class antwort { enregistrer, nePasEnregistrer, annuler };
 
+    // The class (tform1Klasse.cpp): the exercises, the handout and two prunings compared.
+    // Starts the exercise as its menu entry does; false, with nothing changed, when it cannot.
+    bool uebungStarten(const uebung& u);
+    void uebungOeffnenClick();
+    void uebungSpeichernClick();
+    void aufgabeZeigenClick();
+    void ficheClick();
+    void ficheDruckenClick();
+    void vergleichenClick();
+    // The exercise under way, until another vine takes its place.
+    const std::optional<uebung>& uebungJetzt() const { return aktuelleUebung; }
+    const std::vector<uebung>& uebungenDesProgramms() const { return ausgelieferteUebungen; }
+    // The handout for the learner onto the printer, or as a PDF at pfad without one; empty
+    // text, or the message.
+    std::string ficheSchreiben(QPagedPaintDevice* drucker, const QString& pfad,
+                               const QString& schueler);
+
 protected:
+    // The class's questions: the learner's name, the exercise's title, statement and system,
+    // the files; empty or false when cancelled.
+    virtual QString schuelerName(bool& ok);
+    virtual bool uebungAngaben(uebung& u);
+    virtual QString uebungZumSpeichern();
+    virtual QString uebungZumOeffnen();
+    virtual QString ficheZiel();
+    virtual QStringList vergleichDateien();
+    // Shows the statement beside the window, without stopping the learner.
+    virtual void aufgabeZeigen(const uebung& u);
+
     bool eventFilter(QObject* objekt, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -271,6 +302,9 @@ private:
     void verlaufZeigen();
 
     void desktopAnlegen();
+    void klasseAnlegen();
+    // Another vine takes the exercise's place (New, an open, a lesson).
+    void uebungVergessen();
     void statusZeigen();
     QString statusText(long long zweige) const;
     // The export without its guard against a full memory.
@@ -358,6 +392,16 @@ private:
     QString letzteLektion;
     std::unique_ptr<bilanAnsicht> lehrAnsicht;
     praesentation* vortrag = nullptr;
+    QMenu* Klasse1 = nullptr;
+    QAction* aufgabe1 = nullptr;
+    std::vector<uebung> ausgelieferteUebungen;
+    std::optional<uebung> aktuelleUebung;
+    QString letzterSchueler;
+    QPointer<QDialog> aufgabeDialog;
+
+public:
+    // The comparison last shown, while it is open.
+    QPointer<QDialog> vergleichDialog;
 };
 
 // The mark of what a cut would remove, over the picture (tform1Desktop.cpp).

@@ -325,6 +325,7 @@ void TForm1::dateiOeffnen(const QString& pfad)
         return;
     }
     letzteMeldung = QStringLiteral("Vigne ouverte : « %1 ».").arg(dateiNameZeigen(pfad));
+    uebungVergessen();
     gesichertMerken(pfad);
 }
 

@@ -359,6 +359,7 @@ bool TForm1::lektionOeffnen(const QString& pfad)
         spielerOrt(*this, lektionsSpieler->size(), lehrAnsicht->vorschauDock, PaintBox1));
     lektionsSpieler->show();
     // The vine of the lesson belongs to no file; its start is no change to be saved.
+    uebungVergessen();
     gesichertMerken({});
     return true;
 }

@@ -183,4 +183,48 @@ std::string vergleichZeilen(const vergleichsSeite& erste, const vergleichsSeite&
     return text;
 }
 
+std::vector<berichtSatz> berichtSaetze(const bilanz& b)
+{
+    using art = berichtSatz::art;
+    std::vector<berichtSatz> aus;
+    std::string zeit = "Année " + std::to_string(b.annee) + ", " + monatName(b.monat);
+    aus.push_back({art::titel, zeit});
+    if (b.schnitt.winter) {
+        if (b.regel)
+            aus.push_back({art::text, formJahrText(b.schnitt, *b.regel)});
+        if (b.schnitt.ungeschnitten && b.schnitt.formJahr >= 2)
+            aus.push_back(
+                {art::text, "Pas encore taillée : " + std::to_string(b.schnitt.stuecke.size()) +
+                                " sarments, " + augenText(b.schnitt.charge) + "."});
+        else
+            for (const holzStueck& s : b.schnitt.stuecke)
+                aus.push_back({art::text, stueckBeschreibung(s)});
+        aus.push_back({art::text, "Charge : " + augenText(b.schnitt.charge) + " (" +
+                                      std::to_string(b.schnitt.baguettes) + " baguette" +
+                                      (b.schnitt.baguettes == 1 ? "" : "s") + ", " +
+                                      std::to_string(b.schnitt.coursons) + " courson" +
+                                      (b.schnitt.coursons == 1 ? "" : "s") + ")."});
+    } else {
+        aus.push_back({art::text, "Hors de l'hiver : la taille n'est pas contrôlée."});
+    }
+    if (b.pruef.winter) {
+        aus.push_back({art::titel, std::string("Contrôle de la taille") +
+                                       (b.regel ? std::string(" (") + b.regel->name + ")" : "") +
+                                       " : " + (b.pruef.passt() ? "conforme" : "non conforme")});
+        for (const pruefPunkt& p : b.pruef.punkte)
+            aus.push_back({p.passt ? art::passt : art::weicht, p.text});
+    }
+    aus.push_back({art::titel, "Prévisions"});
+    if (!b.vorschauMeldung.empty())
+        aus.push_back({art::text, b.vorschauMeldung});
+    if (b.austrieb)
+        aus.push_back(
+            {art::text, "Au prochain débourrement : " + std::to_string(b.austrieb->triebe) +
+                            " pousse" + (b.austrieb->triebe == 1 ? "" : "s") + "."});
+    if (b.ernte)
+        aus.push_back({art::text, "À la prochaine vendange : " + std::to_string(b.ernte->trauben) +
+                                      " grappe" + (b.ernte->trauben == 1 ? "" : "s") + "."});
+    return aus;
+}
+
 } // namespace taille

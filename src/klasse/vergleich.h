@@ -27,8 +27,16 @@ vergleichsSeite seiteLesen(const fensterZustand& z, const erziehungsRegel& regel
 std::vector<std::string> unterschiede(const vergleichsSeite& erste, const vergleichsSeite& zweite);
 
 // Both reports and their differences, as the batch driver writes them: "premiere:" and
-// "seconde:" name the files, each report's lines follow with "1." or "2." before their name,
-// then one "difference:" line each.
+// "seconde:" each name a file and head its report's lines, then "differences:" counts the
+// "difference:" lines that follow, one each.
 std::string vergleichZeilen(const vergleichsSeite& erste, const vergleichsSeite& zweite);
+
+// The report in sentences for the class (handouts, the comparison): the time, the pieces kept,
+// the load, the check and its findings, what the look ahead found. UTF-8.
+struct berichtSatz {
+    enum class art { titel, text, passt, weicht } was = art::text;
+    std::string text;
+};
+std::vector<berichtSatz> berichtSaetze(const bilanz& b);
 
 } // namespace taille
