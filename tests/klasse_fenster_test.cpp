@@ -220,6 +220,8 @@ TEST(Uebungen, aTeachersExerciseOpensToTheSameVineAndFutureInAnotherWindow)
     teil<QAction>(*schueler, "uebungOeffnen1")->trigger();
     ASSERT_TRUE(schueler->uebungJetzt());
     EXPECT_EQ(schueler->lehre()->systemWahl->currentText(), QStringLiteral("Guyot double"));
+    // The exercise opens with the whole vine in view; so does the teacher's after "ajuster".
+    teil<QAction>(*lehrer, "ajuster1")->trigger();
     EXPECT_EQ(jahrSpaeter(schueler->zustand()), jahrSpaeter(lehrer->zustand()));
     EXPECT_TRUE(gespeichert(schueler->zustand(), ordner, QStringLiteral("s.kav")) ==
                 gespeichert(lehrer->zustand(), ordner, QStringLiteral("l.kav")));

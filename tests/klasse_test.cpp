@@ -161,13 +161,15 @@ INSTANTIATE_TEST_SUITE_P(
                       uebungFall{"reprise", "Guyot simple", "guyot-simple", 5}),
     [](const ::testing::TestParamInfo<uebungFall>& fall) { return alsName(fall.param.name); });
 
-// The window's size stays; the exercise is laid out for it as a resize would.
+// The window's size stays; the exercise is laid out for it as a resize would, the whole vine in
+// view.
 TEST(uebungsStart, keepsTheClientSizeOfTheProgram)
 {
     const fs::path o = ordnerFuer("groesse");
     ASSERT_EQ(batch(o, "exercise gobelet\nsave a.kav\ntrace a.trace\n", "--client 900x600").status,
               0);
-    ASSERT_EQ(batch(o, "exercise gobelet\nresize 900 600\nsave b.kav\ntrace b.trace\n").status, 0);
+    ASSERT_EQ(batch(o, "exercise gobelet\nresize 900 600\nfit\nsave b.kav\ntrace b.trace\n").status,
+              0);
     EXPECT_TRUE(dateiLesen(o / "a.kav") == dateiLesen(o / "b.kav"));
     EXPECT_TRUE(dateiLesen(o / "a.trace") == dateiLesen(o / "b.trace"));
     fs::remove_all(o);

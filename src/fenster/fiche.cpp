@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <algorithm>
 
+#include "app/bedienung.h"
 #include "klasse/vergleich.h"
 #include "qt/bildDatei.h"
 
@@ -137,15 +138,19 @@ ficheInhalt ficheVorbereiten(const fensterZustand& z, const erziehungsRegel& reg
                              const regelTafel& regeln)
 {
     ficheInhalt inhalt;
+    // On paper the whole vine and the wires are in view, whatever the window showed.
     inhalt.jetzt = z.klonen();
+    ansichtEinpassen(*inhalt.jetzt);
     inhalt.bericht = seiteLesen(*inhalt.jetzt, regel, regeln).bericht;
     if (std::unique_ptr<fensterZustand> kopie = vorschauKopie(z)) {
         vorschauLauf lauf(std::move(kopie));
         bool gut = true;
         for (int k = horizontSchritte(horizont::einJahr, z.rebe.monat); k > 0 && gut; --k)
             gut = lauf.schritt().empty();
-        if (gut)
+        if (gut) {
             inhalt.spaeter = lauf.zustand().klonen();
+            ansichtEinpassen(*inhalt.spaeter);
+        }
     }
     return inhalt;
 }
@@ -178,11 +183,11 @@ bool ficheMalen(QPagedPaintDevice& seiten, const ficheInhalt& inhalt)
     if (inhalt.jetzt) {
         const double b = text.breite;
         const double h =
-            std::min(text.hoehe * 0.4, b * inhalt.jetzt->paintBoxHoehe() /
+            std::min(text.hoehe * 0.3, b * inhalt.jetzt->paintBoxHoehe() /
                                            std::max(1, inhalt.jetzt->paintBoxBreite()));
         text.platz(h + zeile * 1.5);
         bildMitMarken(maler, QRectF(0, text.y, b, h), *inhalt.jetzt, &inhalt.bericht);
-        text.y += h;
+        text.y += h + zeile * 0.3;
         text.zeile(monatUndJahr(*inhalt.jetzt) +
                        QStringLiteral(" — les pièces gardées, marquées comme dans le bilan"),
                    schrift(9, false), QColor(80, 80, 80));
@@ -212,13 +217,18 @@ bool ficheMalen(QPagedPaintDevice& seiten, const ficheInhalt& inhalt)
     text.abstand(zeile);
     if (inhalt.spaeter) {
         const double b = text.breite;
-        const double h =
-            std::min(text.hoehe * 0.4, b * inhalt.spaeter->paintBoxHoehe() /
+        const double voll =
+            std::min(text.hoehe * 0.3, b * inhalt.spaeter->paintBoxHoehe() /
                                            std::max(1, inhalt.spaeter->paintBoxBreite()));
-        text.platz(h + zeile * 3);
+        // Smaller on the first page rather than alone on a second one, down to three fifths.
+        double h = std::min(voll, text.hoehe - text.y - zeile * 3);
+        if (h < voll * 0.6) {
+            text.neueSeite();
+            h = voll;
+        }
         text.zeile(QStringLiteral("Dans un an, si rien d'autre n'est taillé"), schrift(12, true));
         bildMitMarken(maler, QRectF(0, text.y, b, h), *inhalt.spaeter, nullptr);
-        text.y += h;
+        text.y += h + zeile * 0.3;
         text.zeile(monatUndJahr(*inhalt.spaeter), schrift(9, false), QColor(80, 80, 80));
     } else {
         text.zeile(QStringLiteral("La vigne dans un an n'a pas pu être calculée."),

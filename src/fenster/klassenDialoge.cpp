@@ -8,9 +8,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace taille {
 
@@ -142,7 +144,11 @@ vergleichFenster::vergleichFenster(const vergleichsBild& erste, const vergleichs
     auto* spalte = new QVBoxLayout(this);
     auto* inhalt = new QWidget;
     auto* raster = new QGridLayout(inhalt);
-    const int bildBreite = 340;
+    // Two columns as wide as the screen allows, the look ahead's pictures half as wide.
+    QSize platz(1024, 768);
+    if (const QScreen* schirm = eltern ? eltern->screen() : nullptr)
+        platz = schirm->availableGeometry().size();
+    const int bildBreite = std::clamp((platz.width() * 9 / 10 - 90) / 2, 240, 520);
     const vergleichsBild* seiten[] = {&erste, &zweite};
     for (int k = 0; k < 2; ++k) {
         const vergleichsBild& s = *seiten[k];
@@ -195,6 +201,7 @@ vergleichFenster::vergleichFenster(const vergleichsBild& erste, const vergleichs
     knoepfe->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
     connect(knoepfe, &QDialogButtonBox::rejected, this, &QDialog::reject);
     spalte->addWidget(knoepfe);
+    resize(QSize(2 * bildBreite + 90, inhalt->sizeHint().height() + 230).boundedTo(platz * 0.95));
 }
 
 } // namespace taille

@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <iostream>
 
+#include "app/bedienung.h"
 #include "app/lektionsFormat.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/fiche.h"
@@ -54,6 +55,8 @@ vergleichsBild seiteVergleichen(const QString& pfad, int breite, int hoehe,
         aus.fehler = geladen.fehler;
         return aus;
     }
+    // Each vine whole in its picture, as the learners left it.
+    ansichtEinpassen(*geladen.zustand);
     const fensterZustand& z = *geladen.zustand;
     aus.seite = seiteLesen(z, regel, regeln);
     aus.seite.name = dateiNameZeigen(pfad).toStdString();
@@ -141,6 +144,8 @@ bool TForm1::uebungStarten(const uebung& u)
     // The window keeps its size: the exercise's vine is laid out for it.
     if (centralWidget()->size() != QSize(kern.ansicht.fensterBreite, kern.ansicht.fensterHoehe))
         FormResize();
+    // The whole vine and the wires in view, whatever the size.
+    tun(befehlMit(befehlArt::einpassen));
     // The exercise's making is no step of the learner's: the history starts here.
     sitz.verlaufAbHier();
     dateiVerlauf.clear();
@@ -176,6 +181,15 @@ void TForm1::aufgabeZeigen(const uebung& u)
         aufgabeDialog->deleteLater();
     aufgabeDialog = new aufgabeFenster(u, this);
     aufgabeDialog->setAttribute(Qt::WA_DeleteOnClose);
+    aufgabeDialog->adjustSize();
+    // Beside the window where the screen leaves room, else over the top right of the picture.
+    const QRect fenster = frameGeometry();
+    QPoint ort(fenster.right() + 10, fenster.top());
+    if (const QScreen* schirm = screen();
+        schirm && ort.x() + aufgabeDialog->width() > schirm->availableGeometry().right())
+        ort = QPoint(fenster.right() - aufgabeDialog->width() - 24,
+                     fenster.top() + fenster.height() / 6);
+    aufgabeDialog->move(ort);
     aufgabeDialog->show();
 }
 
@@ -342,8 +356,8 @@ void TForm1::vergleichenClick()
     vergleichDialog = new vergleichFenster(erste, zweite, this);
     vergleichDialog->setAttribute(Qt::WA_DeleteOnClose);
     if (const QScreen* schirm = screen())
-        vergleichDialog->resize(
-            vergleichDialog->sizeHint().boundedTo(schirm->availableGeometry().size() * 0.9));
+        vergleichDialog->move(schirm->availableGeometry().center() -
+                              vergleichDialog->rect().center());
     vergleichDialog->show();
 }
 

@@ -50,6 +50,8 @@ std::string skriptLauf::uebungStarten(const std::string& name, std::ostream& mel
         gut = befehlAusfuehren(b, meldungen) && gut;
     if (zustand.ansicht.fensterBreite != breite || zustand.ansicht.fensterHoehe != hoehe)
         gut = befehlAusfuehren(befehlMit(befehlArt::groesse, breite, hoehe), meldungen) && gut;
+    // The whole vine and the wires in view, whatever the size.
+    gut = befehlAusfuehren(befehlMit(befehlArt::einpassen), meldungen) && gut;
     sitz.verlaufAbHier();
     erziehungsSystem = g.u->system;
     return gut ? std::string() : "L'exercice « " + name + " » ne s'est pas ouvert en entier.";
