@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
@@ -19,14 +20,20 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sstream>
 
 #include "fensterHilfen.h"
 
+#include "app/lektionsAufnahme.h"
+#include "app/lektionsFormat.h"
+#include "bilan/woerter.h"
 #include "draw/protokollLeinwand.h"
 #include "fenster/bilanAnsicht.h"
 #include "fenster/klassenDialoge.h"
 #include "fenster/tform1.h"
+#include "fenster/verlaufFenster.h"
 #include "klasse/uebung.h"
+#include <QListWidget>
 
 using namespace taille;
 using namespace taille::fensterHilfen;
@@ -46,13 +53,19 @@ public:
     QStringList vergleich;
     int aufgaben = 0;
     int fragen = 0;
+    bool lektionMit = false; // the answer to "Enregistrer aussi la leçon"
+    bool lektionAngeboten = false;
+    QString lektionDatei;
 
 protected:
     antwort aenderungenFrage() override
     {
         ++fragen;
+        lektionAngeboten = lektionUngesichert();
+        lektionAuchSichern = lektionAngeboten && lektionMit;
         return antwort::nePasEnregistrer;
     }
+    QString lektionZumSpeichern() override { return lektionDatei; }
     QString schuelerName(bool& ok) override
     {
         ok = true;
@@ -376,4 +389,102 @@ TEST(Vergleich, showsBothVinesTheirLooksAheadAndTheDifferences)
     });
     teil<QAction>(*fenster, "vergleichen1")->trigger();
     EXPECT_TRUE(gesagt.contains(QStringLiteral("keine.kav"))) << gesagt.toStdString();
+}
+
+// The teacher names a step and notes a comment and a question on it; the lesson saved with them
+// shows them at that step when it is played again, and plays to the same vine.
+TEST(LektionsNotizen, areSavedInTheLessonAndShownAtTheirStep)
+{
+    QTemporaryDir ordner;
+    const QString lektion = ordner.filePath(QStringLiteral("a.lecon"));
+    lauf(QStringLiteral(TAILLE_BATCH), {},
+         "grow 3\ncut-tool\npress 385 420\ngrow 2\nhistory-back\nhistory-back\ngrow\n"
+         "lesson-save " +
+             lektion.toUtf8() + "\n");
+    auto fenster = fensterMitUebungen();
+    ASSERT_TRUE(fenster->lektionOeffnen(lektion));
+    lektionSpieler* spieler = fenster->spieler();
+    ASSERT_TRUE(spieler);
+    const int schritte = spieler->schrittAnzahl();
+    spieler->gehe(4);
+    spieler->annotieren(4, "La taille", "On garde deux yeux.", "Pourquoi pas trois ?");
+    EXPECT_TRUE(spieler->notiz->isVisible());
+    EXPECT_TRUE(spieler->notiz->text().contains(QStringLiteral("Pourquoi pas trois ?")));
+    EXPECT_TRUE(spieler->liste->currentItem()->text().startsWith(QStringLiteral("4. La taille")));
+    const std::string ende = jahrSpaeter(fenster->zustand());
+
+    // Saved as the player's button saves it.
+    const QString annotiert = ordner.filePath(QStringLiteral("annotiert.lecon"));
+    ASSERT_EQ(lektionSchreiben(annotiert.toStdString(), lektionText(spieler->lektion())), "");
+    const QByteArray text = dateiBytes(annotiert);
+    EXPECT_TRUE(text.contains("step-name La taille\nstep-comment On garde deux yeux.\n"
+                              "step-question Pourquoi pas trois ?\n"))
+        << text.toStdString();
+
+    auto zweites = fensterMitUebungen();
+    ASSERT_TRUE(zweites->lektionOeffnen(annotiert));
+    lektionSpieler* wieder = zweites->spieler();
+    ASSERT_TRUE(wieder);
+    EXPECT_EQ(wieder->schrittAnzahl(), schritte);
+    wieder->gehe(3);
+    EXPECT_FALSE(wieder->notiz->isVisible());
+    wieder->gehe(4);
+    EXPECT_TRUE(wieder->notiz->text().contains(QStringLiteral("On garde deux yeux.")));
+    EXPECT_EQ(jahrSpaeter(zweites->zustand()), ende);
+    // Played to its end, it leaves the vine the lesson without notes leaves.
+    wieder->gehe(wieder->schrittAnzahl());
+    spieler->gehe(spieler->schrittAnzahl());
+    EXPECT_EQ(jahrSpaeter(zweites->zustand()), jahrSpaeter(fenster->zustand()));
+
+    // Without the undone branch and the repeat: the two steps taken back and replaced, and the
+    // first of the two "annuler", are left out.
+    wieder->nurWichtige->setChecked(true);
+    EXPECT_EQ(static_cast<int>(wieder->reihenSchritte().size()), schritte + 1 - 3);
+    EXPECT_EQ(wieder->liste->count(), schritte + 1 - 3);
+}
+
+TEST(LektionSichern, theQuestionBeforeNewOffersTheSessionsLessonWhileItWasNeverSaved)
+{
+    QTemporaryDir ordner;
+    auto fenster = fensterMitUebungen();
+    for (int i = 0; i < 3; ++i)
+        teil<QPushButton>(*fenster, "wachsen")->click();
+    // Asked for, but its dialog cancelled: nothing happens, as with "Annuler".
+    fenster->lektionMit = true;
+    teil<QPushButton>(*fenster, "Neu")->click();
+    EXPECT_EQ(fenster->fragen, 1);
+    EXPECT_TRUE(fenster->lektionAngeboten);
+    EXPECT_EQ(fenster->zustand().rebe.monat, 8) << "New went ahead";
+
+    fenster->lektionDatei = ordner.filePath(QStringLiteral("seance.lecon"));
+    teil<QPushButton>(*fenster, "Neu")->click();
+    EXPECT_EQ(fenster->zustand().rebe.monat, 5);
+    std::istringstream text(dateiBytes(fenster->lektionDatei).toStdString());
+    const lektionGelesen gelesen = lektionLesen(text);
+    ASSERT_EQ(gelesen.fehler, "");
+    EXPECT_EQ(lektionsSchritte(gelesen.befehle).size(), 4u) << "the start and three presses";
+
+    // Saved once, it is no longer offered.
+    teil<QPushButton>(*fenster, "wachsen")->click();
+    teil<QPushButton>(*fenster, "Neu")->click();
+    EXPECT_EQ(fenster->fragen, 3);
+    EXPECT_FALSE(fenster->lektionAngeboten);
+}
+
+TEST(LektionSichern, theRealQuestionHasItsBoxOnlyForALessonNeverSaved)
+{
+    dialogFenster fenster;
+    QString box;
+    const auto fragen = [&] {
+        beiDialog<QMessageBox>([&box](QMessageBox* frage) {
+            box = frage->checkBox() ? frage->checkBox()->text() : QStringLiteral("-");
+            frage->reject();
+        });
+        fenster.aenderungenFrage();
+    };
+    fragen();
+    EXPECT_EQ(box, QStringLiteral("-")) << "nothing done yet";
+    teil<QPushButton>(fenster, "wachsen")->click();
+    fragen();
+    EXPECT_EQ(box, QStringLiteral("Enregistrer aussi la leçon de la séance…"));
 }

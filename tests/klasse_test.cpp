@@ -12,6 +12,8 @@
 
 #include <sys/wait.h>
 
+#include "app/lektionsAufnahme.h"
+#include "bilan/woerter.h"
 #include "klasse/uebung.h"
 #include "testHilfen.h"
 
@@ -421,3 +423,118 @@ TEST(vergleich, aMissingFileIsSaidAndWritesNothing)
     EXPECT_FALSE(fs::exists(o / "v.txt"));
     fs::remove_all(o);
 }
+
+// ---- Lessons a teacher annotates.
+
+namespace {
+
+std::vector<lektionsSchritt> schritteVon(const std::string& text)
+{
+    std::istringstream ein(text);
+    const lektionGelesen l = lektionLesen(ein);
+    EXPECT_EQ(l.fehler, "");
+    return lektionsSchritte(l.befehle);
+}
+
+} // namespace
+
+TEST(lektionsNotizen, belongToTheStepBeforeThemAndChangeNothingOfTheVine)
+{
+    const fs::path o = ordnerFuer("notizen");
+    const std::string ohne = "start 697 466\npaint\ngrow\ngrow\ncut-tool\npress 385 420\n";
+    const std::string mit = "start 697 466\npaint\nstep-comment Avant de commencer.\ngrow\n"
+                            "step-name La première pousse\nstep-question Combien de feuilles ?\n"
+                            "grow\ncut-tool\npress 385 420\nstep-comment  Une coupe,  ici.\n";
+    const std::vector<lektionsSchritt> s = schritteVon(mit);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].kommentar, "Avant de commencer.");
+    EXPECT_EQ(s[1].name, "La première pousse");
+    EXPECT_EQ(s[1].frage, "Combien de feuilles ?");
+    EXPECT_EQ(s[2].name, "");
+    EXPECT_EQ(s[3].kommentar, "Une coupe,  ici.");
+    // The same steps as without the notes, ending where the commands do.
+    const std::vector<lektionsSchritt> t = schritteVon(ohne);
+    ASSERT_EQ(t.size(), s.size());
+    for (std::size_t k = 0; k < s.size(); ++k)
+        EXPECT_EQ(s[k].text, t[k].text) << k;
+
+    // Replayed, the vine is the vine without them; the session keeps them for its own lesson.
+    ASSERT_EQ(batch(o, ohne + "save a.kav\n").status, 0);
+    ASSERT_EQ(batch(o, mit + "save b.kav\nlesson-save b.lecon\n").status, 0);
+    EXPECT_TRUE(dateiLesen(o / "a.kav") == dateiLesen(o / "b.kav"));
+    const std::string lektion = dateiLesen(o / "b.lecon");
+    for (const char* zeile : {"step-comment Avant de commencer.\ngrow\n",
+                              "step-name La première pousse\nstep-question Combien de feuilles ?\n",
+                              "step-comment Une coupe,  ici.\n"})
+        EXPECT_NE(lektion.find(zeile), std::string::npos) << zeile << "\n" << lektion;
+    // A lesson of before the notes replays as ever (the lessons under tests/ do too).
+    ASSERT_EQ(batch(o, ohne + "save c.kav\n").status, 0);
+    EXPECT_TRUE(dateiLesen(o / "a.kav") == dateiLesen(o / "c.kav"));
+    fs::remove_all(o);
+}
+
+TEST(lektionsNotizen, aNoteNeedsItsText)
+{
+    std::istringstream ein("start 697 466\nstep-name\n");
+    const lektionGelesen l = lektionLesen(ein);
+    EXPECT_EQ(l.fehlerZeile, 2);
+    EXPECT_NE(l.fehler.find("missing argument: step-name TEXT"), std::string::npos) << l.fehler;
+}
+
+namespace {
+
+struct filterFall {
+    std::string was;
+    std::string lektion;
+    std::vector<std::string> bleiben; // the texts of the steps shown, the start left out
+};
+
+void PrintTo(const filterFall& f, std::ostream* aus)
+{
+    *aus << f.was;
+}
+
+class lektionsFilter : public ::testing::TestWithParam<filterFall> {};
+
+std::string wiederholt(const std::string& zeile, int n)
+{
+    std::string t;
+    for (int k = 0; k < n; ++k)
+        t += zeile;
+    return t;
+}
+
+} // namespace
+
+TEST_P(lektionsFilter, leavesOutUndoneBranchesAndRepeatedMoves)
+{
+    const filterFall& f = GetParam();
+    const std::vector<lektionsSchritt> s = schritteVon(f.lektion);
+    std::vector<std::string> texte;
+    for (const std::size_t k : lektionsSchritteGefiltert(s))
+        if (k > 0)
+            texte.push_back(s[k].text);
+    EXPECT_EQ(texte, f.bleiben);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    player, lektionsFilter,
+    ::testing::Values(
+        filterFall{"nothing to leave out",
+                   "start 697 466\npaint\ngrow\ngrow\n",
+                   {"pousse, printemps, année 1", "pousse, printemps, année 1"}},
+        filterFall{"redone nine times",
+                   "start 697 466\npaint\n" + wiederholt("grow\n", 9) +
+                       wiederholt("history-back\n", 9) + wiederholt("history-forward\n", 9),
+                   {"pousse, printemps, année 1", "pousse, printemps, année 1",
+                    "pousse, printemps, année 1", "pousse, été, année 1", "pousse, été, année 1",
+                    "pousse, été, année 1", "pousse, automne, année 1", "pousse, automne, année 1",
+                    "pousse, automne, année 1", "annuler", "rétablir"}},
+        filterFall{"a branch undone and left",
+                   "start 697 466\npaint\ngrow\ngrow\ngrow\nhistory-back\nhistory-back\ngrow\n",
+                   {"pousse, printemps, année 1", "annuler", "pousse, printemps, année 1"}},
+        filterFall{"a named step stays",
+                   "start 697 466\npaint\ngrow\ngrow\nstep-name Gardée\nhistory-back\ngrow\n",
+                   {"pousse, printemps, année 1", "pousse, printemps, année 1", "annuler",
+                    "pousse, printemps, année 1"}}),
+    [](const ::testing::TestParamInfo<filterFall>& fall) { return alsName(fall.param.was); });

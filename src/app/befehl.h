@@ -53,6 +53,10 @@ enum class befehlArt {
     // Added for the class.
     uebungStarten, // the exercise named datei, as the menu starts it
     vergleichen,   // compares the files datei and weitere[0], writes to weitere[1]
+    // What a teacher notes on the step a lesson has just made, for its player (datei the text).
+    schrittName,
+    schrittKommentar,
+    schrittFrage,
 };
 
 // One user action of a script.

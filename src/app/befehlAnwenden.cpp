@@ -100,6 +100,9 @@ std::string befehlAnwenden(fensterZustand& z, const befehl& b)
     case befehlArt::vorschlagDatei:
     case befehlArt::vorschlagAnwenden:
     case befehlArt::uebungStarten:
+    case befehlArt::schrittName:
+    case befehlArt::schrittKommentar:
+    case befehlArt::schrittFrage:
     case befehlArt::vergleichen:
     case befehlArt::png:
     case befehlArt::ppm:

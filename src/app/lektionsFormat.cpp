@@ -79,6 +79,9 @@ constexpr befehlsForm befehlsFormen[] = {
     {"rules", befehlArt::regelSetzen, argumentForm::regel, "rules KEY VALUE"},
     {"exercise", befehlArt::uebungStarten, argumentForm::name, "exercise NAME"},
     {"compare", befehlArt::vergleichen, argumentForm::dreiDateien, "compare FILE1 FILE2 OUT"},
+    {"step-name", befehlArt::schrittName, argumentForm::name, "step-name TEXT"},
+    {"step-comment", befehlArt::schrittKommentar, argumentForm::name, "step-comment TEXT"},
+    {"step-question", befehlArt::schrittFrage, argumentForm::name, "step-question TEXT"},
 };
 
 struct wortBedeutung {
@@ -471,6 +474,11 @@ std::string lektionText(const std::vector<befehl>& befehle)
             break;
         case befehlArt::regelSetzen:
             text += "rules " + b.datei + " " + std::to_string(b.a) + "\n";
+            break;
+        case befehlArt::schrittName:
+        case befehlArt::schrittKommentar:
+        case befehlArt::schrittFrage:
+            text += std::string(befehlsName(b.art)) + " " + b.datei + "\n";
             break;
         case befehlArt::schnitteAnwenden:
             text += "apply-pruning " + b.datei + "\n";

@@ -164,7 +164,11 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
         // They read the vine or set what the driver reports; the vine stays as it is.
         return {};
     case befehlArt::regelSetzen:
-        // The figures of the check change no vine, but a lesson replays them.
+    case befehlArt::schrittName:
+    case befehlArt::schrittKommentar:
+    case befehlArt::schrittFrage:
+        // The figures of the check and the teacher's notes change no vine, but a lesson keeps
+        // them.
         aufnahme.notieren(b);
         return {};
     case befehlArt::start:

@@ -229,8 +229,14 @@ protected:
     // Asked before a lesson replaces the vine; false keeps everything as it is.
     virtual bool vorLektionFragen() { return aenderungenSichern(); }
 
-    // The unsaved-changes question, the export's file and format, the print dialog.
+    // The unsaved-changes question, the export's file and format, the print dialog. The
+    // question also offers to save the session's lesson while it was never saved
+    // (lektionAuchSichern then says whether the user wants it).
     virtual antwort aenderungenFrage();
+    bool lektionUngesichert() const { return !lektionGesichert && sitz.fertigeSchritte() > 0; }
+    bool lektionAuchSichern = false;
+    // "enregistrer la leçon…" with its dialog; false when cancelled or not written.
+    bool lektionSichern();
     virtual QString exportZiel(bildFormat& format);
     virtual bool druckDialog(QPrinter& drucker);
 
@@ -397,6 +403,7 @@ private:
     std::vector<uebung> ausgelieferteUebungen;
     std::optional<uebung> aktuelleUebung;
     QString letzterSchueler;
+    bool lektionGesichert = false;
     QPointer<QDialog> aufgabeDialog;
 
 public:

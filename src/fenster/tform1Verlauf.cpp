@@ -249,14 +249,23 @@ void TForm1::historiqueClick()
 void TForm1::leconSpeichernClick()
 {
     zuegeNachholen();
+    lektionSichern();
+}
+
+bool TForm1::lektionSichern()
+{
     const QString pfad = lektionZumSpeichern();
     if (pfad.isEmpty())
-        return;
+        return false;
     if (!sitz.lektionGanz()) {
         meldung(lektionLueckeMeldung);
-        return;
+        return false;
     }
-    meldung(lektionSchreiben(QFile::encodeName(pfad).toStdString(), lektionText(sitz.lektion())));
+    const std::string text =
+        lektionSchreiben(QFile::encodeName(pfad).toStdString(), lektionText(sitz.lektion()));
+    meldung(text);
+    lektionGesichert = lektionGesichert || text.empty();
+    return text.empty();
 }
 
 void TForm1::leconOeffnenClick()

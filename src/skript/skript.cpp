@@ -450,6 +450,10 @@ paint. Besides the commands above it uses these, which a session writes for you:
                     the cuts and bends propose-apply made, as one action: c:s.B.B:N cuts
                     the branch reached from the stock by the buds B at node N, b:s.B:K:D
                     bends it to curvature K/100 and damping D/3
+  step-name TEXT    the teacher's name for the step just made (or for the start), which
+  step-comment TEXT the lesson player shows at that step with the comment and the question
+  step-question TEXT
+                    for the class; they change nothing of the vine
 
 X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
 32767; a FILE is one word. The paint box is painted once after start-up and after every
