@@ -9,6 +9,7 @@ foreach(datei IN LISTS TAILLE_DATEN)
     install(FILES ${PROJECT_SOURCE_DIR}/data/${datei} DESTINATION ${CMAKE_INSTALL_DATADIR}/taille)
   endif()
 endforeach()
+install(FILES ${TAILLE_UEBUNGEN} DESTINATION ${CMAKE_INSTALL_DATADIR}/taille/exercices)
 install(FILES data/${TAILLE_ID}.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 # AppStream wants its screenshot from the web: where the project publishes data/bildschirmfoto.png.
 set(TAILLE_BILDSCHIRMFOTO_URL "" CACHE STRING "https address of data/bildschirmfoto.png for AppStream")

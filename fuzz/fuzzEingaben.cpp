@@ -268,6 +268,15 @@ std::string skriptEingabe(std::string_view daten)
                 continue;
             b.datei = ordner + "/" + b.datei;
             break;
+        case befehlArt::vergleichen:
+            // Two files read and one written, all in the script's own folder.
+            if (!nameErlaubt(b.datei) || b.weitere.size() != 2 || !nameErlaubt(b.weitere[0]) ||
+                !nameErlaubt(b.weitere[1]))
+                continue;
+            b.datei = ordner + "/" + b.datei;
+            for (std::string& weitere : b.weitere)
+                weitere = ordner + "/" + weitere;
+            break;
         case befehlArt::wachsen:
             b.a = std::min(b.a, saisonSchritteMax() - schritte);
             if (b.a <= 0)

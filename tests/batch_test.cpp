@@ -330,6 +330,8 @@ INSTANTIATE_TEST_SUITE_P(
         gelesenFall{"\t move  2147483647\t3 ", befehlArt::bewegen, 2147483647, 3, ""},
         gelesenFall{"release 0 -0", befehlArt::loslassen, 0, 0, ""},
         gelesenFall{"undo", befehlArt::rueck, 0, 0, ""},
+        gelesenFall{"exercise guyot-simple", befehlArt::uebungStarten, 0, 0, "guyot-simple"},
+        gelesenFall{"compare a.lecon b.kav c.txt", befehlArt::vergleichen, 0, 0, "a.lecon"},
         gelesenFall{"new", befehlArt::neu, 0, 0, ""},
         gelesenFall{"pan up", befehlArt::hoch, 0, 0, ""},
         gelesenFall{"pan down", befehlArt::runter, 0, 0, ""},
@@ -517,6 +519,9 @@ INSTANTIATE_TEST_SUITE_P(
     reader, abgelehnt,
     ::testing::Values(
         abgelehntFall{"jump", "unknown command \"jump\""},
+        abgelehntFall{"exercise", "missing argument: exercise NAME"},
+        abgelehntFall{"compare a.kav b.kav", "missing argument: compare FILE1 FILE2 OUT"},
+        abgelehntFall{"compare a b c d", "extra argument \"d\": compare FILE1 FILE2 OUT"},
         abgelehntFall{"Grow", "unknown command \"Grow\""},
         abgelehntFall{"grow#", "unknown command \"grow#\""},
         abgelehntFall{"grow 12x", "not an integer: \"12x\""},
@@ -939,6 +944,9 @@ TEST(commandLine, helpPrintsTheUsageAndSucceeds)
           "new", "pan up|down|left|right", "zoom in|out", "resize W H", "save FILE", "open FILE",
           "png FILE", "trace FILE", "paint [N]", "N at least 1"})
         EXPECT_NE(ausgabe.find(befehl), std::string::npos) << befehl;
+    for (const char* klasse :
+         {"exercise NAME", "compare FILE1 FILE2 OUT", "--exercises", "--make-exercise SOURCE OUT"})
+        EXPECT_NE(ausgabe.find(klasse), std::string::npos) << klasse;
 }
 
 struct aufrufFall {
@@ -972,6 +980,8 @@ TEST_P(falscherAufruf, commandLineIsRefusedWithStatusTwo)
 INSTANTIATE_TEST_SUITE_P(
     commandLine, falscherAufruf,
     ::testing::Values(aufrufFall{{"-v"}, "unknown option \"-v\""},
+                      aufrufFall{{"--make-exercise", "a.exercice.in"},
+                                 "--make-exercise needs SOURCE and OUT"},
                       aufrufFall{{"--client=800x600"}, "unknown option \"--client=800x600\""},
                       aufrufFall{{"a.txt", "b.txt"}, "only one SCRIPT can be given: \"b.txt\""},
                       aufrufFall{{"--client"}, "--client needs WIDTHxHEIGHT"},

@@ -272,10 +272,10 @@ TEST_F(Hauptfenster, hasTheFileAndHelpMenusWithTheirOldCaptionsAndTheEditMenuBet
         return t;
     };
     // The old items keep their captions and order; the new ones stand beside them.
-    EXPECT_EQ(
-        texte(fenster.menuBar()->actions()),
-        QStringList({QStringLiteral("fich."), QStringLiteral("édition"), QStringLiteral("vue"),
-                     QStringLiteral("bilan"), QStringLiteral("aide ")}));
+    EXPECT_EQ(texte(fenster.menuBar()->actions()),
+              QStringList({QStringLiteral("fich."), QStringLiteral("édition"),
+                           QStringLiteral("vue"), QStringLiteral("exercices"),
+                           QStringLiteral("bilan"), QStringLiteral("aide ")}));
     EXPECT_EQ(
         texte(teil<QMenu>(fenster, "Datei1")->actions()),
         QStringList({QStringLiteral("ouvr."), QStringLiteral("enregistrer"),

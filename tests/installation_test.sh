@@ -15,7 +15,7 @@ erwartet=(
   bin/taille bin/taille-batch
   share/taille/hand.cur share/taille/wachs.cur share/taille/Cursor1.cur share/taille/Cursor2.cur
   share/taille/Cursor3.cur share/taille/Cursor4.cur share/taille/Cursor5.cur share/taille/hilfe.doc
-  share/taille/taille.svg
+  share/taille/taille.svg share/taille/exercices/guyot-simple.exercice
   share/applications/fr.vigne.Taille.desktop
   share/metainfo/fr.vigne.Taille.metainfo.xml
   share/icons/hicolor/scalable/apps/fr.vigne.Taille.svg
@@ -49,6 +49,11 @@ QT_QPA_PLATFORM=offscreen "$prefix/bin/taille" --help 2>/dev/null | grep -q '\[f
 if QT_QPA_PLATFORM=offscreen "$prefix/bin/taille" --help 2>/dev/null | grep -q 'Displays'; then
   echo "taille --help has English lines"; fehler=1
 fi
+
+# The exercises come with the program, found beside it from any working directory.
+uebungen=$(cd "$ziel" && QT_QPA_PLATFORM=offscreen "$prefix/bin/taille-batch" --exercises | tr '\n' ' ')
+[ "$uebungen" = "formation-1 formation-2 gobelet guyot-double guyot-simple reprise royat " ] ||
+  { echo "the installed taille-batch lists the exercises as: $uebungen"; fehler=1; }
 
 # Started from the home folder, as a desktop menu does; it reports on stderr what it misses.
 starten() {

@@ -40,13 +40,15 @@ const std::map<std::string, schicht> schichten{
     {"help", {{"system"}}},
     {"app", {{"draw", "season", "tools", "files", "help", "view", "model", "system"}}},
     {"bilan", {kern}},
+    // The class: exercises and comparisons, on the report and the check.
+    {"klasse", {mit(kern, {"bilan"})}},
     {"qt", {kern, true}},
     // The script language, which both headless drivers speak, has no Qt.
-    {"skript", {mit(kern, {"bilan"})}},
-    {"batch", {mit(kern, {"qt", "bilan", "skript"}), true}},
-    {"web", {mit(kern, {"bilan", "skript"})}},
+    {"skript", {mit(kern, {"bilan", "klasse"})}},
+    {"batch", {mit(kern, {"qt", "bilan", "klasse", "skript"}), true}},
+    {"web", {mit(kern, {"bilan", "klasse", "skript"})}},
     // The window reads and writes lessons through the session's own format, not the drivers'.
-    {"fenster", {mit(kern, {"qt", "bilan"}), true}},
+    {"fenster", {mit(kern, {"qt", "bilan", "klasse"}), true}},
 };
 
 // What the folder's file includes against its layer: one line per include it may not have.

@@ -7,7 +7,7 @@ set -euo pipefail
 # reference for the core's sine and cosine.
 pakete=(qt6-base-dev qt6-svg-dev libqt6svg6 qt6-charts-dev libqt6opengl6-dev cmake ninja-build g++
         libgtest-dev libmpfr-dev fonts-comic-neue qt6-translations-l10n desktop-file-utils appstream
-        poppler-utils
+        poppler-utils fonts-dejavu-core
         ${TAILLE_ZUSATZPAKETE:-})
 # The fuzz targets need clang with libFuzzer and its sanitizer run times.
 if [ "${TAILLE_PRESET:-default}" = fuzz ]; then

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace taille {
 
@@ -49,6 +50,13 @@ enum class befehlArt {
     regelSetzen,       // a figure of the rule table: datei the key, a the value
     vorschlagDatei,    // writes the proposed pruning to datei
     vorschlagAnwenden, // works out the proposed pruning and makes it
+    // Added for the class.
+    uebungStarten, // the exercise named datei, as the menu starts it
+    vergleichen,   // compares the files datei and weitere[0], writes to weitere[1]
+    // What a teacher notes on the step a lesson has just made, for its player (datei the text).
+    schrittName,
+    schrittKommentar,
+    schrittFrage,
 };
 
 // One user action of a script.
@@ -59,6 +67,8 @@ struct befehl {
     std::string datei; // also the word of system and horizon
     // The bytes of a file opened from the lesson itself; shared, as history copies commands.
     std::shared_ptr<const std::string> daten;
+    // Further files of a command that names more than one.
+    std::vector<std::string> weitere;
 };
 
 inline befehl befehlMit(befehlArt art, int a = 0, int b = 0)

@@ -101,6 +101,18 @@ constexpr befehlsEintrag tafel[] = {
     // The driver works the proposal out and hands the session its plan.
     {befehlArt::vorschlagAnwenden, "propose-apply", "", A::keine, "propose-apply", L::keine,
      K::keine, false, true, false, false, false, false, false, ""},
+    // The driver sets the system and replays the exercise's lesson itself.
+    {befehlArt::uebungStarten, "exercise", "", A::name, "exercise NAME", L::keine, K::keine,
+     false, true, true, false, false, false, false, ""},
+    {befehlArt::vergleichen, "compare", "", A::dreiDateien, "compare FILE1 FILE2 OUT", L::keine,
+     K::keine, false, true, true, false, false, false, false, ""},
+    // A teacher's notes change no vine, but a lesson keeps them at their step.
+    {befehlArt::schrittName, "step-name", "", A::name, "step-name TEXT", L::text, K::keine,
+     false, true, false, false, false, false, false, ""},
+    {befehlArt::schrittKommentar, "step-comment", "", A::name, "step-comment TEXT", L::text,
+     K::keine, false, true, false, false, false, false, false, ""},
+    {befehlArt::schrittFrage, "step-question", "", A::name, "step-question TEXT", L::text,
+     K::keine, false, true, false, false, false, false, false, ""},
     // clang-format on
 };
 
@@ -109,7 +121,7 @@ constexpr bool inOrdnung()
     for (std::size_t k = 0; k < std::size(tafel); ++k)
         if (static_cast<std::size_t>(tafel[k].art) != k)
             return false;
-    return static_cast<std::size_t>(befehlArt::vorschlagAnwenden) + 1 == std::size(tafel);
+    return static_cast<std::size_t>(befehlArt::schrittFrage) + 1 == std::size(tafel);
 }
 static_assert(inOrdnung(), "one row per command, in the order of befehlArt");
 

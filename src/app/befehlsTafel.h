@@ -12,18 +12,19 @@ class fensterZustand;
 // What follows a command's word in a script line.
 enum class argumentForm {
     keine,
-    anzahl,   // [N], at least 1
-    punkt,    // X Y
-    groesse,  // W H, from 0 to clientMax
-    datei,    // FILE, one word
-    richtung, // up|down|left|right: the word picks the command
-    zoom,     // in|out: the word picks the command
-    stelle,   // N, at least 0
-    name,     // the rest of the line, blanks and all
-    daten,    // BASE64
-    wort,     // a word of the layers above: a training system, a horizon
-    regel,    // KEY VALUE
-    plan,     // the rest of the line
+    anzahl,      // [N], at least 1
+    punkt,       // X Y
+    groesse,     // W H, from 0 to clientMax
+    datei,       // FILE, one word
+    richtung,    // up|down|left|right: the word picks the command
+    zoom,        // in|out: the word picks the command
+    stelle,      // N, at least 0
+    name,        // the rest of the line, blanks and all
+    daten,       // BASE64
+    wort,        // a word of the layers above: a training system, a horizon
+    regel,       // KEY VALUE
+    plan,        // the rest of the line
+    dreiDateien, // FILE1 FILE2 OUT
 };
 
 // How a lesson writes the command down.
@@ -37,6 +38,7 @@ enum class lektionsForm {
     daten,    // the file's bytes as data lines, then "open-bytes NAME"
     regel,    // "rules KEY VALUE"
     plan,     // "apply-pruning PLAN"
+    text,     // the word and the rest of the line: a note on the step before
 };
 
 // Whether the command is an action of the history, a step of its own.

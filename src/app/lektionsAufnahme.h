@@ -32,7 +32,15 @@ private:
 struct lektionsSchritt {
     std::size_t ende = 0;
     std::string text;
+    // What the teacher noted on it (step-name, step-comment, step-question after it).
+    std::string name, kommentar, frage;
+    // Where the history stood after it, and whether it only walked the history.
+    int stelle = 0;
+    bool verlaufWeg = false;
 };
+// The steps worth showing: none that a later action replaced (a branch undone and left), and
+// of a run of the same history move only its last; indices into schritte, 0 first.
+std::vector<std::size_t> lektionsSchritteGefiltert(const std::vector<lektionsSchritt>& schritte);
 // Replays the lesson aside, without a canvas; the first command must be start. weiter, when
 // given, is asked before each command with the number of commands done (from any thread the
 // replay runs on); when it says no, the replay stops and gives no steps at all.

@@ -125,6 +125,9 @@ skriptZeile zeileLesen(std::string_view text, const befehlsWoerter& woerter)
     case argumentForm::regel:
         mindestens = hoechstens = 3;
         break;
+    case argumentForm::dreiDateien:
+        mindestens = hoechstens = 4;
+        break;
     case argumentForm::plan:
         mindestens = 1;
         hoechstens = w.size();
@@ -204,6 +207,13 @@ skriptZeile zeileLesen(std::string_view text, const befehlsWoerter& woerter)
         b.datei = w[1];
         if (b.datei.find('\0') != std::string::npos)
             zeile.fehler = "a file name cannot hold a NUL byte: " + inAnfuehrung(w[1]);
+        break;
+    case argumentForm::dreiDateien:
+        b.datei = w[1];
+        b.weitere = {std::string(w[2]), std::string(w[3])};
+        for (std::size_t k = 1; k < 4; ++k)
+            if (w[k].find('\0') != std::string_view::npos)
+                zeile.fehler = "a file name cannot hold a NUL byte: " + inAnfuehrung(w[k]);
         break;
     case argumentForm::wort: {
         b.datei = w[1];
@@ -317,6 +327,7 @@ std::string lektionText(const std::vector<befehl>& befehle)
             text += name + " " + b.datei + " " + std::to_string(b.a) + "\n";
             break;
         case lektionsForm::plan:
+        case lektionsForm::text:
             text += name + " " + b.datei + "\n";
             break;
         case lektionsForm::keine:

@@ -225,7 +225,7 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
                 kavDateiHolen(b.datei, *daten, zweigPlaetze(zustand.speicherGrenze));
             !fehler.empty())
             return fehler;
-        befehl offnen{befehlArt::ladenAusText, 0, 0, b.datei, std::move(daten)};
+        befehl offnen{befehlArt::ladenAusText, 0, 0, b.datei, std::move(daten), {}};
         return ausfuehrenImVerlauf(offnen, versucht);
     }
     case befehlArt::speichern: {
@@ -348,6 +348,11 @@ void sitzung::zuegeAusfuehren(const std::vector<punkt>& zuege)
     } catch (const std::bad_alloc&) {
         hist.verwerfen();
     }
+}
+
+void sitzung::verlaufAbHier()
+{
+    hist.neustart();
 }
 
 void sitzung::gemalt()

@@ -30,6 +30,9 @@ public:
     void zuegeAusfuehren(const std::vector<punkt>& zuege);
     // A picture the caller drew itself onto the paint box's canvas (png, trace).
     void gemalt();
+    // The history starts again from the state now, as at the program's start (an exercise
+    // begins there); the lesson keeps every command, so that it still replays to here.
+    void verlaufAbHier();
 
     // What the history offers now.
     bool kannZurueck() const { return hist.kannZurueck(); }

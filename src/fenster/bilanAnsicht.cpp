@@ -1036,6 +1036,11 @@ void bilanAnsicht::neueRebe(bool zeigen)
         diagrammZeigen();
 }
 
+void bilanAnsicht::chronikMerken()
+{
+    fenster.verlauf().historie().jahreSetzen(verlauf);
+}
+
 void bilanAnsicht::jahreFolgen(bool zeigen)
 {
     const std::any* jahre = fenster.verlauf().historie().jahre();

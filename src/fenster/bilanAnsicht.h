@@ -89,6 +89,8 @@ public:
     // Undo and redo bring back the chart of the vine they bring back, which the history keeps
     // with its states.
     void jahreFolgen(bool zeigen = true);
+    // The chart as it is now belongs to the history's state now (an exercise starts there).
+    void chronikMerken();
     // Without zeigen the three above only note; this shows what they noted. Noting touches no
     // widget, so it may run on the thread that does the commands while the window waits.
     void diagrammZeigen();

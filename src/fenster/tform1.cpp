@@ -205,6 +205,7 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     lehrAnsicht = std::make_unique<bilanAnsicht>(*this, kern, *PaintBox1, *Bilan1);
     lehrAnsicht->zustandGeaendert();
     vortrag = new praesentation(*this, *lehrAnsicht, *Ansicht1);
+    klasseAnlegen();
 }
 
 TForm1::~TForm1()

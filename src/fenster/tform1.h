@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QMainWindow>
+#include <QPointer>
 #include <QPolygon>
 #include <QTimer>
 #include <atomic>
@@ -18,6 +19,7 @@
 #include "app/sitzung.h"
 #include "fenster/dateiDialoge.h"
 #include "fenster/hintergrundLauf.h"
+#include "klasse/uebung.h"
 #include "qt/qtLeinwand.h"
 
 class QAction;
@@ -27,6 +29,7 @@ class QGroupBox;
 class QLabel;
 class QMenu;
 class QMenuBar;
+class QPagedPaintDevice;
 class QPainter;
 class QPrinter;
 class QPushButton;
@@ -158,6 +161,8 @@ public:
     // Opens the lesson in the player; false, with nothing changed, when it cannot be understood.
     bool lektionOeffnen(const QString& pfad);
     lektionSpieler* spieler() const { return lektionsSpieler; }
+    // The player's "enregistrer la leçon…": the lesson it plays, where the user chooses.
+    void lektionAlsDateiSichern(const std::vector<befehl>& befehle);
 
     // Desktop habits beside the old window (tform1Desktop.cpp).
     // Asks whether to save a vine that changed since it was last saved or opened. False when
@@ -195,7 +200,35 @@ public:
 
     enum class antwort { enregistrer, nePasEnregistrer, annuler };
 
+    // The class (tform1Klasse.cpp): the exercises, the handout and two prunings compared.
+    // Starts the exercise as its menu entry does; false, with nothing changed, when it cannot.
+    bool uebungStarten(const uebung& u);
+    void uebungOeffnenClick();
+    void uebungSpeichernClick();
+    void aufgabeZeigenClick();
+    void ficheClick();
+    void ficheDruckenClick();
+    void vergleichenClick();
+    // The exercise under way, until another vine takes its place.
+    const std::optional<uebung>& uebungJetzt() const { return aktuelleUebung; }
+    const std::vector<uebung>& uebungenDesProgramms() const { return ausgelieferteUebungen; }
+    // The handout for the learner onto the printer, or as a PDF at pfad without one; empty
+    // text, or the message.
+    std::string ficheSchreiben(QPagedPaintDevice* drucker, const QString& pfad,
+                               const QString& schueler);
+
 protected:
+    // The class's questions: the learner's name, the exercise's title, statement and system,
+    // the files; empty or false when cancelled.
+    virtual QString schuelerName(bool& ok);
+    virtual bool uebungAngaben(uebung& u);
+    virtual QString uebungZumSpeichern();
+    virtual QString uebungZumOeffnen();
+    virtual QString ficheZiel();
+    virtual QStringList vergleichDateien();
+    // Shows the statement beside the window, without stopping the learner.
+    virtual void aufgabeZeigen(const uebung& u);
+
     bool eventFilter(QObject* objekt, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -207,8 +240,14 @@ protected:
     // Asked before a lesson replaces the vine; false keeps everything as it is.
     virtual bool vorLektionFragen() { return aenderungenSichern(); }
 
-    // The unsaved-changes question, the export's file and format, the print dialog.
+    // The unsaved-changes question, the export's file and format, the print dialog. The
+    // question also offers to save the session's lesson while it was never saved
+    // (lektionAuchSichern then says whether the user wants it).
     virtual antwort aenderungenFrage();
+    bool lektionUngesichert() const { return !lektionGesichert && sitz.fertigeSchritte() > 0; }
+    bool lektionAuchSichern = false;
+    // "enregistrer la leçon…" with its dialog; false when cancelled or not written.
+    bool lektionSichern();
     virtual QString exportZiel(bildFormat& format);
     virtual bool druckDialog(QPrinter& drucker);
 
@@ -279,6 +318,9 @@ private:
     void verlaufZeigen();
 
     void desktopAnlegen();
+    void klasseAnlegen();
+    // Another vine takes the exercise's place (New, an open, a lesson).
+    void uebungVergessen();
     void statusZeigen();
     QString statusText(long long zweige) const;
     // The export without its guard against a full memory.
@@ -344,6 +386,17 @@ private:
     praesentation* vortrag = nullptr;
     hintergrundLauf hintergrund{*this};
     dateiDialoge dialoge;
+    QMenu* Klasse1 = nullptr;
+    QAction* aufgabe1 = nullptr;
+    std::vector<uebung> ausgelieferteUebungen;
+    std::optional<uebung> aktuelleUebung;
+    QString letzterSchueler;
+    bool lektionGesichert = false;
+    QPointer<QDialog> aufgabeDialog;
+
+public:
+    // The comparison last shown, while it is open.
+    QPointer<QDialog> vergleichDialog;
 };
 
 // The mark of what a cut would remove, over the picture (tform1Desktop.cpp).

@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QDir>
 #include <QEventLoop>
@@ -212,7 +213,15 @@ TForm1::antwort TForm1::aenderungenFrage()
     QPushButton* abbrechen = frage.addButton(QStringLiteral("Annuler"), QMessageBox::RejectRole);
     frage.setDefaultButton(sichern);
     frage.setEscapeButton(abbrechen);
+    // The session's lesson, never saved, would be lost with it.
+    QCheckBox* lektion = nullptr;
+    if (lektionUngesichert()) {
+        lektion = new QCheckBox(QStringLiteral("Enregistrer aussi la leçon de la séance…"), &frage);
+        lektion->setObjectName(QStringLiteral("lektionAuchSichern"));
+        frage.setCheckBox(lektion);
+    }
     frage.exec();
+    lektionAuchSichern = lektion && lektion->isChecked();
     if (frage.clickedButton() == sichern)
         return antwort::enregistrer;
     if (frage.clickedButton() == verwerfen)
@@ -232,7 +241,12 @@ bool TForm1::aenderungenSichern()
         return false;
     if (!hatAenderungen())
         return true;
-    switch (aenderungenFrage()) {
+    lektionAuchSichern = false;
+    const antwort a = aenderungenFrage();
+    // A lesson asked for but not saved stops what was about to happen, as "Annuler" does.
+    if (a != antwort::annuler && lektionAuchSichern && !lektionSichern())
+        return false;
+    switch (a) {
     case antwort::enregistrer:
         return vigneEnregistrer(false);
     case antwort::nePasEnregistrer:

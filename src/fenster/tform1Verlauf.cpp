@@ -88,9 +88,12 @@ std::string TForm1::befehlTun(const befehl& b, bool zeigen)
         lehrAnsicht->neueRebe();
     if (zeigen)
         zeigeZustand();
-    // New and open begin a file of their own; an open that failed leaves the vine as it was.
-    if (info.neueRebe && text.empty())
+    // New and open begin a file of their own, and end the exercise; an open that failed leaves
+    // the vine as it was.
+    if (info.neueRebe && text.empty()) {
+        uebungVergessen();
         gesichertMerken(b.art == befehlArt::laden ? QFile::decodeName(b.datei.c_str()) : QString());
+    }
     return text;
 }
 
@@ -258,14 +261,30 @@ void TForm1::historiqueClick()
 void TForm1::leconSpeichernClick()
 {
     zuegeNachholen();
+    lektionSichern();
+}
+
+bool TForm1::lektionSichern()
+{
     const QString pfad = lektionZumSpeichern();
     if (pfad.isEmpty())
-        return;
+        return false;
     if (!sitz.lektionGanz()) {
         meldung(lektionLueckeMeldung);
-        return;
+        return false;
     }
-    meldung(lektionSchreiben(QFile::encodeName(pfad).toStdString(), lektionText(sitz.lektion())));
+    const std::string text =
+        lektionSchreiben(QFile::encodeName(pfad).toStdString(), lektionText(sitz.lektion()));
+    meldung(text);
+    lektionGesichert = lektionGesichert || text.empty();
+    return text.empty();
+}
+
+void TForm1::lektionAlsDateiSichern(const std::vector<befehl>& befehle)
+{
+    const QString pfad = lektionZumSpeichern();
+    if (!pfad.isEmpty())
+        meldung(lektionSchreiben(QFile::encodeName(pfad).toStdString(), lektionText(befehle)));
 }
 
 void TForm1::leconOeffnenClick()
@@ -368,6 +387,7 @@ bool TForm1::lektionOeffnen(const QString& pfad)
         spielerOrt(*this, lektionsSpieler->size(), lehrAnsicht->vorschauDock, PaintBox1));
     lektionsSpieler->show();
     // The vine of the lesson belongs to no file; its start is no change to be saved.
+    uebungVergessen();
     gesichertMerken({});
     return true;
 }

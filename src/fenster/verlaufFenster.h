@@ -6,6 +6,7 @@
 #include "app/befehl.h"
 #include "app/sitzung.h"
 
+class QCheckBox;
 class QLabel;
 class QListWidget;
 class QPushButton;
@@ -50,13 +51,32 @@ public:
     QPushButton* precedent = nullptr;
     QPushButton* suivant = nullptr;
     QPushButton* fin = nullptr;
+    // The teacher's notes on the step shown, the list without undone branches and repeats,
+    // a note added, the lesson with its notes saved.
+    QLabel* notiz = nullptr;
+    QCheckBox* nurWichtige = nullptr;
+    QPushButton* annoter = nullptr;
+    QPushButton* speichern = nullptr;
+
+    // Names the step and notes a comment and a question on it (empty: none); the lesson then
+    // holds them right after the step.
+    void annotieren(int schritt, const std::string& name, const std::string& kommentar,
+                    const std::string& frage);
+    const std::vector<befehl>& lektion() const { return befehle; }
+    const std::vector<lektionsSchritt>& lektionsSchritte() const { return schritte; }
+    // The step each row of the list stands for.
+    const std::vector<std::size_t>& reihenSchritte() const { return reihen; }
 
 private:
     void zeigen();
+    void listeFuellen();
+    void annotierenDialog();
+    void speichernClick();
 
     TForm1& fenster;
     std::vector<befehl> befehle;
     std::vector<lektionsSchritt> schritte;
+    std::vector<std::size_t> reihen;
     int pos = -1;
     bool fuettert = false;
 };

@@ -26,8 +26,16 @@ std::string nichtGeschrieben(const QString& pfad)
         .toStdString();
 }
 
-// Made whole in memory, then saved as a vine file is: the same care for what the path names
-// (a device, a link, a write-protected file) and the old file whole until the new one is.
+QFont unterschriftSchrift(double pixel)
+{
+    QFont schrift(QStringLiteral("Comic Sans MS"));
+    schrift.setStyleHint(QFont::SansSerif);
+    schrift.setPixelSize(std::max(1, static_cast<int>(pixel)));
+    return schrift;
+}
+
+} // namespace
+
 std::string sicherAblegen(const QByteArray& daten, const QString& pfad)
 {
     const std::string problem = sicherSchreiben(
@@ -46,16 +54,6 @@ void bildAlsFormen(QPainter& maler, const fensterZustand& zustand)
     if (!zustand.bildAusLageAuf(formen, zustand.ansicht))
         throw std::bad_alloc();
 }
-
-QFont unterschriftSchrift(double pixel)
-{
-    QFont schrift(QStringLiteral("Comic Sans MS"));
-    schrift.setStyleHint(QFont::SansSerif);
-    schrift.setPixelSize(std::max(1, static_cast<int>(pixel)));
-    return schrift;
-}
-
-} // namespace
 
 std::string pngSchreiben(fensterZustand& zustand, const std::string& pfad)
 {

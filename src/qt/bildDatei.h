@@ -34,6 +34,15 @@ QString monatUndJahr(const fensterZustand& zustand);
 void seiteMalen(QPainter& maler, const QRectF& flaeche, const fensterZustand& zustand,
                 const QString& unterschrift);
 
+// The picture in paint-box pixels as shapes, as the vine is laid out: the state is not touched.
+// Throws std::bad_alloc when the picture finds no memory.
+void bildAlsFormen(QPainter& maler, const fensterZustand& zustand);
+
+// Bytes made whole in memory, saved as a vine file is: the same care for what the path names
+// (a device, a link, a write-protected file), the old file whole until the new one is. Empty
+// text, or a French message naming the file.
+std::string sicherAblegen(const QByteArray& daten, const QString& pfad);
+
 // The picture with its caption as an SVG drawing or a one-page PDF (A4 landscape).
 std::string svgSchreiben(const fensterZustand& zustand, const QString& unterschrift,
                          const QString& pfad);

@@ -7,7 +7,9 @@
 
 namespace taille {
 
-QString datenDatei(const QString& name)
+namespace {
+
+QString suchen(const QString& name, bool ordner)
 {
     if (name.isEmpty()) {
         return {};
@@ -21,11 +23,23 @@ QString datenDatei(const QString& name)
     }
     for (const QString& ort : orte) {
         const QFileInfo info(ort);
-        if (info.isFile()) {
+        if (ordner ? info.isDir() : info.isFile()) {
             return QDir::cleanPath(info.absoluteFilePath());
         }
     }
     return {};
+}
+
+} // namespace
+
+QString datenDatei(const QString& name)
+{
+    return suchen(name, false);
+}
+
+QString datenOrdner(const QString& name)
+{
+    return suchen(name, true);
 }
 
 } // namespace taille

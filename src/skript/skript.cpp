@@ -15,6 +15,7 @@
 #include "app/zeilen.h"
 #include "bilan/vorschlag.h"
 #include "draw/bildStift.h"
+#include "klasse/uebung.h"
 #include "system/sicherSchreiben.h"
 
 namespace taille {
@@ -164,6 +165,12 @@ bool skriptLauf::befehlAusfuehren(const befehl& b, std::ostream& meldungen)
         } else {
             meldung = sitz.ausfuehren(b);
         }
+        break;
+    case befehlArt::uebungStarten:
+        meldung = uebungStarten(b.datei, meldungen);
+        break;
+    case befehlArt::vergleichen:
+        meldung = vergleichSchreiben(b);
         break;
     case befehlArt::malen:
         for (int k = 0; k < b.a && meldung.empty(); ++k) {
@@ -326,6 +333,8 @@ int skriptAbarbeiten(std::istream& skript, skriptLauf& lauf, std::ostream& meldu
 
 const char* const batchGebrauch =
     R"(Usage: taille-batch [--client WIDTHxHEIGHT] [SCRIPT]
+       taille-batch --exercises
+       taille-batch --make-exercise SOURCE OUT
 
 Starts as the main window of "Démonstration de taille" starts, with a client area of
 WIDTH x HEIGHT pixels (default 697x466; the paint box gets WIDTH - 95 x HEIGHT - 16), then
@@ -333,6 +342,11 @@ performs the lines of SCRIPT, or of standard input when no SCRIPT is given, in o
 Blank lines and lines starting with # are skipped; words are separated by blanks. A line
 holds at most 65536 bytes; a byte order mark at the start and carriage returns at the line
 ends (Windows) are ignored.
+
+--exercises lists the exercises that come with the program, one name a line.
+--make-exercise makes the exercise OUT from SOURCE: an exercise's header (exercice, titre,
+systeme, enonce lines, then lecon) followed by a script that leads to the exercise's winter,
+run with the exercise's system; OUT keeps the lesson of that run.
 
   grow [N]          press "pousser" N times (N at least 1, default 1); a refused
                     step ends the presses
@@ -375,6 +389,13 @@ ends (Windows) are ignored.
   propose FILE      write the pruning the program proposes for the vine's winter and the
                     system: one line per cut or bend, the piece, the node and the reason
   propose-apply     make the proposed pruning, as one action (undone by history-back)
+  exercise NAME     start the exercise NAME as the window's menu "exercices" does: its
+                    vine, its random sequence and its system, the client size kept, the
+                    history starting there (--exercises lists the names)
+  compare FILE1 FILE2 OUT
+                    write the reports of two vine files or lessons, each with its look
+                    ahead to the next bud break and harvest, and one "difference:" line
+                    for each thing the second does otherwise than the first
   rules KEY VALUE   set a figure of the rule table of the check and the proposal, KEY being
                     SYSTEM.FIGURE (guyot-simple.charge-max 14); the figures are
                     baguettes, baguette-yeux-min, baguette-yeux-max, coursons-min,
@@ -421,6 +442,10 @@ paint. Besides the commands above it uses these, which a session writes for you:
                     the cuts and bends propose-apply made, as one action: c:s.B.B:N cuts
                     the branch reached from the stock by the buds B at node N, b:s.B:K:D
                     bends it to curvature K/100 and damping D/3
+  step-name TEXT    the teacher's name for the step just made (or for the start), which
+  step-comment TEXT the lesson player shows at that step with the comment and the question
+  step-question TEXT
+                    for the class; they change nothing of the vine
 
 X and Y are integers and may be negative; W and H (also in --client) lie between 0 and
 32767; a FILE is one word. The paint box is painted once after start-up and after every
@@ -448,6 +473,16 @@ int batchProgramm(const std::vector<std::string>& argumente, std::istream& einga
         if (argument == "--help") {
             ausgabe << batchGebrauch;
             return 0;
+        }
+        if (argument == "--exercises") {
+            for (const uebung& u : uebungenImOrdner(uebungsOrdner()))
+                ausgabe << u.name << '\n';
+            return 0;
+        }
+        if (argument == "--make-exercise") {
+            if (k + 2 >= argumente.size())
+                return falsch("--make-exercise needs SOURCE and OUT");
+            return uebungMachen(argumente[k + 1], argumente[k + 2], meldungen);
         }
         if (argument == "--client") {
             if (k + 1 == argumente.size())

@@ -66,6 +66,9 @@ private:
     std::string vorschauRechnen(std::unique_ptr<vorschauLauf>& lauf, int schritte);
     std::string vorschauSchreiben(const std::string& pfad, bool alsPng);
     std::string berichtSchreiben(const std::string& pfad);
+    // The exercise and the comparison of the class (klassenBefehle.cpp).
+    std::string uebungStarten(const std::string& name, std::ostream& meldungen);
+    std::string vergleichSchreiben(const befehl& b);
     void stiftNachziehen();
 
     std::uint64_t bilderMitStift = 0; // pictures whose pen and brush the canvas holds
@@ -83,6 +86,15 @@ extern const char* const batchGebrauch;
 // French message naming the file. Each driver links its own: the desktop's draws through Qt;
 // a build without Qt refuses, and ppm gives the same pixels.
 std::string pngBildSchreiben(fensterZustand& zustand, const std::string& pfad);
+
+// The folder of the exercises that come with the program; empty when there is none. Each
+// driver links its own: the desktop's finds it as it finds the help text.
+std::string uebungsOrdner();
+
+// Makes the exercise ziel from its source: the header of an exercise, then a script that leads
+// to the exercise's winter, run with the exercise's system; the exercise keeps the lesson of
+// that run. The exit status of the driver.
+int uebungMachen(const std::string& quelle, const std::string& ziel, std::ostream& meldungen);
 
 // The whole driver behind main: command line, script, exit status.
 int batchProgramm(const std::vector<std::string>& argumente, std::istream& eingabe,

@@ -9,4 +9,10 @@ std::string pngBildSchreiben(fensterZustand& zustand, const std::string& pfad)
            " » : cette version ne sait pas écrire de PNG (ppm écrit les mêmes pixels).";
 }
 
+// The exercises are files beside the desktop's programs; a run in memory has none of them.
+std::string uebungsOrdner()
+{
+    return {};
+}
+
 } // namespace taille
