@@ -41,83 +41,48 @@ QLocale franzoesisch()
 
 } // namespace
 
-QString dateiDialoge::vigneZumSpeichern(QWidget* eltern)
+QString dateiDialoge::waehlen(QWidget* eltern, bool speichern, const QStringList& filter,
+                              const QString& endung, QString& letzte)
 {
     QFileDialog dialog(eltern);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setLocale(franzoesisch());
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QStringList filter = qtFilter(kavFilter);
+    dialog.setAcceptMode(speichern ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(speichern ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     dialog.setNameFilters(filter);
     dialog.selectNameFilter(filter.first());
-    dialog.setDefaultSuffix(QStringLiteral("kav"));
+    if (speichern)
+        dialog.setDefaultSuffix(endung);
     dialog.setDirectory(ordner());
-    // Like the old dialog, it offers the name chosen last time.
-    if (!letzteGespeicherte.isEmpty())
-        dialog.selectFile(QFileInfo(letzteGespeicherte).fileName());
+    // Like the old dialog, a save offers the name chosen last time.
+    if (!letzte.isEmpty() && (speichern || QFileInfo(letzte).absolutePath() == ordner()))
+        dialog.selectFile(QFileInfo(letzte).fileName());
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    letzteGespeicherte = dialog.selectedFiles().first();
-    ordnerMerken(letzteGespeicherte);
-    return letzteGespeicherte;
+    letzte = dialog.selectedFiles().first();
+    ordnerMerken(letzte);
+    return letzte;
+}
+
+QString dateiDialoge::vigneZumSpeichern(QWidget* eltern)
+{
+    return waehlen(eltern, true, qtFilter(kavFilter), QStringLiteral("kav"), letzteGespeicherte);
 }
 
 QString dateiDialoge::vigneZumOeffnen(QWidget* eltern)
 {
-    QFileDialog dialog(eltern);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(franzoesisch());
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    const QStringList filter = qtFilter(kavFilter);
-    dialog.setNameFilters(filter);
-    dialog.selectNameFilter(filter.first());
-    dialog.setDirectory(ordner());
-    if (!letzteGeoeffnete.isEmpty() && QFileInfo(letzteGeoeffnete).absolutePath() == ordner())
-        dialog.selectFile(QFileInfo(letzteGeoeffnete).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    letzteGeoeffnete = dialog.selectedFiles().first();
-    ordnerMerken(letzteGeoeffnete);
-    return letzteGeoeffnete;
+    return waehlen(eltern, false, qtFilter(kavFilter), {}, letzteGeoeffnete);
 }
 
 QString dateiDialoge::lektionZumSpeichern(QWidget* eltern)
 {
-    QFileDialog dialog(eltern);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(QLocale(QLocale::French, QLocale::France));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilters({lektionFilter, alleFilter});
-    dialog.setDefaultSuffix(QStringLiteral("lecon"));
-    dialog.setDirectory(ordner());
-    if (!letzteLektion.isEmpty())
-        dialog.selectFile(QFileInfo(letzteLektion).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    letzteLektion = dialog.selectedFiles().first();
-    ordnerMerken(letzteLektion);
-    return letzteLektion;
+    return waehlen(eltern, true, {lektionFilter, alleFilter}, QStringLiteral("lecon"),
+                   letzteLektion);
 }
 
 QString dateiDialoge::lektionZumOeffnen(QWidget* eltern)
 {
-    QFileDialog dialog(eltern);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setLocale(QLocale(QLocale::French, QLocale::France));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({lektionFilter, alleFilter});
-    dialog.setDirectory(ordner());
-    if (!letzteLektion.isEmpty() && QFileInfo(letzteLektion).absolutePath() == ordner())
-        dialog.selectFile(QFileInfo(letzteLektion).fileName());
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    letzteLektion = dialog.selectedFiles().first();
-    ordnerMerken(letzteLektion);
-    return letzteLektion;
+    return waehlen(eltern, false, {lektionFilter, alleFilter}, {}, letzteLektion);
 }
 
 // Folders of the file dialogs: the documents first, then the last one used in this run.

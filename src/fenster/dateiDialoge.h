@@ -23,6 +23,11 @@ public:
     void ordnerSetzen(const QString& ordner) { letzterOrdner = ordner; }
 
 private:
+    // One dialog of the program's kind: French, in the shared folder, offering the name chosen
+    // last time (an open only when that file lies in the folder shown).
+    QString waehlen(QWidget* eltern, bool speichern, const QStringList& filter,
+                    const QString& endung, QString& letzte);
+
     QString letzterOrdner;
     QString letzteGespeicherte;
     QString letzteGeoeffnete;
