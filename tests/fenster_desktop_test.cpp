@@ -16,7 +16,6 @@
 #include <QPainter>
 #include <QPicture>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -32,6 +31,7 @@
 #include <sys/stat.h>
 
 #include "fensterHilfen.h"
+#include "prozess.h"
 
 #include "app/bedienung.h"
 #include "draw/protokollLeinwand.h"
@@ -540,14 +540,13 @@ QString batchProgramm()
 QImage batchBild(const QTemporaryDir& ordner, const QSize& klient, const QString& schritte)
 {
     const QString bild = ordner.filePath(QStringLiteral("batch.png"));
-    QProcess batch;
-    batch.start(batchProgramm(),
-                {QStringLiteral("--client"),
-                 QStringLiteral("%1x%2").arg(klient.width()).arg(klient.height())});
-    batch.write((schritte + QStringLiteral("png ") + bild + QLatin1Char('\n')).toUtf8());
-    batch.closeWriteChannel();
-    EXPECT_TRUE(batch.waitForFinished(30000));
-    EXPECT_EQ(batch.exitCode(), 0) << batch.readAllStandardError().toStdString();
+    const prozessErgebnis batch = prozessLaufen(
+        batchProgramm(),
+        {QStringLiteral("--client"),
+         QStringLiteral("%1x%2").arg(klient.width()).arg(klient.height())},
+        (schritte + QStringLiteral("png ") + bild + QLatin1Char('\n')).toUtf8(), {}, 30000);
+    EXPECT_TRUE(batch.beendet);
+    EXPECT_EQ(batch.code, 0) << batch.fehler.toStdString();
     return QImage(bild);
 }
 
@@ -579,11 +578,10 @@ void vigneZumZeigen(testFenster& fenster)
 
 QString programmAusgabe(const QString& programm, const QStringList& argumente)
 {
-    QProcess p;
-    p.start(programm, argumente);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+    const prozessErgebnis p = prozessLaufen(programm, argumente, {}, {}, 30000);
+    if (!p.beendet || p.code != 0)
         return {};
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.aus);
 }
 
 } // namespace

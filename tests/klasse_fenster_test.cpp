@@ -14,7 +14,6 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPrinter>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -23,6 +22,7 @@
 #include <sstream>
 
 #include "fensterHilfen.h"
+#include "prozess.h"
 
 #include "app/lektionsAufnahme.h"
 #include "app/lektionsFormat.h"
@@ -107,17 +107,12 @@ std::unique_ptr<klassenFenster> fensterMitUebungen()
 QString lauf(const QString& programm, const QStringList& argumente, const QByteArray& ein = {},
              const QString& ordner = {})
 {
-    QProcess p;
-    if (!ordner.isEmpty())
-        p.setWorkingDirectory(ordner);
-    p.start(programm, argumente);
-    p.write(ein);
-    p.closeWriteChannel();
-    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
-        ADD_FAILURE() << programm.toStdString() << ": " << p.readAllStandardError().toStdString();
+    const prozessErgebnis p = prozessLaufen(programm, argumente, ein, ordner);
+    if (!p.beendet || p.code != 0) {
+        ADD_FAILURE() << programm.toStdString() << ": " << p.fehler.toStdString();
         return {};
     }
-    return QString::fromUtf8(p.readAllStandardOutput());
+    return QString::fromUtf8(p.aus);
 }
 
 QByteArray dateiBytes(const QString& pfad)
