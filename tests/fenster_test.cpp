@@ -1360,6 +1360,9 @@ void unerwarteteDialogeSchliessen()
     auto gesehen = std::make_shared<std::pair<QWidget*, int>>(nullptr, 0);
     QObject::connect(timer, &QTimer::timeout, [gesehen] {
         QWidget* fenster = QApplication::activeModalWidget();
+        // The busy dialog of long work goes by itself, however slow the machine.
+        if (fenster && fenster->objectName() == QLatin1String("fortschritt"))
+            fenster = nullptr;
         if (fenster != gesehen->first) {
             *gesehen = {fenster, 0};
             return;

@@ -52,7 +52,7 @@ fi
 
 # The exercises come with the program, found beside it from any working directory.
 uebungen=$(cd "$ziel" && QT_QPA_PLATFORM=offscreen "$prefix/bin/taille-batch" --exercises | tr '\n' ' ')
-[ "$uebungen" = "formation-1 formation-2 gobelet guyot-double guyot-simple reprise royat " ] ||
+[ "$uebungen" = "formation-1 formation-2 guyot-simple guyot-double royat gobelet reprise " ] ||
   { echo "the installed taille-batch lists the exercises as: $uebungen"; fehler=1; }
 
 # Started from the home folder, as a desktop menu does; it reports on stderr what it misses.

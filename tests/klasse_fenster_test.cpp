@@ -142,7 +142,7 @@ std::string jahrSpaeter(const fensterZustand& z)
     return protokoll.text;
 }
 
-const char* const plan = "c:s.0.1:1 c:s.0.0.1:4 c:s.0.0.0:14";
+const char* const plan = "c:s.0.5:1 c:s.0.4.1:4 c:s.0.4.0:14";
 
 void planMachen(TForm1& fenster)
 {
@@ -163,9 +163,9 @@ TEST(Uebungen, theMenuOffersEveryExerciseAndStartsItAsTheBatchDriverDoes)
     QStringList titel;
     for (const QAction* a : menue->actions())
         titel << a->text();
-    EXPECT_TRUE(titel.contains(QStringLiteral("&5 Guyot simple : une année de production")))
+    EXPECT_TRUE(titel.contains(QStringLiteral("&3 Guyot simple : une année de production")))
         << titel.join(QLatin1Char('|')).toStdString();
-    EXPECT_TRUE(titel.contains(QStringLiteral("&6 Reprendre une vigne abandonnée deux ans")));
+    EXPECT_TRUE(titel.contains(QStringLiteral("&7 Reprendre une vigne abandonnée deux ans")));
 
     // Some work first: the exercise's vine does not depend on it.
     for (int i = 0; i < 5; ++i)
@@ -349,7 +349,7 @@ TEST(Vergleich, showsBothVinesTheirLooksAheadAndTheDifferences)
          QByteArray("exercise guyot-simple\napply-pruning ") + plan + "\nlesson-save a.lecon\n",
          ordner.path());
     lauf(batch, {},
-         "exercise guyot-simple\napply-pruning c:s.0.1:1 c:s.0.0.1:1 c:s.0.0.0:14\n"
+         "exercise guyot-simple\napply-pruning c:s.0.5:1 c:s.0.4.1:1 c:s.0.4.0:14\n"
          "lesson-save b.lecon\n",
          ordner.path());
     auto fenster = fensterMitUebungen();

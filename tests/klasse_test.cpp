@@ -87,13 +87,31 @@ class uebungen : public ::testing::TestWithParam<uebungFall> {};
 
 // ---- The exercises shipped with the program.
 
-TEST(uebungsListe, theProgramListsEveryShippedExerciseByItsName)
+TEST(uebungsListe, theProgramListsEveryShippedExerciseInTeachingOrder)
 {
     const fs::path o = ordnerFuer("liste");
     const lauf l = batch(o, "", "--exercises");
     ASSERT_EQ(l.status, 0) << l.meldungen;
-    EXPECT_EQ(l.ausgabe, "formation-1\nformation-2\ngobelet\nguyot-double\nguyot-simple\nreprise\n"
-                         "royat\n");
+    EXPECT_EQ(l.ausgabe, "formation-1\nformation-2\nguyot-simple\nguyot-double\nroyat\ngobelet\n"
+                         "reprise\n");
+    fs::remove_all(o);
+}
+
+TEST(uebungsListe, ranksComeFirstThenTheNamesOfExercisesWithoutOne)
+{
+    const fs::path o = ordnerFuer("rang");
+    const auto ablegen = [&o](const std::string& name, const std::string& rang) {
+        dateiSchreiben(o / (name + ".exercice"),
+                       "exercice\ntitre " + name + "\n" + rang + "systeme royat\nlecon\ngrow 9\n");
+    };
+    ablegen("b-lehrer", "");
+    ablegen("z-zweite", "rang 20\n");
+    ablegen("a-lehrer", "");
+    ablegen("y-erste", "rang 3\n");
+    std::vector<std::string> namen;
+    for (const uebung& u : uebungenImOrdner(o.string()))
+        namen.push_back(u.name);
+    EXPECT_EQ(namen, (std::vector<std::string>{"y-erste", "z-zweite", "a-lehrer", "b-lehrer"}));
     fs::remove_all(o);
 }
 
@@ -187,6 +205,7 @@ TEST(uebungsDatei, isReadBackAsItWasWritten)
     u.aufgabe = "Première ligne.\nDeuxième ligne.";
     u.system = &regelFuer(erziehung::royat);
     u.lektion = "start 697 466\npaint\ngrow 9\n";
+    u.rang = 12;
     const uebungGelesen g = uebungLesen(uebungText(u), "essai");
     ASSERT_EQ(g.fehler, "");
     EXPECT_EQ(g.u.name, "essai");
@@ -194,6 +213,7 @@ TEST(uebungsDatei, isReadBackAsItWasWritten)
     EXPECT_EQ(g.u.aufgabe, u.aufgabe);
     EXPECT_EQ(g.u.system, u.system);
     EXPECT_EQ(g.u.lektion, u.lektion);
+    EXPECT_EQ(g.u.rang, 12);
 }
 
 namespace {
@@ -233,7 +253,11 @@ INSTANTIATE_TEST_SUITE_P(
         dateiFall{"unknown system", "exercice\ntitre T\nsysteme lyre\n", 3, "« lyre »"},
         dateiFall{"unknown line", "exercice\ntitre T\nauteur moi\n", 3, "« auteur »"},
         dateiFall{"control character", "exercice\ntitre T\x1b[2J\n", 2, "caractère de contrôle"},
-        dateiFall{"no lesson", "exercice\ntitre T\nsysteme royat\n", 4, "pas de leçon"}),
+        dateiFall{"no lesson", "exercice\ntitre T\nsysteme royat\n", 4, "pas de leçon"},
+        dateiFall{"rank not a number", "exercice\ntitre T\nrang premier\n", 3, "« premier »"},
+        dateiFall{"rank zero", "exercice\ntitre T\nrang 0\n", 3, "de 1 à 999"},
+        dateiFall{"rank too big", "exercice\ntitre T\nrang 1000\n", 3, "de 1 à 999"},
+        dateiFall{"rank with a sign", "exercice\ntitre T\nrang +2\n", 3, "« +2 »"}),
     [](const ::testing::TestParamInfo<dateiFall>& fall) { return alsName(fall.param.was); });
 
 TEST(uebungsDatei, takesWindowsLineEndsAndAByteOrderMark)
@@ -305,7 +329,7 @@ class vergleichPaare : public ::testing::TestWithParam<paarFall> {};
 
 // The pruning of the exercise guyot-simple as its proposal makes it: the old wood removed, the
 // spur C1 at node 4 (2 eyes), the cane B1 at node 14 (8 eyes).
-const std::string gut = "exercise guyot-simple\napply-pruning c:s.0.1:1 c:s.0.0.1:4 c:s.0.0.0:14\n";
+const std::string gut = "exercise guyot-simple\napply-pruning c:s.0.5:1 c:s.0.4.1:4 c:s.0.4.0:14\n";
 
 } // namespace
 
@@ -360,22 +384,22 @@ INSTANTIATE_TEST_SUITE_P(
         paarFall{"the same pruning", gut, gut, {}},
         paarFall{"a spur missing",
                  gut,
-                 "exercise guyot-simple\napply-pruning c:s.0.1:1 c:s.0.0.1:1 c:s.0.0.0:14\n",
+                 "exercise guyot-simple\napply-pruning c:s.0.5:1 c:s.0.4.1:1 c:s.0.4.0:14\n",
                  {"courson manquant : C1, courson de droite (2 yeux)",
                   "charge : 2 yeux de moins (8 au lieu de 10)"}},
         paarFall{"a spur more",
-                 "exercise guyot-simple\napply-pruning c:s.0.1:1 c:s.0.0.1:1 c:s.0.0.0:14\n",
+                 "exercise guyot-simple\napply-pruning c:s.0.5:1 c:s.0.4.1:1 c:s.0.4.0:14\n",
                  gut,
                  {"courson en plus : C1, courson de droite (2 yeux)",
                   "charge : 2 yeux de plus (10 au lieu de 8)"}},
         paarFall{"a shorter cane",
                  gut,
-                 "exercise guyot-simple\napply-pruning c:s.0.1:1 c:s.0.0.1:4 c:s.0.0.0:12\n",
+                 "exercise guyot-simple\napply-pruning c:s.0.5:1 c:s.0.4.1:4 c:s.0.4.0:12\n",
                  {"1 œil de moins sur la baguette B1 (7 au lieu de 8)",
                   "charge : 1 œil de moins (9 au lieu de 10)"}},
         paarFall{"a longer spur",
                  gut,
-                 "exercise guyot-simple\napply-pruning c:s.0.1:1 c:s.0.0.1:6 c:s.0.0.0:14\n",
+                 "exercise guyot-simple\napply-pruning c:s.0.5:1 c:s.0.4.1:6 c:s.0.4.0:14\n",
                  {"1 œil de plus sur le courson C1 (3 au lieu de 2)",
                   "charge : 1 œil de plus (11 au lieu de 10)"}},
         // The cane is still to be bent: both are found wanting.
@@ -387,7 +411,9 @@ INSTANTIATE_TEST_SUITE_P(
         paarFall{"the young stock",
                  "exercise formation-1\napply-pruning c:s:4\n",
                  "exercise formation-1\n",
+                 // Unpruned, its top has grown past the first wire.
                  {"1 œil de plus sur le jeune cep (3 au lieu de 2)",
+                  "le jeune cep : dressée, traverse le 1er fil au lieu de dressée sous le 1er fil",
                   "charge : 1 œil de plus (3 au lieu de 2)",
                   "contrôle : non conforme au lieu de conforme"}},
         paarFall{"another winter",

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <filesystem>
 #include <system_error>
 
@@ -37,6 +38,8 @@ std::string uebungText(const uebung& u)
 {
     std::string text = std::string(kopfZeile) + " : " + u.titel + "\nexercice\ntitre " + u.titel +
                        "\nsysteme " + u.system->kennung + "\n";
+    if (u.rang > 0)
+        text += "rang " + std::to_string(u.rang) + "\n";
     std::string_view rest = u.aufgabe;
     while (!rest.empty()) {
         const std::size_t ende = rest.find('\n');
@@ -95,6 +98,13 @@ uebungGelesen uebungLesen(std::string_view text, std::string name)
             if (!g.u.system)
                 return fehler(nummer,
                               "système de conduite inconnu : « " + std::string(wert) + " »");
+        } else if (wort == "rang") {
+            const auto r = std::from_chars(wert.data(), wert.data() + wert.size(), g.u.rang);
+            if (r.ec != std::errc() || r.ptr != wert.data() + wert.size() || g.u.rang < 1 ||
+                g.u.rang > uebungRangMax)
+                return fehler(nummer, "le rang doit être un nombre de 1 à " +
+                                          std::to_string(uebungRangMax) + " : « " +
+                                          std::string(wert) + " »");
         } else if (wort == "enonce") {
             if (!g.u.aufgabe.empty())
                 g.u.aufgabe += '\n';
@@ -155,6 +165,12 @@ std::vector<uebung> uebungenImOrdner(const std::string& ordner, std::string* feh
         }
         liste.push_back(std::move(g.u));
     }
+    // Those without a rank keep the order of their names, after the ranked ones.
+    std::stable_sort(liste.begin(), liste.end(), [](const uebung& a, const uebung& b) {
+        const int ra = a.rang > 0 ? a.rang : uebungRangMax + 1;
+        const int rb = b.rang > 0 ? b.rang : uebungRangMax + 1;
+        return ra < rb;
+    });
     return liste;
 }
 

@@ -17,7 +17,12 @@ struct uebung {
     std::string aufgabe; // UTF-8, its lines joined by '\n'
     const erziehungsRegel* system = &regelFuer(erziehung::guyotSimple);
     std::string lektion; // the lesson's text, as a lesson file holds it
+    // Where the menu lists it among the program's own, in teaching order; 0: after those, by
+    // name (a teacher's exercise).
+    int rang = 0;
 };
+
+inline constexpr int uebungRangMax = 999;
 
 // File extension of exercises, without the dot.
 inline constexpr std::string_view uebungEndung = "exercice";
@@ -32,7 +37,7 @@ struct uebungGelesen {
 };
 uebungGelesen uebungLesen(std::string_view text, std::string name);
 
-// The exercises of a folder, by name, in the order of their names; files that cannot be read
+// The exercises of a folder, by rank, then by name; files that cannot be read
 // are left out (the message of each goes to fehler, one line each).
 std::vector<uebung> uebungenImOrdner(const std::string& ordner, std::string* fehler = nullptr);
 // The file name's last part without the exercise extension; empty when it has another one.
