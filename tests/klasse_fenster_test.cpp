@@ -9,15 +9,19 @@
 #include <QComboBox>
 #include <QDate>
 #include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMimeData>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUrl>
 #include <memory>
 #include <sstream>
 
@@ -262,6 +266,70 @@ TEST(Uebungen, aFileThatIsNoExerciseIsSaidAndChangesNothing)
     EXPECT_TRUE(gesagt.contains(QStringLiteral("« lyre »"))) << gesagt.toStdString();
     EXPECT_FALSE(fenster->uebungJetzt());
     EXPECT_EQ(jahrSpaeter(fenster->zustand()), vorher);
+}
+
+// A file handed to the program, as the file manager or a drop hands it, opens by its kind as
+// its own menu opens it, after the question about the grown vine.
+TEST(Uebungen, aDroppedExerciseLessonOrVineOpensAsItsMenuOpensIt)
+{
+    QTemporaryDir ordner;
+    const QString uebungsDatei = programmOrdner + QStringLiteral("/exercices/royat.exercice");
+    const QString lektion = ordner.filePath(QStringLiteral("a.lecon"));
+    const QString vigne = ordner.filePath(QStringLiteral("a.kav"));
+    lauf(QStringLiteral(TAILLE_BATCH), {},
+         "grow 14\nsave " + vigne.toUtf8() + "\nlesson-save " + lektion.toUtf8() + "\n");
+
+    auto ausMenue = fensterMitUebungen();
+    teil<QAction>(*ausMenue, "uebung_royat")->trigger();
+    ASSERT_TRUE(ausMenue->uebungJetzt());
+
+    const auto fallenLassen = [](klassenFenster& f, const QString& pfad) {
+        QMimeData daten;
+        daten.setUrls({QUrl::fromLocalFile(pfad)});
+        QDragEnterEvent hinein(QPoint(300, 300), Qt::CopyAction, &daten, Qt::LeftButton,
+                               Qt::NoModifier);
+        QApplication::sendEvent(&f, &hinein);
+        EXPECT_TRUE(hinein.isAccepted()) << pfad.toStdString();
+        QDropEvent fallen(QPointF(300, 300), Qt::CopyAction, &daten, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&f, &fallen);
+        QApplication::processEvents();
+    };
+    auto fenster = fensterMitUebungen();
+    for (int i = 0; i < 3; ++i)
+        teil<QPushButton>(*fenster, "wachsen")->click();
+    fallenLassen(*fenster, uebungsDatei);
+    EXPECT_EQ(fenster->fragen, 1) << "the grown vine was not asked about";
+    ASSERT_TRUE(fenster->uebungJetzt());
+    EXPECT_EQ(fenster->uebungJetzt()->name, "royat");
+    EXPECT_EQ(jahrSpaeter(fenster->zustand()), jahrSpaeter(ausMenue->zustand()));
+
+    fallenLassen(*fenster, lektion);
+    ASSERT_TRUE(fenster->spieler());
+    EXPECT_FALSE(fenster->uebungJetzt());
+    fenster->spieler()->gehe(fenster->spieler()->schrittAnzahl());
+    const int monat = fenster->zustand().rebe.monat;
+    const int zweige = fenster->zustand().rebe.stock->zweigAnzahl();
+
+    // The vine the same script saved: the lesson's vine again, from its file.
+    fallenLassen(*fenster, vigne);
+    EXPECT_TRUE(fenster->letzteMeldungText().contains(QStringLiteral("Vigne ouverte : « a.kav »")))
+        << fenster->letzteMeldungText().toStdString();
+    EXPECT_EQ(fenster->zustand().rebe.monat, monat);
+    EXPECT_EQ(fenster->zustand().rebe.stock->zweigAnzahl(), zweige);
+    EXPECT_GT(zweige, 1);
+
+    // Two files at once, or none from the disk, are not taken.
+    QMimeData zwei;
+    zwei.setUrls({QUrl::fromLocalFile(vigne), QUrl::fromLocalFile(lektion)});
+    QDragEnterEvent beide(QPoint(300, 300), Qt::CopyAction, &zwei, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fenster.get(), &beide);
+    EXPECT_FALSE(beide.isAccepted());
+    QMimeData fern;
+    fern.setUrls({QUrl(QStringLiteral("https://example.org/a.kav"))});
+    QDragEnterEvent weit(QPoint(300, 300), Qt::CopyAction, &fern, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(fenster.get(), &weit);
+    EXPECT_FALSE(weit.isAccepted());
 }
 
 // The handout: its texts read back with pdftotext, its first page drawn by pdftoppm.

@@ -19,7 +19,7 @@ int main(int argc, char* argv[])
     taille::franzoesischLaden(anwendung);
     QApplication::setWindowIcon(taille::programmSymbol());
 
-    // A vine file given by the file manager opens at start; without one nothing changes.
+    // A file given by the file manager opens at start; without one nothing changes.
     QCommandLineParser befehlszeile;
     befehlszeile.setApplicationDescription(
         QStringLiteral("Démonstration de taille : apprendre à tailler un pied de vigne."));
@@ -28,7 +28,8 @@ int main(int argc, char* argv[])
                                    QStringLiteral("Affiche cette aide."));
     befehlszeile.addOption(hilfe);
     befehlszeile.addPositionalArgument(QStringLiteral("fichier"),
-                                       QStringLiteral("la vigne à ouvrir (fichier .kav)"),
+                                       QStringLiteral("la vigne, la leçon ou l'exercice à ouvrir "
+                                                      "(fichier .kav, .lecon ou .exercice)"),
                                        QStringLiteral("[fichier]"));
     befehlszeile.process(anwendung);
     if (befehlszeile.isSet(hilfe))
@@ -47,7 +48,7 @@ int main(int argc, char* argv[])
             datei = QUrl(datei).toLocalFile();
         // Once the window is up, so that a message about the file has a window to stand on.
         QTimer::singleShot(0, &Form1, [&Form1, pfad = QFileInfo(datei).absoluteFilePath()] {
-            Form1.dateiOeffnen(pfad);
+            Form1.dateiNachArtOeffnen(pfad);
         });
     }
     const int ergebnis = anwendung.exec();

@@ -177,6 +177,8 @@ void TPaintBox::schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QP
 
 TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
 {
+    // A vine, a lesson or an exercise dropped on the window opens as from its menu.
+    setAcceptDrops(true);
     // A picture of a big vine takes longer than the pointer waits between two moves. A move
     // into an idle window is done at once; those that come while it is busy are done together
     // once the queue is empty, with one picture, so the picture is never more than one behind.

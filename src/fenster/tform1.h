@@ -203,6 +203,9 @@ public:
     // The class (tform1Klasse.cpp): the exercises, the handout and two prunings compared.
     // Starts the exercise as its menu entry does; false, with nothing changed, when it cannot.
     bool uebungStarten(const uebung& u);
+    // A file handed to the program (its command line, a drop on the window): an exercise, a
+    // lesson or a vine by its extension, each as its menu opens it, the question included.
+    void dateiNachArtOeffnen(const QString& pfad);
     void uebungOeffnenClick();
     void uebungSpeichernClick();
     void aufgabeZeigenClick();
@@ -231,6 +234,8 @@ protected:
 
     bool eventFilter(QObject* objekt, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
     // Where the user wants the vine saved or opened from; empty when the dialog is cancelled.
     virtual QString dateiZumSpeichern();

@@ -3,13 +3,19 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDate>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
 #include <QPainter>
 #include <QPrinter>
 #include <QScreen>
+#include <QTimer>
+#include <QUrl>
 #include <iostream>
 
 #include "app/bedienung.h"
@@ -209,6 +215,53 @@ void TForm1::uebungOeffnenClick()
         return;
     }
     uebungStarten(*g.u);
+}
+
+void TForm1::dateiNachArtOeffnen(const QString& pfad)
+{
+    const QString endung = QFileInfo(pfad).suffix().toLower();
+    if (endung == QLatin1String("exercice")) {
+        const uebungGefunden g = uebungDateiLesen(alsPfad(pfad), kern.speicherGrenze);
+        if (!g.u) {
+            meldung(g.fehler);
+            return;
+        }
+        uebungStarten(*g.u);
+    } else if (endung == QLatin1String("lecon")) {
+        if (vorLektionFragen())
+            lektionOeffnen(pfad);
+    } else if (aenderungenSichern()) {
+        dateiOeffnen(pfad);
+    }
+}
+
+namespace {
+
+// The one local file of a drag, or nothing: several files at once are not taken.
+QString eineDatei(const QMimeData* daten)
+{
+    if (!daten || !daten->hasUrls() || daten->urls().size() != 1 ||
+        !daten->urls().first().isLocalFile())
+        return {};
+    return daten->urls().first().toLocalFile();
+}
+
+} // namespace
+
+void TForm1::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!istBeschaeftigt() && !eineDatei(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void TForm1::dropEvent(QDropEvent* event)
+{
+    const QString pfad = eineDatei(event->mimeData());
+    if (pfad.isEmpty() || istBeschaeftigt())
+        return;
+    event->acceptProposedAction();
+    // The question and the messages come once the drag has ended, not inside it.
+    QTimer::singleShot(0, this, [this, pfad] { dateiNachArtOeffnen(pfad); });
 }
 
 void TForm1::uebungSpeichernClick()
