@@ -179,6 +179,8 @@ TEST(Uebungen, theMenuOffersEveryExerciseAndStartsItAsTheBatchDriverDoes)
     ASSERT_TRUE(fenster->uebungJetzt());
     EXPECT_EQ(fenster->uebungJetzt()->name, "royat");
     EXPECT_EQ(fenster->fragen, 1) << "the grown vine was not saved";
+    // Its making's last cut is not the learner's to take back.
+    EXPECT_FALSE(teil<QPushButton>(*fenster, "rueck")->isEnabled());
     EXPECT_EQ(fenster->aufgaben, 1);
     EXPECT_EQ(fenster->lehre()->systemWahl->currentText(), QStringLiteral("cordon de Royat"));
     // The statement beside the window.

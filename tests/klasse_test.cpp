@@ -162,6 +162,9 @@ TEST_P(uebungen, opensToTheSameStateAndFutureInEveryProgram)
     // Nothing of the exercise's making is a step the learner takes back.
     ASSERT_EQ(batch(o, "exercise " + f.name + "\nhistory-back 3\n" + ende).status, 0);
     gleich("after history-back");
+    // Nor is the last cut of its making one that "  retour  " takes back.
+    ASSERT_EQ(batch(o, "exercise " + f.name + "\nundo\n" + ende).status, 0);
+    gleich("after undo");
     // The learner's lesson holds the exercise: it replays to the learner's vine. The system
     // checked against is the driver's choice, which no lesson holds.
     ASSERT_EQ(batch(o, dateiLesen(o / "lecon.lecon") + "system " + f.kennung + "\n" + ende).status,

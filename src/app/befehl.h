@@ -57,6 +57,8 @@ enum class befehlArt {
     schrittName,
     schrittKommentar,
     schrittFrage,
+    // The undo copy of "  retour  " is let go: an exercise starts with nothing to take back.
+    sicherungVergessen,
 };
 
 // One user action of a script.

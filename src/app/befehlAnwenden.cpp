@@ -68,6 +68,9 @@ std::string befehlAnwenden(fensterZustand& z, const befehl& b)
     case befehlArt::einpassen:
         ansichtEinpassen(z);
         break;
+    case befehlArt::sicherungVergessen:
+        sicherungVergessen(z.rebe);
+        break;
     case befehlArt::speichern:
         return z.speichern(b.datei);
     case befehlArt::speichernOhneDatei:

@@ -113,6 +113,8 @@ constexpr befehlsEintrag tafel[] = {
      K::keine, false, true, false, false, false, false, false, ""},
     {befehlArt::schrittFrage, "step-question", "", A::name, "step-question TEXT", L::text,
      K::keine, false, true, false, false, false, false, false, ""},
+    {befehlArt::sicherungVergessen, "forget-undo", "", A::keine, "forget-undo", L::einfach,
+     K::keine, false, false, false, false, false, false, false, ""},
     // clang-format on
 };
 
@@ -121,7 +123,7 @@ constexpr bool inOrdnung()
     for (std::size_t k = 0; k < std::size(tafel); ++k)
         if (static_cast<std::size_t>(tafel[k].art) != k)
             return false;
-    return static_cast<std::size_t>(befehlArt::schrittFrage) + 1 == std::size(tafel);
+    return static_cast<std::size_t>(befehlArt::sicherungVergessen) + 1 == std::size(tafel);
 }
 static_assert(inOrdnung(), "one row per command, in the order of befehlArt");
 

@@ -152,6 +152,8 @@ bool TForm1::uebungStarten(const uebung& u)
         FormResize();
     // The whole vine and the wires in view, whatever the size.
     befehlTun(befehlMit(befehlArt::einpassen), false);
+    // "  retour  " would take back the exercise's own last cut, years before its winter.
+    befehlTun(befehlMit(befehlArt::sicherungVergessen), false);
     // The exercise's making is no step of the learner's: the history starts here.
     sitz.verlaufAbHier();
     lehrAnsicht->chronikMerken();

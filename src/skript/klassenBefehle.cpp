@@ -52,6 +52,8 @@ std::string skriptLauf::uebungStarten(const std::string& name, std::ostream& mel
         gut = befehlAusfuehren(befehlMit(befehlArt::groesse, breite, hoehe), meldungen) && gut;
     // The whole vine and the wires in view, whatever the size.
     gut = befehlAusfuehren(befehlMit(befehlArt::einpassen), meldungen) && gut;
+    // "  retour  " would take back the exercise's own last cut, years before its winter.
+    gut = befehlAusfuehren(befehlMit(befehlArt::sicherungVergessen), meldungen) && gut;
     sitz.verlaufAbHier();
     erziehungsSystem = g.u->system;
     return gut ? std::string() : "L'exercice « " + name + " » ne s'est pas ouvert en entier.";

@@ -144,6 +144,12 @@ bool werkzeuge::schneidenZeiger(const werkzeugBezug& b, int x, int y)
     return getroffen;
 }
 
+void sicherungVergessen(rebe& r)
+{
+    // As a cut lets the older copy go: nothing points into it.
+    r.sicherung.reset();
+}
+
 void rueckgaengig(rebe& r, std::uint64_t speicherGrenze)
 {
     if (!r.sicherung)

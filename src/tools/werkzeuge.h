@@ -108,5 +108,7 @@ double angeklickt(rebe& r, zweig& z, int x, int y, double radius);
 
 // Takes back the last cut: the undo copy becomes the vine again, in its season.
 void rueckgaengig(rebe& r, std::uint64_t speicherGrenze = UINT64_MAX);
+// "  retour  " has nothing to take back afterwards.
+void sicherungVergessen(rebe& r);
 
 } // namespace taille
