@@ -963,6 +963,54 @@ TEST(verlaufKosten, aSeasonStepMadeAgainAfterUndoTakesNoCopy)
     genauGleich(z, *nach, "redo");
 }
 
+// Undo and redo of a cut near the stock lay out again nearly the whole vine, split over
+// threads: every place as the state reached directly had it, for cuts along the stock and its
+// first canes, alone and two in a row.
+TEST(verlaufKosten, cutsNearTheStockTakenBackAndMadeAgainLieWhereTheyLay)
+{
+    fensterZustand z;
+    sitzung s(z);
+    s.ausfuehren(befehlMit(befehlArt::start, startClientBreite, startClientHoehe));
+    // The fifth spring: thousands of branches above the stock.
+    for (int k = 0; k < 49; ++k)
+        s.ausfuehren(befehlMit(befehlArt::wachsen, 1));
+    ASSERT_GT(z.rebe.stock->zweigAnzahl(), 3000);
+    s.ausfuehren(befehlMit(befehlArt::schneiden));
+    // Screen points of nodes of the stock and of the shoots on it, highest node first.
+    std::vector<punkt> ziele;
+    const auto knotenVon = [&](const zweig& ast, int von) {
+        for (int k = std::min(ast.laenge, knotenFelder) - 1; k >= von; --k)
+            ziele.push_back({z.bildschirmX(ast.knotenX[k]), z.bildschirmY(ast.knotenY[k])});
+    };
+    knotenVon(*z.rebe.stock, 1);
+    for (const auto& trieb : z.rebe.stock->triebe)
+        if (trieb)
+            knotenVon(*trieb, 2);
+    ASSERT_GT(ziele.size(), 20u);
+    for (std::size_t k = 0; k < ziele.size(); k += 3) {
+        const std::string wo = "cut " + std::to_string(k);
+        const auto vorher = z.klonen();
+        const long long zweige = z.rebe.stock->zweigAnzahl();
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::druecken, ziele[k].x, ziele[k].y)), "");
+        const auto nachher = z.klonen();
+        // A second cut in a row, further out.
+        const punkt weiter = ziele[(k + 7) % ziele.size()];
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::druecken, weiter.x, weiter.y)), "");
+        const auto zweiter = z.klonen();
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+        genauGleich(z, *nachher, wo + ", undo of the second");
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+        genauGleich(z, *vorher, wo + ", undo");
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 2)), "");
+        genauGleich(z, *zweiter, wo + ", redo of both");
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 2)), "");
+        genauGleich(z, *vorher, wo + ", undo of both");
+        if (::testing::Test::HasFailure())
+            return;
+        ASSERT_EQ(z.rebe.stock->zweigAnzahl(), zweige);
+    }
+}
+
 } // namespace
 
 namespace {

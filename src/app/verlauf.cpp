@@ -1,12 +1,17 @@
 #include "app/verlauf.h"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <new>
 #include <optional>
+#include <span>
+#include <vector>
 
 #include "app/bedienung.h"
 #include "app/befehlAnwenden.h"
 #include "app/befehlsTafel.h"
+#include "draw/faeden.h"
 #include "draw/leinwand.h"
 #include "model/legen.h"
 
@@ -29,11 +34,78 @@ std::size_t baumUmfang(const zweig* z)
     return z ? static_cast<std::size_t>(z->zweigAnzahl()) * sizeof(zweig) : 0;
 }
 
+// A subtree to lay out from its base.
+struct legeStelle {
+    zweig* z;
+    lage basis;
+};
+
+// Subtrees this many branches below a moved shoot are laid out on several threads, as the
+// picture splits its walk; each branch's places follow from its base alone, so the bits are
+// those of one walk.
+constexpr int legeTiefe = 3;
+// Fewer subtrees than this are not worth the threads.
+constexpr std::size_t legeTeileMindestens = 32;
+
+// Lays out z and the branches less than tiefe below it as zweigLegen does, and notes the
+// subtrees below those.
+void obenLegen(zweig& z, lage l, int tiefe, std::vector<legeStelle>& stellen)
+{
+    z.knotenLegen(l.richtung, l.x, l.y);
+    z.basisRichtung = l.richtung;
+    triebeAmAst(z, [&](int i, int j) {
+        if (!z.triebe[i])
+            return;
+        const lage unten{l.richtung + z.knotenWinkel[j] + pi, z.knotenX[j], z.knotenY[j]};
+        if (tiefe + 1 < legeTiefe)
+            obenLegen(*z.triebe[i], unten, tiefe + 1, stellen);
+        else
+            stellen.push_back({z.triebe[i].get(), unten});
+    });
+}
+
+void gleichzeitigLegen(std::span<const legeStelle> wurzeln)
+{
+    std::vector<legeStelle> stellen;
+    try {
+        for (const legeStelle& w : wurzeln)
+            obenLegen(*w.z, w.basis, 0, stellen);
+    } catch (const std::bad_alloc&) {
+        // Laid out again in one walk: the places are the same.
+        for (const legeStelle& w : wurzeln)
+            zweigLegen(*w.z, w.basis.richtung, w.basis.x, w.basis.y);
+        return;
+    }
+    const auto legen = [](const legeStelle& s) {
+        zweigLegen(*s.z, s.basis.richtung, s.basis.x, s.basis.y);
+    };
+    if (stellen.size() < legeTeileMindestens) {
+        for (const legeStelle& s : stellen)
+            legen(s);
+        return;
+    }
+    std::atomic<std::size_t> naechste{0};
+    try {
+        gleichzeitig(static_cast<int>(std::min<std::size_t>(fadenZahl(), stellen.size() / 4 + 1)),
+                     [&] {
+                         for (std::size_t k; (k = naechste++) < stellen.size();)
+                             legen(stellen[k]);
+                     });
+    } catch (const std::bad_alloc&) {
+        // Whatever was laid out already is laid out again to the same places.
+        for (const legeStelle& s : stellen)
+            legen(s);
+    }
+}
+
 // The shoots of z's first bis buds laid out again from z's own places, as the picture walk
 // lays them out; a shoot whose node lies as it lay in frueher, where it was laid out from,
 // lies where it lay.
 void triebeLegen(zweig& z, int bis, const zweig& frueher)
 {
+    // No memory taken here: undo and redo must not fail half-way.
+    std::array<legeStelle, augenFelderMax> bewegt{};
+    std::size_t n = 0;
     triebeAmAst(z, [&](int i, int j) {
         if (i >= bis || !z.triebe[i])
             return;
@@ -41,9 +113,10 @@ void triebeLegen(zweig& z, int bis, const zweig& frueher)
             z.knotenWinkel[j] == frueher.knotenWinkel[j] && z.knotenX[j] == frueher.knotenX[j] &&
             z.knotenY[j] == frueher.knotenY[j])
             return;
-        zweigLegen(*z.triebe[i], z.basisRichtung + z.knotenWinkel[j] + pi, z.knotenX[j],
-                   z.knotenY[j]);
+        bewegt[n++] = {z.triebe[i].get(),
+                       {z.basisRichtung + z.knotenWinkel[j] + pi, z.knotenX[j], z.knotenY[j]}};
     });
+    gleichzeitigLegen(std::span<const legeStelle>(bewegt.data(), n));
 }
 
 } // namespace
