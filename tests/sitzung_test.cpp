@@ -761,8 +761,8 @@ struct schrittFolgeFall {
     const char* name;
     bool leinwand; // the window's front, which draws every picture
     // Per action, the commands before it and the press, as nodes of the vine then: m a move
-    // to node k, c the cut tool and a press on node k, b a bend drag from node k, r
-    // "  retour  ", g a season step, p a pan; k counts from the end of the list.
+    // to node k, c the cut tool and a press on node k, b a bend drag from node k, w a drag of
+    // wire k mod 3, r "  retour  ", g a season step, p a pan; k counts from the end of the list.
     std::vector<std::vector<std::pair<char, int>>> aktionen;
     bool ohneZweige; // redo makes no branch, undo no more than the old undo copy
 };
@@ -806,7 +806,12 @@ TEST_P(schrittFolgen, undoAndRedoBringBackEveryFieldOfEveryState)
                 befehle = {befehlMit(befehlArt::biegen), befehlMit(befehlArt::druecken, p.x, p.y),
                            befehlMit(befehlArt::bewegen, p.x - 25, p.y - 10),
                            befehlMit(befehlArt::loslassen, p.x - 25, p.y - 10)};
-            else if (was == 'r')
+            else if (was == 'w') {
+                const int y = z.bildschirmY(z.draht[static_cast<std::size_t>(k % 3)]);
+                befehle = {befehlMit(befehlArt::biegen), befehlMit(befehlArt::druecken, 5, y),
+                           befehlMit(befehlArt::bewegen, 5, y - 12),
+                           befehlMit(befehlArt::loslassen, 5, y - 12)};
+            } else if (was == 'r')
                 befehle = {befehlMit(befehlArt::rueck)};
             else if (was == 'g')
                 befehle = {befehlMit(befehlArt::wachsen, 1)};
@@ -816,7 +821,7 @@ TEST_P(schrittFolgen, undoAndRedoBringBackEveryFieldOfEveryState)
                 const bool letzte = &aktion.back().first == &was && n + 1 == befehle.size();
                 // A drag's action starts with its press.
                 const bool aktionBeginnt =
-                    was == 'b' ? &aktion.back().first == &was && n == 1 : letzte;
+                    was == 'b' || was == 'w' ? &aktion.back().first == &was && n == 1 : letzte;
                 if (aktionBeginnt)
                     vorher.push_back(z.klonen());
                 EXPECT_EQ(s.ausfuehren(befehle[n]), "");
@@ -898,6 +903,22 @@ INSTANTIATE_TEST_SUITE_P(
                          false},
         schrittFolgeFall{
             "cutsAroundRetour", false, {{{'c', 4}}, {{'r', 0}}, {{'c', 30}}, {{'c', 12}}}, false},
+        // Bends and wire drags are taken back and made again on the trees, as cuts are.
+        schrittFolgeFall{"bendsAndWiresAmongCuts",
+                         false,
+                         {{{'b', 5}},
+                          {{'w', 1}},
+                          {{'c', 5}},
+                          {{'b', 30}},
+                          {{'b', 30}},
+                          {{'c', 20}},
+                          {{'w', 2}},
+                          {{'m', 3}, {'b', 2}}},
+                         true},
+        schrittFolgeFall{"bendsOfTheStockAndItsShootOnTheWindowsCanvas",
+                         true,
+                         {{{'b', 1}}, {{'c', 1}}, {{'b', 200}}, {{'w', 0}}, {{'p', 0}, {'b', 1}}},
+                         true},
         schrittFolgeFall{"cutsAroundASeasonStep",
                          true,
                          {{{'c', 4}}, {{'g', 0}}, {{'c', 30}}, {{'g', 0}}},
@@ -961,6 +982,83 @@ TEST(verlaufKosten, aSeasonStepMadeAgainAfterUndoTakesNoCopy)
     vorJedemZweig = nullptr;
     EXPECT_EQ(gemachteZweige, 0u);
     genauGleich(z, *nach, "redo");
+}
+
+// Undo and redo of bends and of a wire drag on an opened vine put back what the drag changed:
+// no branch made, nothing opened again; also a bend that takes the highlight from a branch whose
+// drag was cut short by undo and made again.
+TEST(verlaufKosten, aBendAndAWireDragOnAnOpenedVineAreTakenBackWithoutOpeningItAgain)
+{
+    const fs::path pfad = ordner() / "vier-jahre.kav";
+    {
+        auto f = programmStart();
+        for (int k = 0; k < 45; ++k)
+            f->wachsenClick();
+        ASSERT_EQ(f->speichern(pfad.string()), "");
+    }
+    fensterZustand z;
+    sitzung s(z);
+    s.ausfuehren(befehlMit(befehlArt::start, startClientBreite, startClientHoehe));
+    befehl oeffnen = befehlMit(befehlArt::laden);
+    oeffnen.datei = pfad.string();
+    ASSERT_EQ(s.ausfuehren(oeffnen), "");
+    s.ausfuehren(befehlMit(befehlArt::biegen));
+    const auto geoeffnet = z.klonen();
+    const auto biegen = [&](const zweig& ast, int knoten, bool los = true) {
+        const punkt p{z.bildschirmX(ast.knotenX[knoten]), z.bildschirmY(ast.knotenY[knoten])};
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::druecken, p.x, p.y)), "");
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::bewegen, p.x + 30, p.y - 20)), "");
+        if (los) {
+            ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::loslassen, p.x + 30, p.y - 20)), "");
+        }
+    };
+    // The tip of a shoot, then the first node of the stock, so that the whole vine moves.
+    const zweig* trieb = nullptr;
+    for (const auto& t : z.rebe.stock->triebe)
+        if (t && !trieb && t->laenge > 3)
+            trieb = t.get();
+    ASSERT_NE(trieb, nullptr);
+    biegen(*trieb, trieb->laenge - 1);
+    ASSERT_NE(z.rebe.aktiv, z.rebe.stock.get());
+    const auto triebGebogen = z.klonen();
+    biegen(*z.rebe.stock, 1);
+    const auto gebogen = z.klonen();
+    const int y = z.bildschirmY(z.draht[1]);
+    for (const befehl& b :
+         {befehlMit(befehlArt::druecken, 5, y), befehlMit(befehlArt::bewegen, 5, y + 15),
+          befehlMit(befehlArt::loslassen, 5, y + 15)})
+        ASSERT_EQ(s.ausfuehren(b), "");
+    const auto gezogen = z.klonen();
+    ASSERT_NE(gezogen->draht, gebogen->draht);
+    // A drag of the shoot cut short: the shoot keeps the highlight, which the next press
+    // takes away.
+    biegen(*trieb, 2, false);
+    ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+    ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 1)), "");
+    ASSERT_EQ(z.rebe.aktiv, trieb);
+    const int hervorgehoben = trieb->farbe;
+    const auto kurz = z.klonen();
+    biegen(*z.rebe.stock, 2);
+    ASSERT_NE(trieb->farbe, hervorgehoben);
+    const auto zuletzt = z.klonen();
+    gemachteZweige = 0;
+    vorJedemZweig = [] { ++gemachteZweige; };
+    const auto schritt = [&](befehlArt art, const fensterZustand& soll, const std::string& wo) {
+        ASSERT_EQ(s.ausfuehren(befehlMit(art, 1)), "");
+        EXPECT_EQ(gemachteZweige, 0u) << wo;
+        genauGleich(z, soll, wo);
+    };
+    schritt(befehlArt::verlaufZurueck, *kurz, "undo of the bend after the short drag");
+    schritt(befehlArt::verlaufVor, *zuletzt, "redo of the bend after the short drag");
+    ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 2)), "");
+    genauGleich(z, *gezogen, "undo of the short drag and the bend after it");
+    schritt(befehlArt::verlaufZurueck, *gebogen, "undo of the wire");
+    schritt(befehlArt::verlaufZurueck, *triebGebogen, "undo of the stock's bend");
+    schritt(befehlArt::verlaufZurueck, *geoeffnet, "undo of the shoot's bend");
+    schritt(befehlArt::verlaufVor, *triebGebogen, "redo of the shoot's bend");
+    schritt(befehlArt::verlaufVor, *gebogen, "redo of the stock's bend");
+    schritt(befehlArt::verlaufVor, *gezogen, "redo of the wire");
+    vorJedemZweig = nullptr;
 }
 
 // Undo and redo of a cut near the stock lay out again nearly the whole vine, split over

@@ -270,7 +270,9 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
         const bool schnitt = b.art == befehlArt::druecken && modus() == werkzeugModus::schneiden;
         const bool schritt = b.art == befehlArt::wachsen ||
                              (b.art == befehlArt::druecken && modus() == werkzeugModus::wachsen);
-        neu = hist.eintragVorbereiten(aktionText(b), schnitt, schritt && zustand.rebe.monat == 4);
+        const bool biegen = b.art == befehlArt::druecken && modus() == werkzeugModus::biegen;
+        neu = hist.eintragVorbereiten(aktionText(b), schnitt, schritt && zustand.rebe.monat == 4,
+                                      biegen);
         neu->name = aktionName(b);
     }
 

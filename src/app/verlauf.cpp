@@ -147,7 +147,8 @@ void verlauf::neustart() noexcept
     neu();
 }
 
-verlauf::eintrag verlauf::eintragVorbereiten(std::string text, bool schnitt, bool austrieb)
+verlauf::eintrag verlauf::eintragVorbereiten(std::string text, bool schnitt, bool austrieb,
+                                             bool biegen)
 {
     eintrag neu;
     neu.text = std::move(text);
@@ -184,15 +185,17 @@ verlauf::eintrag verlauf::eintragVorbereiten(std::string text, bool schnitt, boo
         neu.vorAustrieb = neu.vorher != nullptr;
     }
     // Otherwise it is replayed from the nearest copy before it when needed.
-    if (schnitt) {
+    if (schnitt || biegen) {
         neu.schnitt = std::make_unique<schnittSpur>();
+        neu.schnitt->biegen = biegen;
         neu.vorherKlein = zustandsTeile::klein(zustand);
         // Right after another cut kept here, the undo copy is that cut's copy: it can be made
         // again, so it goes as it always went.
         const eintrag* v = pos > 0 ? &eintraege[static_cast<std::size_t>(pos - 1)] : nullptr;
         const int nachV = 2 * pos;
-        if (v && v->schnitt && v->schnitt->nachherLebt && v->schnitt->generation == generation &&
-            neu.vorspannBaumtreu && (lebend == nachV || (durchZurueck && lebend == nachV + 1))) {
+        if (schnitt && v && v->schnitt && !v->schnitt->biegen && v->schnitt->nachherLebt &&
+            v->schnitt->generation == generation && neu.vorspannBaumtreu &&
+            (lebend == nachV || (durchZurueck && lebend == nachV + 1))) {
             neu.schnitt->sicherungAusVorigem = true;
             neu.schnitt->rest.sicherungAufheben = false;
         }
@@ -207,6 +210,12 @@ void verlauf::spurFertig(eintrag& e)
         return;
     schnittSpur& spur = *e.schnitt;
     schnittRest& rest = spur.rest;
+    if (spur.biegen && rest.ast) {
+        // What the drag leaves is noted when it ends.
+        spur.generation = generation;
+        spur.umfang = spur.umfangVorher = sizeof(schnittSpur);
+        return;
+    }
     if (!rest.ast || !(rest.sicherungBehalten || spur.sicherungAusVorigem)) {
         e.schnitt.reset();
         return;
@@ -310,6 +319,24 @@ void verlauf::baumNachSchnitt(schnittSpur& spur)
     triebeLegen(z, bleibend, rest.astVorher);
 }
 
+void verlauf::baumVorBiegen(schnittSpur& spur)
+{
+    schnittRest& rest = spur.rest;
+    zweig& z = *rest.ast;
+    z.felderUebernehmen(rest.astVorher);
+    rest.altAktiv->farbe = rest.altFarbe;
+    triebeLegen(z, augenFelderMax, spur.astNachher);
+}
+
+void verlauf::baumNachBiegen(schnittSpur& spur)
+{
+    schnittRest& rest = spur.rest;
+    zweig& z = *rest.ast;
+    rest.altAktiv->farbe = rest.neuFarbe;
+    z.felderUebernehmen(spur.astNachher);
+    triebeLegen(z, augenFelderMax, rest.astVorher);
+}
+
 std::unique_ptr<zweig> verlauf::sicherungNachbauen(int i)
 {
     schnittSpur& spur = *eintraege[static_cast<std::size_t>(i)].schnitt;
@@ -330,6 +357,12 @@ bool verlauf::schnittZurueck(int i)
 {
     eintrag& e = eintraege[static_cast<std::size_t>(i)];
     schnittSpur& spur = *e.schnitt;
+    if (spur.biegen) {
+        baumVorBiegen(spur);
+        zustandsTeile::kleinSetzen(zustand, e.vorherKlein);
+        spur.nachherLebt = false;
+        return true;
+    }
     baumVorSchnitt(spur, false);
     std::unique_ptr<zweig> alte;
     if (spur.sicherungAusVorigem) {
@@ -352,6 +385,12 @@ void verlauf::schnittVor(int i)
 {
     eintrag& e = eintraege[static_cast<std::size_t>(i)];
     schnittSpur& spur = *e.schnitt;
+    if (spur.biegen) {
+        baumNachBiegen(spur);
+        zustandsTeile::kleinSetzen(zustand, e.nachherKlein);
+        spur.nachherLebt = true;
+        return;
+    }
     baumNachSchnitt(spur);
     // An old undo copy made again goes as the press let it go.
     if (spur.sicherungAusVorigem)
@@ -473,6 +512,7 @@ void verlauf::aktionSchliessen()
         // The branch chosen is coloured: the trees are no longer those of a state.
         offenBaumtreu = false;
         seitherNurAnsicht = false;
+        baumNeu();
         return;
     }
     if (eintraege.back().fest) {
@@ -490,6 +530,8 @@ void verlauf::aktionSchliessen()
     eintrag& e = eintraege.back();
     if (e.schnitt)
         e.nachherKlein = zustandsTeile::klein(zustand);
+    if (e.schnitt && e.schnitt->biegen)
+        e.schnitt->astNachher.felderUebernehmen(*e.schnitt->rest.ast);
     pos = static_cast<int>(eintraege.size());
     offen.assign(1, abschnitt{zustandsTeile::ansicht(zustand), {}});
     ++schrittZaehler;

@@ -25,18 +25,22 @@ namespace taille {
 // the newest bud break (the step that multiplies the vine, so the copy is small against what
 // follows), and what a replay could not give again. An open needs none, as its command holds
 // the file's bytes. A cut press keeps what it takes away and the old undo copy instead of
-// destroying them, so that it is taken back and made again on the window's own trees; a state
-// left by undo or redo is kept as it was, without a copy, until the next action. Everything
-// else is replayed from the nearest copy. Past the bound, copies go first, evenly, and only
-// when nothing else helps the oldest steps.
+// destroying them, and a drag of the bend tool the branch it bends as it was and as it is left,
+// so that they are taken back and made again on the window's own trees; a state left by undo
+// or redo is kept as it was, without a copy, until the next action. Everything else is
+// replayed from the nearest copy. Past the bound, copies go first, evenly, and only when
+// nothing else helps the oldest steps.
 class verlauf {
 public:
     struct abschnitt {
         ansichtStand ansicht;
         std::vector<befehl> befehle;
     };
-    // A cut press on the window's trees: what it took, so that it can be put back.
+    // A cut press on the window's trees: what it took, so that it can be put back. A drag of
+    // the bend tool the same way: the branch bent (or coloured by the release of a wire) as it
+    // was and as it is left; it leaves the undo copy as it is.
     struct schnittSpur {
+        bool biegen = false;
         schnittRest rest;                        // while the trees are after the cut
         zweig astNachher;                        // the cut branch's fields after the cut
         std::unique_ptr<zweig> sicherungNachher; // while the trees are before the cut
@@ -124,8 +128,10 @@ public:
     void schrittVergessen() { ++vergesseneSchritte; }
 
     // The entry an action about to be done opens, with the state before it; a cut press
-    // (schnitt) keeps what it takes away in it.
-    eintrag eintragVorbereiten(std::string text, bool schnitt = false, bool austrieb = false);
+    // (schnitt) keeps what it takes away in it, a press of the bend tool (biegen) what its
+    // drag changes.
+    eintrag eintragVorbereiten(std::string text, bool schnitt = false, bool austrieb = false,
+                               bool biegen = false);
     // Where the command of the entry leaves what a cut takes away; none for other actions.
     static schnittRest* schnittAblage(eintrag& e) { return e.schnitt ? &e.schnitt->rest : nullptr; }
     // The action was done: its entry follows the current position; a drag stays open.
@@ -167,6 +173,8 @@ private:
     // press left it) and after it.
     static void baumVorSchnitt(schnittSpur& spur, bool wieGedrueckt);
     static void baumNachSchnitt(schnittSpur& spur);
+    static void baumVorBiegen(schnittSpur& spur);
+    static void baumNachBiegen(schnittSpur& spur);
     // The undo copy that cut i made, made again on its own trees.
     std::unique_ptr<zweig> sicherungNachbauen(int i);
     void spurFertig(eintrag& e);

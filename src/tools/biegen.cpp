@@ -15,7 +15,15 @@ void werkzeuge::biegenDruck(const werkzeugBezug& b, int x, int y)
         zug.klickX = welt.x;
         zug.klickY = welt.y;
         angeklickt(b.r, *b.r.stock, zug.klickX, zug.klickY, 1000);
+        if (b.rest) {
+            b.rest->ast = b.r.treffer;
+            b.rest->astVorher.felderUebernehmen(*b.r.treffer);
+            b.rest->altAktiv = b.r.aktiv;
+            b.rest->altFarbe = b.r.aktiv->farbe;
+        }
         b.r.aktiv->faerben();
+        if (b.rest)
+            b.rest->neuFarbe = b.r.aktiv->farbe;
         b.r.aktiv = b.r.treffer;
         zug.startDaempfung = b.r.aktiv->daempfung;
         zug.startKruemmung = b.r.aktiv->kruemmung;
@@ -35,6 +43,13 @@ void werkzeuge::biegenDruck(const werkzeugBezug& b, int x, int y)
         }
         zug.zugZiel = index;
         zug.drahtStart = zug.klickY;
+        // The release colours the active branch by its age.
+        if (b.rest) {
+            b.rest->ast = b.r.aktiv;
+            b.rest->astVorher.felderUebernehmen(*b.r.aktiv);
+            b.rest->altAktiv = b.r.aktiv;
+            b.rest->altFarbe = b.rest->neuFarbe = b.r.aktiv->farbe;
+        }
         b.draht[index] = zug.klickY;
     }
     b.zeichnen();

@@ -37,6 +37,8 @@ struct zugZustand {
 
 // What a cut with its undo copy took away, kept for whoever wants to put it back (the history)
 // instead of destroyed: the branch cut as it was, the shoots cut off by bud, the old undo copy.
+// A press of the bend tool notes the same of the branch it bends (for a wire: the active
+// branch, which the release colours), and takes nothing away.
 struct schnittRest {
     zweig* ast = nullptr; // null while no cut was made
     int knoten = 0;
@@ -61,7 +63,8 @@ struct werkzeugBezug {
     const std::function<void()>& zeichnen;
     // The memory guard's limit in bytes; an undo copy that would not fit is refused.
     std::uint64_t speicherGrenze = UINT64_MAX;
-    // Where a cut with its undo copy leaves what it takes away; none: destroyed.
+    // Where a cut with its undo copy leaves what it takes away, and a bend press what it
+    // changes; none: destroyed.
     schnittRest* rest = nullptr;
 };
 
