@@ -301,6 +301,20 @@ int main(int argc, char** argv)
                 m([&] { l.tun(befehlMit(befehlArt::verlaufVor, 1)); });
             },
             runden, true);
+        // A bend of the opened vine near the stock's head, the whole drag one step.
+        fallMessen(
+            tafel, {"undo of a bend, year " + j, "redo of a bend, year " + j},
+            [&](messen& m, bool) {
+                lauf l(true);
+                l.tun(auf);
+                l.tun(befehlMit(befehlArt::biegen));
+                l.tun(befehlMit(befehlArt::druecken, 300, 300));
+                l.tun(befehlMit(befehlArt::bewegen, 315, 290));
+                l.tun(befehlMit(befehlArt::loslassen, 315, 290));
+                m([&] { l.tun(befehlMit(befehlArt::verlaufZurueck, 1)); });
+                m([&] { l.tun(befehlMit(befehlArt::verlaufVor, 1)); });
+            },
+            runden, true);
         fallMessen(
             tafel, {"undo of a season step, year " + j, "redo of a season step, year " + j},
             [&](messen& m, bool) {
