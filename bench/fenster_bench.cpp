@@ -102,6 +102,9 @@ struct ergebnis {
     long long zweige = 0;
     reihe biegen, draht, schieben, zoomen;
     double pousser = 0, annulerPousser = 0, annulerSchnitt = 0, retablirSchnitt = 0;
+    // A cut of the stock below its tip, which moves every shoot on it: the whole vine is laid
+    // out again.
+    double annulerStock = 0, retablirStock = 0;
     double vorschauNachSicht = 0; // a view change, until the look ahead is settled again
     bool vorschauNeu = false;     // it grew again after the view change
 };
@@ -184,6 +187,19 @@ ergebnis messen(int jahr, int zuege)
     lehre.abwarten();
     e.retablirSchnitt = eingabe([&] { fenster.retablirClick(); }, 0);
     lehre.abwarten();
+
+    const zweig& stock = *fenster.zustand().rebe.stock;
+    const int spitze = std::min(stock.laenge, knotenFelder) - 1;
+    const int sx = fenster.zustand().bildschirmX(stock.knotenX[spitze]);
+    const int sy = fenster.zustand().bildschirmY(stock.knotenY[spitze]);
+    eingabe([&] { maus(box, QEvent::MouseMove, sx, sy, Qt::NoButton); }, bildTakt);
+    eingabe([&] { maus(box, QEvent::MouseButtonPress, sx, sy, Qt::LeftButton); }, 0);
+    eingabe([&] { maus(box, QEvent::MouseButtonRelease, sx, sy, Qt::NoButton); }, bildTakt);
+    lehre.abwarten();
+    e.annulerStock = eingabe([&] { fenster.annulerClick(); }, 0);
+    lehre.abwarten();
+    e.retablirStock = eingabe([&] { fenster.retablirClick(); }, 0);
+    lehre.abwarten();
     return e;
 }
 
@@ -211,21 +227,22 @@ int main(int argc, char** argv)
     std::printf("Each pointer move of a drag waits one frame (%.1f ms) for the next; the time is "
                 "the move's with anything the window did past that frame.\n",
                 bildTakt);
-    std::printf("%-4s %8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "year",
+    std::printf("%-4s %8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "year",
                 "branches", "bend avg", "bend max", "wire avg", "wire max", "pan avg", "pan max",
-                "zoom avg", "zoom max", "pousser", "undo st.", "undo cut", "redo cut", "view+look");
+                "zoom avg", "zoom max", "pousser", "undo st.", "undo cut", "redo cut", "undo stk",
+                "redo stk", "view+look");
     for (const int jahr : jahre) {
         const ergebnis e = messen(jahr, zuege);
         std::printf("%-4d %8lld %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.1f %9.1f %9.1f "
-                    "%9.1f %8.0f%s\n",
+                    "%9.1f %9.1f %9.1f %8.0f%s\n",
                     e.jahr, e.zweige, e.biegen.mittel(), e.biegen.groesste(), e.draht.mittel(),
                     e.draht.groesste(), e.schieben.mittel(), e.schieben.groesste(),
                     e.zoomen.mittel(), e.zoomen.groesste(), e.pousser, e.annulerPousser,
-                    e.annulerSchnitt, e.retablirSchnitt, e.vorschauNachSicht,
-                    e.vorschauNeu ? "*" : "");
+                    e.annulerSchnitt, e.retablirSchnitt, e.annulerStock, e.retablirStock,
+                    e.vorschauNachSicht, e.vorschauNeu ? "*" : "");
         std::fflush(stdout);
     }
-    std::printf("ms; view+look: a pan with the look ahead settled, until it is settled again "
-                "(* it grew again).\n");
+    std::printf("ms; stk: a cut of the stock below its tip; view+look: a pan with the look ahead "
+                "settled, until it is settled again (* it grew again).\n");
     return 0;
 }
