@@ -1151,7 +1151,8 @@ std::string zeileFuer(const befehlsEintrag& e)
         break;
     case argumentForm::plan:
         zeile += " c:s.3:9 b:s.3:-42:36";
-        break;    case argumentForm::dreiDateien:
+        break;
+    case argumentForm::dreiDateien:
         zeile += " erste.kav seconde.lecon vergleich.txt";
         break;
     }
