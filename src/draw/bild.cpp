@@ -130,29 +130,33 @@ void maler::astZeichnen(const zweig& z, double richtung, double x, double y)
         gelegt.knotenLegen(richtung, x, y);
         gelegt.basisRichtung = richtung;
     }
-    int i = 0;
     double groesse = 0.0; // shared by the leaves and clusters of this branch
     const int n = std::min(z.laenge, knotenFelder - 1);
-    for (int j = 0; j < n; ++j) {
-        if (i < z.augenFelder && j == z.augenKnoten[i]) {
-            if (z.triebe[i]) {
-                zweigZeichnen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j],
-                              z.knotenY[j]);
-            } else {
-                l.pinselFarbe = knospenFarbe;
-                l.ellipse(
-                    sicht.bildschirmX(z.knotenX[j] - 1.5), sicht.bildschirmY(z.knotenY[j] - 1.5),
-                    sicht.bildschirmX(z.knotenX[j] + 1.5), sicht.bildschirmY(z.knotenY[j] + 1.5));
-                knospeZeichnen(z, i, j, richtung, groesse);
-            }
-            i = i + 1;
+    // The wood from node j on to the next, after the bud at j: so the pen stays as it was.
+    int naechsteStrecke = 0;
+    const auto streckenBis = [&](int ende) {
+        for (int j = naechsteStrecke; j < ende; ++j) {
+            l.stiftFarbe = z.farbe;
+            l.stiftBreite = abschneiden(sicht.massstab * z.dicken[j] * 1.3);
+            if (j < n - 1)
+                l.linie(sicht.bildschirmX(z.knotenX[j]), sicht.bildschirmY(z.knotenY[j]),
+                        sicht.bildschirmX(z.knotenX[j + 1]), sicht.bildschirmY(z.knotenY[j + 1]));
         }
-        l.stiftFarbe = z.farbe;
-        l.stiftBreite = abschneiden(sicht.massstab * z.dicken[j] * 1.3);
-        if (j < n - 1)
-            l.linie(sicht.bildschirmX(z.knotenX[j]), sicht.bildschirmY(z.knotenY[j]),
-                    sicht.bildschirmX(z.knotenX[j + 1]), sicht.bildschirmY(z.knotenY[j + 1]));
-    }
+        naechsteStrecke = std::max(naechsteStrecke, ende);
+    };
+    triebeAmAst(z, [&](int i, int j) {
+        streckenBis(j);
+        if (z.triebe[i]) {
+            zweigZeichnen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j],
+                          z.knotenY[j]);
+        } else {
+            l.pinselFarbe = knospenFarbe;
+            l.ellipse(sicht.bildschirmX(z.knotenX[j] - 1.5), sicht.bildschirmY(z.knotenY[j] - 1.5),
+                      sicht.bildschirmX(z.knotenX[j] + 1.5), sicht.bildschirmY(z.knotenY[j] + 1.5));
+            knospeZeichnen(z, i, j, richtung, groesse);
+        }
+    });
+    streckenBis(n);
 }
 
 } // namespace taille

@@ -1,8 +1,7 @@
 #include "draw/bildStift.h"
 
-#include <algorithm>
-
 #include "model/farben.h"
+#include "model/legen.h"
 
 namespace taille {
 
@@ -26,14 +25,7 @@ int letzterPinsel(const zweig& z, int monat)
 {
     int knospen[augenFelderMax];
     int anzahl = 0;
-    int i = 0;
-    const int n = std::min(z.laenge, knotenFelder - 1);
-    for (int j = 0; j < n && i < z.augenFelder; ++j) {
-        if (j == z.augenKnoten[i]) {
-            knospen[anzahl++] = i;
-            i = i + 1;
-        }
-    }
+    triebeAmAst(z, [&](int i, int) { knospen[anzahl++] = i; });
     while (anzahl > 0) {
         const int k = knospen[--anzahl];
         if (z.triebe[k]) {
