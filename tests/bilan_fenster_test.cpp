@@ -20,6 +20,8 @@
 #include <QTextBrowser>
 #include <QTimer>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include <sys/stat.h>
 
@@ -567,6 +569,95 @@ TEST_F(bilanFenster, reportWaitsForTheEndOfABendDragAndIsReadOnlyWhenLookedAt)
     ASSERT_TRUE(lauf.ernte);
     EXPECT_EQ(lehre.aktuelleBilanz()->ernte->trauben, lauf.ernte->trauben);
     EXPECT_EQ(lehre.aktuelleBilanz()->ernte->traubenGroesse, lauf.ernte->traubenGroesse);
+}
+
+namespace {
+
+// What the report says of the pruning, with where its pieces lie.
+std::vector<std::string> schnittZeilen(const bilanz& b)
+{
+    std::vector<std::string> zeilen;
+    for (const holzStueck& s : b.schnitt.stuecke) {
+        std::string z = s.marke + " " + std::to_string(s.augen);
+        for (const knotenOrt& o : s.weg)
+            z += " " + std::to_string(o.x) + "," + std::to_string(o.y);
+        zeilen.push_back(z);
+    }
+    for (const pruefPunkt& p : b.pruef.punkte)
+        zeilen.push_back((p.passt ? "+ " : "- ") + p.text);
+    return zeilen;
+}
+
+} // namespace
+
+TEST_F(bilanFenster, panelsStayOffADragsPathAndShowTheStateItEndsIn)
+{
+    pousser(21); // the second winter: the marks and the check are on
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.bilanAktion->setChecked(true);
+    lehre.vorschauAktion->setChecked(true);
+    lehre.abwarten();
+    fensterZustand& k = fenster->zustand();
+    const auto frisch = [&k] {
+        return schnittZeilen(bilanzZiehen(k, regelFuer(erziehung::guyotSimple)));
+    };
+    const struct {
+        const char* was;
+        std::function<QPoint()> griff;
+        QPoint weg;
+        bool holzBewegt; // the pieces of the report lie elsewhere afterwards
+    } faelle[] = {
+        {"bend",
+         [&] {
+             const zweig& t = trieb(0);
+             return QPoint(k.bildschirmX(t.knotenX[6]), k.bildschirmY(t.knotenY[6]));
+         },
+         {-70, 30},
+         true},
+        {"wire", [] { return QPoint(10, 4); }, {0, 150}, false},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        fenster->biegenClick();
+        lehre.abwarten();
+        ASSERT_TRUE(lehre.aktuelleBilanz());
+        const std::vector<std::string> vorher = schnittZeilen(*lehre.aktuelleBilanz());
+        ASSERT_EQ(vorher, frisch());
+        const long long gelesen = lehre.berichteGelesen();
+        const long long gewachsen = lehre.vorschauSchritte();
+        const QPoint p = f.griff();
+        fenster->PaintBox1MouseDown(p.x(), p.y());
+        for (int n = 1; n <= 8; ++n) {
+            const QPoint q = p + f.weg * n / 8;
+            fenster->PaintBox1MouseMove(q.x(), q.y());
+            QApplication::processEvents();
+        }
+        // Longer than the look ahead's pause: neither it nor the report moves meanwhile.
+        QTest::qWait(400);
+        EXPECT_EQ(lehre.berichteGelesen(), gelesen);
+        EXPECT_EQ(lehre.vorschauSchritte(), gewachsen);
+        EXPECT_EQ(schnittZeilen(*lehre.aktuelleBilanz()), vorher);
+        const QPoint ende = p + f.weg;
+        fenster->PaintBox1MouseUp(ende.x(), ende.y());
+        lehre.abwarten();
+        EXPECT_GT(lehre.berichteGelesen(), gelesen);
+        ASSERT_TRUE(lehre.aktuelleBilanz());
+        EXPECT_EQ(schnittZeilen(*lehre.aktuelleBilanz()), frisch());
+        if (f.holzBewegt) {
+            EXPECT_NE(frisch(), vorher);
+        }
+        EXPECT_TRUE(lehre.vorschau->text().isEmpty()) << lehre.vorschau->text().toStdString();
+        EXPECT_TRUE(lehre.vorschau->bild() == spaeter(k, 12));
+    }
+    // A view change reads nothing again: the report is the vine's, whatever the view.
+    const long long gelesen = lehre.berichteGelesen();
+    const std::vector<std::string> vorher = schnittZeilen(*lehre.aktuelleBilanz());
+    fenster->hochClick();
+    fenster->grossClick();
+    lehre.abwarten();
+    EXPECT_EQ(lehre.berichteGelesen(), gelesen);
+    EXPECT_EQ(schnittZeilen(*lehre.aktuelleBilanz()), vorher);
+    EXPECT_TRUE(lehre.vorschau->bild() == spaeter(k, 12));
 }
 
 TEST_F(bilanFenster, lookAheadIsWhatThePaintBoxShowsTwelvePressesLater)

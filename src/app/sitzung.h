@@ -68,6 +68,7 @@ public:
         std::uint64_t holz = 0;
         std::uint64_t form = 0;
         std::uint64_t ansicht = 0;
+        bool operator==(const revision&) const = default;
     };
     const revision& stand() const { return rev; }
 

@@ -483,27 +483,9 @@ bool bilanAnsicht::eventFilter(QObject* objekt, QEvent* event)
     return QObject::eventFilter(objekt, event);
 }
 
-bilanAnsicht::signatur bilanAnsicht::jetzigeSignatur() const
+bilanAnsicht::folge bilanAnsicht::jetzigeFolge() const
 {
-    signatur s;
-    s.monat = kern.rebe.monat;
-    s.gezogen = kern.rebe.zufallsFolge.gezogen;
-    s.stock = kern.rebe.stock.get();
-    s.aktiv = kern.rebe.aktiv;
-    if (kern.rebe.aktiv) {
-        s.kruemmung = kern.rebe.aktiv->kruemmung;
-        s.daempfung = kern.rebe.aktiv->daempfung;
-    }
-    s.draht = kern.draht;
-    s.versatzX = kern.ansicht.versatzX;
-    s.versatzY = kern.ansicht.versatzY;
-    s.mitteX = kern.ansicht.mitteX;
-    s.mitteY = kern.ansicht.mitteY;
-    s.massstab = kern.ansicht.massstab;
-    s.breite = kern.paintBoxBreite();
-    s.hoehe = kern.paintBoxHoehe();
-    s.vorschlag = vorschlagGezeigt();
-    return s;
+    return {fenster.verlauf().stand(), vorschlagGezeigt()};
 }
 
 void bilanAnsicht::zustandGeaendert()
@@ -511,21 +493,46 @@ void bilanAnsicht::zustandGeaendert()
     // While the window grows or opens the vine on a thread of its own, the vine is not to be read.
     if (fenster.istBeschaeftigt())
         return;
-    const signatur jetzt = jetzigeSignatur();
-    if (gerechnet && jetzt == *gerechnet)
+    if (zieht()) {
+        zugFolgen();
+        return;
+    }
+    if (!imZug && gerechnet && jetzigeFolge() == *gerechnet)
         return;
     neuBerechnen();
 }
 
-void bilanAnsicht::neuBerechnen()
+void bilanAnsicht::zugFolgen()
 {
-    gerechnet = jetzigeSignatur();
+    // A bend or wire drag changes the vine with every pointer move: the panels stay off its
+    // path and follow at its end, the look ahead after its pause as ever.
+    if (imZug || (gerechnet && jetzigeFolge() == *gerechnet))
+        return;
+    imZug = true;
     abbrechen();
     veraltet = true;
-    // While a press of the tools lasts (a bend drag) the vine changes with every move: the
-    // report waits for a pause, as the look ahead does, and the marks are not shown meanwhile.
-    if (!zieht())
-        berichtRechnen();
+    verzoegerung.start();
+    berichtZeigen();
+    paintBox.update();
+}
+
+void bilanAnsicht::neuBerechnen()
+{
+    const folge jetzt = jetzigeFolge();
+    // Only the view moved: the report reads the vine, not the view, and the marks are drawn
+    // anew from it through the new view.
+    const bool nurAnsicht = gerechnet && gleicheRebe(*gerechnet, jetzt) && !veraltet && !imZug;
+    gerechnet = jetzt;
+    imZug = false;
+    abbrechen();
+    if (!nurAnsicht) {
+        veraltet = true;
+        // While a press of the tools lasts (a bend drag) the vine changes with every move: the
+        // report waits for a pause, as the look ahead does, and the marks are not shown
+        // meanwhile.
+        if (!zieht())
+            berichtRechnen();
+    }
     vorschauFaellig = (!vorschauDock->isHidden() || !bilanDock->isHidden()) && !abgebrochen;
     if (vorschauFaellig) {
         abbrechenKnopf->setText(QStringLiteral("annuler"));
@@ -566,6 +573,7 @@ void bilanAnsicht::berichtRechnen()
         vorschlagStand.reset();
     veraltet = false;
     ++markenRevision;
+    ++gelesen;
 }
 
 void bilanAnsicht::zeitUm()
@@ -588,15 +596,14 @@ void bilanAnsicht::abbrechen(bool immer)
 {
     verzoegerung.stop();
     // Growing the vine as it stands, the work goes on: the next picture is drawn from its copy.
-    if (laeuft && (immer || !gewachsenAus || !gleicheRebe(*gewachsenAus, jetzigeSignatur())))
+    if (laeuft && (immer || !gewachsenAus || !gleicheRebe(*gewachsenAus, jetzigeFolge())))
         beobachter.cancel();
 }
 
-bool bilanAnsicht::gleicheRebe(const signatur& a, const signatur& b)
+bool bilanAnsicht::gleicheRebe(const folge& a, const folge& b)
 {
-    return a.monat == b.monat && a.gezogen == b.gezogen && a.stock == b.stock &&
-           a.aktiv == b.aktiv && a.kruemmung == b.kruemmung && a.daempfung == b.daempfung &&
-           a.draht == b.draht && a.vorschlag == b.vorschlag;
+    return a.stand.holz == b.stand.holz && a.stand.form == b.stand.form &&
+           a.vorschlag == b.vorschlag;
 }
 
 void bilanAnsicht::vorschauVergessen()
@@ -626,7 +633,7 @@ void bilanAnsicht::auftragStarten()
     const int schritte = std::max(bildSchritte, bilanzSchritte(monat));
     const bool mitVorschlag =
         vorschlagGezeigt() && vorschlagStand && !vorschlagStand->schritte.empty();
-    const signatur jetzt = jetzigeSignatur();
+    const folge jetzt = jetzigeFolge();
     // The copies grown from this vine serve again, as long as the picture wanted is one they
     // went past and kept, or lies ahead of them.
     const auto dienlich = [&](const vorschauLauf* l) {
@@ -900,6 +907,10 @@ void bilanAnsicht::berichtZeigen()
         }
     }
     h += QStringLiteral("</td></tr></table>");
+    // Laid out again only when it reads otherwise: a pan or zoom leaves it as it was.
+    if (h == berichtHtml)
+        return;
+    berichtHtml = h;
     const int lage = bericht->verticalScrollBar() ? bericht->verticalScrollBar()->value() : 0;
     bericht->setHtml(h);
     bericht->verticalScrollBar()->setValue(lage);
@@ -910,7 +921,7 @@ void bilanAnsicht::markenZeichnen(QPainter& maler) const
     // While the report waits (a bend drag) its pieces lie where the wood was before.
     if (!stand || veraltet || !stand->schnitt.winter || fenster.istBeschaeftigt())
         return;
-    const auto fuer = std::make_pair(markenRevision, jetzigeSignatur());
+    const auto fuer = std::make_pair(markenRevision, jetzigeFolge());
     const qreal dichte = paintBox.devicePixelRatioF();
     const QSize groesse = paintBox.size() * dichte;
     if (!markenEbeneFuer || *markenEbeneFuer != fuer || markenEbene.size() != groesse) {

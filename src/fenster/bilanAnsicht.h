@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/befehl.h"
+#include "app/sitzung.h"
 #include "bilan/bilanz.h"
 #include "bilan/vorschlag.h"
 #include "model/zweigSpeicher.h"
@@ -106,6 +107,8 @@ public:
     void abwarten();
     // For tests: the season steps the look ahead has grown so far, its copies together.
     long long vorschauSchritte() const { return gewachsen; }
+    // For tests: how often the vine was read for the report and the marks.
+    long long berichteGelesen() const { return gelesen; }
 
     QDockWidget* vorschauDock = nullptr;
     QDockWidget* bilanDock = nullptr;
@@ -146,22 +149,16 @@ protected:
     bool eventFilter(QObject* objekt, QEvent* event) override;
 
 private:
-    // What the look ahead and the report depend on.
-    struct signatur {
-        int monat = 0;
-        std::uint64_t gezogen = 0;
-        const void* stock = nullptr;
-        const void* aktiv = nullptr;
-        double kruemmung = 0.0, daempfung = 0.0;
-        std::array<double, 3> draht{};
-        double versatzX = 0.0, versatzY = 0.0, mitteX = 0.0, mitteY = 0.0, massstab = 0.0;
-        int breite = 0, hoehe = 0;
+    // What the look ahead and the report follow: the session's counters of what changed, and
+    // whether the proposal is shown, which is the panel's own choice.
+    struct folge {
+        sitzung::revision stand;
         bool vorschlag = false;
-        bool operator==(const signatur&) const = default;
+        bool operator==(const folge&) const = default;
     };
-    signatur jetzigeSignatur() const;
+    folge jetzigeFolge() const;
     // The same vine, wires and proposal: what the copies grow from, whatever the view.
-    static bool gleicheRebe(const signatur& a, const signatur& b);
+    static bool gleicheRebe(const folge& a, const folge& b);
 
     void docksAnlegen(QMenu& menue);
     void diagrammAnlegen(QWidget* seite);
@@ -172,6 +169,8 @@ private:
     void berichtRechnen();
     // A bend or wire drag is under way.
     bool zieht() const;
+    // A change during a drag: noted once, the rest waits for the drag's end.
+    void zugFolgen();
     // After a pause without changes: the report if it waited, then the look ahead.
     void zeitUm();
     void auftragStarten();
@@ -183,6 +182,7 @@ private:
     void vorschauVergessen();
     void abgebrochenZeigen();
     void berichtZeigen();
+    QString berichtHtml; // what the report shows
     horizont gewaehlterHorizont() const;
     const erziehungsRegel& gewaehltesSystem() const;
 
@@ -190,7 +190,7 @@ private:
     fensterZustand& kern;
     TPaintBox& paintBox;
     std::optional<bilanz> stand;
-    std::optional<signatur> gerechnet; // what the last look ahead started from
+    std::optional<folge> gerechnet; // what the panels last followed
     chronik verlauf;
     // The chart after each step, New and open, by the window's history position.
     QTimer verzoegerung;
@@ -203,8 +203,9 @@ private:
     std::string laufenderPlan;                      // its cuts, read by the worker
     vorschauArbeit laufendeArbeit;                  // what the worker is asked, read by it
     bool planAngewandt = false;                     // made on laufendVorschlag
-    std::optional<signatur> gewachsenAus;           // what the copies grew from
+    std::optional<folge> gewachsenAus;              // what the copies grew from
     long long gewachsen = 0;
+    long long gelesen = 0;
     long long schritteVorher = 0; // the copies' steps when the work began
     std::optional<vorschlag> vorschlagStand;
     bool vorschlagGezeigt() const;
@@ -215,9 +216,10 @@ private:
     void markenMalen(QPainter& maler) const;
     std::uint64_t markenRevision = 0; // counts what the marks show
     mutable QImage markenEbene;
-    mutable std::optional<std::pair<std::uint64_t, signatur>> markenEbeneFuer;
+    mutable std::optional<std::pair<std::uint64_t, folge>> markenEbeneFuer;
     bool laeuft = false;
     bool veraltet = true;         // the report waits for the end of a press
+    bool imZug = false;           // a drag is under way: the panels follow at its end
     bool vorschauFaellig = false; // a look ahead waits for its pause
     bool abgebrochen = false;     // by the user: waits for "calculer"
     int bildSchritte = 0;
