@@ -34,6 +34,7 @@
 #include "prozess.h"
 
 #include "app/bedienung.h"
+#include "app/befehlsTafel.h"
 #include "draw/protokollLeinwand.h"
 #include "fenster/hilfform.h"
 #include "fenster/tform1.h"
@@ -1206,5 +1207,180 @@ TEST(Export, theDialogOffersEveryFormatAndGivesTheChosenFilesEnding)
         EXPECT_EQ(filter.size(), 5);
         EXPECT_EQ(pfad, ordner.filePath(QLatin1String(f.datei)));
         EXPECT_EQ(format, f.format);
+    }
+}
+
+namespace {
+
+QString tafelText(std::string_view t)
+{
+    return QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+}
+
+} // namespace
+
+TEST(menueTafel, theWindowsMenusAndKeysAreTheTablesInItsOrder)
+{
+    testFenster fenster;
+    zeigen(fenster);
+    std::vector<const menueEintrag*> gesehen;
+    const auto koepfe = menueKoepfe();
+    const QList<QAction*> leiste = fenster.menuBar()->actions();
+    ASSERT_EQ(leiste.size(), static_cast<qsizetype>(koepfe.size()));
+    for (std::size_t m = 0; m < koepfe.size(); ++m) {
+        QMenu* menue = leiste[static_cast<qsizetype>(m)]->menu();
+        ASSERT_TRUE(menue);
+        EXPECT_EQ(menue->objectName(), tafelText(koepfe[m].name));
+        EXPECT_EQ(menue->title(), tafelText(koepfe[m].text));
+        // The menu's entries, the program's exercises aside, are the table's rows of it.
+        std::vector<const menueEintrag*> zeilen;
+        for (const menueEintrag& e : menueTafel())
+            if (e.menue == koepfe[m].menue)
+                zeilen.push_back(&e);
+        std::size_t k = 0;
+        bool trenner = false;
+        for (QAction* a : menue->actions()) {
+            if (a->isSeparator()) {
+                trenner = true;
+                continue;
+            }
+            if (a->objectName().startsWith(QStringLiteral("uebung_")) || a->objectName().isEmpty())
+                continue;
+            ASSERT_LT(k, zeilen.size()) << a->objectName().toStdString();
+            const menueEintrag& e = *zeilen[k++];
+            SCOPED_TRACE(std::string(e.name));
+            EXPECT_EQ(a, fenster.menueAktion(e.punkt));
+            EXPECT_EQ(a->objectName(), tafelText(e.name));
+            EXPECT_EQ(a->text().toStdString(), e.text);
+            const QList<QKeySequence> tasten =
+                e.tasten.empty()
+                    ? QList<QKeySequence>()
+                    : QKeySequence::listFromString(tafelText(e.tasten), QKeySequence::PortableText);
+            EXPECT_EQ(a->shortcuts(), tasten);
+            EXPECT_EQ(a->isCheckable(), e.umschaltbar);
+            EXPECT_EQ(trenner, e.trennerDavor);
+            trenner = false;
+            gesehen.push_back(&e);
+        }
+        EXPECT_EQ(k, zeilen.size());
+    }
+    // The keys of the whole window work with every menu closed.
+    for (const menueEintrag& e : menueTafel()) {
+        SCOPED_TRACE(std::string(e.name));
+        QAction* a = fenster.menueAktion(e.punkt);
+        ASSERT_TRUE(a);
+        EXPECT_EQ(fenster.actions().contains(a), e.fensterTaste);
+        if (e.menue == menueArt::keins) {
+            EXPECT_EQ(a->text(), tafelText(e.text));
+            EXPECT_FALSE(a->shortcuts().isEmpty());
+        }
+    }
+    // A key given twice would give neither: Qt calls it ambiguous.
+    QList<QKeySequence> tasten;
+    for (const menueEintrag& e : menueTafel())
+        for (const QKeySequence& t : fenster.menueAktion(e.punkt)->shortcuts()) {
+            EXPECT_FALSE(tasten.contains(t)) << t.toString().toStdString();
+            tasten.push_back(t);
+        }
+    std::size_t inMenues = 0;
+    for (const menueEintrag& e : menueTafel())
+        inMenues += e.menue != menueArt::keins ? 1 : 0;
+    EXPECT_EQ(gesehen.size(), inMenues);
+}
+
+namespace {
+
+// Notes, when a dialog is asked for, how far the bend drag had come; then cancels it.
+class dialogZeuge : public testFenster {
+public:
+    std::vector<double> gesehen;
+
+protected:
+    void sehen()
+    {
+        const zweig* aktiv = zustand().rebe.aktiv;
+        gesehen.push_back(aktiv ? aktiv->kruemmung : 0.0);
+    }
+    QString dateiZumSpeichern() override
+    {
+        sehen();
+        return {};
+    }
+    QString exportZiel(bildFormat&) override
+    {
+        sehen();
+        return {};
+    }
+    bool druckDialog(QPrinter&) override
+    {
+        sehen();
+        return false;
+    }
+    QString lektionZumSpeichern() override
+    {
+        sehen();
+        return {};
+    }
+    QString uebungZumOeffnen() override
+    {
+        sehen();
+        return {};
+    }
+    bool uebungAngaben(uebung&) override
+    {
+        sehen();
+        return false;
+    }
+    QString schuelerName(bool& ok) override
+    {
+        sehen();
+        ok = false;
+        return {};
+    }
+    QStringList vergleichDateien() override
+    {
+        sehen();
+        return {};
+    }
+};
+
+} // namespace
+
+TEST(menueTafel, anEntryWithADialogFirstCatchesUpWithThePointerMovesThatWaited)
+{
+    const menuePunkt punkte[] = {
+        menuePunkt::enregistrerSous, menuePunkt::exporter,
+        menuePunkt::imprimer,        menuePunkt::leconEnregistrer,
+        menuePunkt::uebungOeffnen,   menuePunkt::uebungSpeichern,
+        menuePunkt::fiche,           menuePunkt::ficheDrucken,
+        menuePunkt::vergleichen,
+    };
+    for (const menuePunkt p : punkte) {
+        SCOPED_TRACE(std::string(menueInfo(p).name));
+        dialogZeuge fenster;
+        zeigen(fenster);
+        // Past the first bud break: the stock has shoots to bend.
+        for (int i = 0; i < 14; ++i)
+            fenster.wachsenClick();
+        fensterZustand& k = fenster.zustand();
+        const zweig* t = nullptr;
+        for (const auto& trieb : k.rebe.stock->triebe)
+            if (trieb && !t)
+                t = trieb.get();
+        ASSERT_TRUE(t);
+        const int x = k.bildschirmX(t->knotenX[4]);
+        const int y = k.bildschirmY(t->knotenY[4]);
+        fenster.biegenClick();
+        fenster.PaintBox1MouseDown(x, y);
+        fenster.PaintBox1MouseMove(x - 20, y);
+        const double erster = k.rebe.aktiv->kruemmung;
+        // Comes while the window is still busy with the first: it waits.
+        fenster.PaintBox1MouseMove(x - 60, y + 30);
+        ASSERT_EQ(k.rebe.aktiv->kruemmung, erster);
+        fenster.menueAktion(p)->trigger();
+        ASSERT_EQ(fenster.gesehen.size(), 1u);
+        QApplication::processEvents();
+        EXPECT_NE(fenster.gesehen.front(), erster);
+        EXPECT_EQ(fenster.gesehen.front(), k.rebe.aktiv->kruemmung);
     }
 }

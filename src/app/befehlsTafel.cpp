@@ -127,7 +127,98 @@ constexpr bool inOrdnung()
 }
 static_assert(inOrdnung(), "one row per command, in the order of befehlArt");
 
+using M = menueArt;
+using P = menuePunkt;
+
+constexpr menueKopf koepfe[] = {
+    {M::datei, "Datei1", "&fich."},   {M::edition, "Edition1", "\xC3\xA9&dition"},
+    {M::ansicht, "Ansicht1", "&vue"}, {M::klasse, "Klasse1", "e&xercices"},
+    {M::bilan, "Bilan1", "&bilan"},   {M::hilfe, "Hilfe1", "&aide "},
+};
+
+// Columns after the keys: a separator before it, ticked on and off, a key of the whole window.
+constexpr menueEintrag menues[] = {
+    // clang-format off
+    {P::oeffnen, "laden1", M::datei, "&ouvr.", "Ctrl+O", false, false, false},
+    {P::enregistrer, "enregistrer1", M::datei, "e&nregistrer", "Ctrl+S", false, false, false},
+    // Always asks for a name, as "save as" does elsewhere.
+    {P::enregistrerSous, "speichern1", M::datei, "&enreg.   ", "Ctrl+Shift+S", false, false, false},
+    {P::leconOuvrir, "leconOeffnen1", M::datei, "ouvrir une &le\xC3\xA7on\xE2\x80\xA6", "",
+     true, false, false},
+    {P::leconEnregistrer, "leconSpeichern1", M::datei,
+     "enre&gistrer la le\xC3\xA7on\xE2\x80\xA6", "", false, false, false},
+    {P::exporter, "exporter1", M::datei, "e&xporter l'image\xE2\x80\xA6", "", true, false, false},
+    {P::imprimer, "imprimer1", M::datei, "&imprimer\xE2\x80\xA6", "Ctrl+P", false, false, false},
+    {P::fin, "ende1", M::datei, "&fin ", "Ctrl+Q", true, false, false},
+    {P::annuler, "annuler1", M::edition, "&annuler", "Ctrl+Z", false, false, true},
+    {P::retablir, "retablir1", M::edition, "&r\xC3\xA9tablir", "Ctrl+Y; Ctrl+Shift+Z", false,
+     false, true},
+    {P::historique, "historique1", M::edition, "&historique\xE2\x80\xA6", "", true, false, false},
+    {P::ajuster, "ajuster1", M::ansicht, "a&juster", "Ctrl+0", false, false, false},
+    {P::agrandir, "agrandir1", M::ansicht, "a&grandir", "+; Num++; Ctrl++; =", true, false, false},
+    {P::reduire, "reduire1", M::ansicht, "&r\xC3\xA9" "duire", "-; Num+-; Ctrl+-", false, false,
+     false},
+    {P::haut, "haut1", M::ansicht, "vers le &haut", "Up; Num+Up", true, false, false},
+    {P::bas, "bas1", M::ansicht, "vers le &bas", "Down; Num+Down", false, false, false},
+    {P::gauche, "gauche1", M::ansicht, "vers la g&auche", "Left; Num+Left", false, false, false},
+    {P::droite, "droite1", M::ansicht, "vers la &droite", "Right; Num+Right", false, false, false},
+    {P::praesentation, "praesentationAktion", M::ansicht, "mode &pr\xC3\xA9sentation", "F11",
+     true, true, true},
+    {P::panneaux, "panneauxAktion", M::ansicht, "masquer ou montrer les pa&nneaux", "F9", false,
+     false, true},
+    // After the exercises of the program, which a front lists itself.
+    {P::uebungOeffnen, "uebungOeffnen1", M::klasse, "&ouvrir un exercice\xE2\x80\xA6", "", true,
+     false, false},
+    {P::uebungSpeichern, "uebungSpeichern1", M::klasse,
+     "&enregistrer comme exercice\xE2\x80\xA6", "", false, false, false},
+    {P::aufgabe, "aufgabe1", M::klasse, "\xC3\xA9&nonc\xC3\xA9 de l'exercice", "", false, false,
+     false},
+    {P::fiche, "fiche1", M::klasse, "&fiche\xE2\x80\xA6", "", true, false, false},
+    {P::ficheDrucken, "ficheDrucken1", M::klasse, "im&primer la fiche\xE2\x80\xA6", "", false,
+     false, false},
+    {P::vergleichen, "vergleichen1", M::klasse, "&comparer\xE2\x80\xA6", "", false, false, false},
+    {P::vorschau, "vorschauAktion", M::bilan, "l'an &prochain", "", false, true, false},
+    {P::bilan, "bilanAktion", M::bilan, "&bilan", "", false, true, false},
+    {P::marken, "markenAktion", M::bilan, "&marquer la taille dans l'image", "", false, true,
+     false},
+    {P::vorschlag, "vorschlagAktion", M::bilan, "montrer la &taille propos\xC3\xA9" "e", "", true,
+     true, false},
+    {P::vorschlagAnwenden, "anwendenAktion", M::bilan, "&appliquer la taille propos\xC3\xA9" "e",
+     "", false, false, false},
+    {P::regeln, "regelnAktion", M::bilan, "&r\xC3\xA9glages de la taille\xE2\x80\xA6", "", false,
+     false, false},
+    {P::anleitung, "Anleitung1", M::hilfe, "&manual   ", "F1", false, false, false},
+    {P::nouvelleVigne, "nouvelle1", M::keins, "nouvelle vigne", "Ctrl+N", false, false, true},
+    {P::praesentationVerlassen, "verlassenAktion", M::keins,
+     "quitter la pr\xC3\xA9sentation", "Esc", false, false, true},
+    // clang-format on
+};
+
+constexpr bool menueInOrdnung()
+{
+    for (std::size_t k = 0; k < std::size(menues); ++k)
+        if (static_cast<std::size_t>(menues[k].punkt) != k)
+            return false;
+    return static_cast<std::size_t>(menuePunkt::praesentationVerlassen) + 1 == std::size(menues);
+}
+static_assert(menueInOrdnung(), "one row per menu entry, in the order of menuePunkt");
+
 } // namespace
+
+std::span<const menueKopf> menueKoepfe()
+{
+    return koepfe;
+}
+
+std::span<const menueEintrag> menueTafel()
+{
+    return menues;
+}
+
+const menueEintrag& menueInfo(menuePunkt punkt)
+{
+    return menues[static_cast<std::size_t>(punkt)];
+}
 
 const befehlsEintrag& befehlsInfo(befehlArt art)
 {

@@ -69,6 +69,72 @@ struct befehlsEintrag {
     std::string_view arbeit;
 };
 
+// The menus of a front, in the order of its menu bar.
+enum class menueArt { datei, edition, ansicht, klasse, bilan, hilfe, keins };
+
+// Every entry of a front's menus and every key of its own, in the order the menus show them.
+enum class menuePunkt {
+    oeffnen,
+    enregistrer,
+    enregistrerSous,
+    leconOuvrir,
+    leconEnregistrer,
+    exporter,
+    imprimer,
+    fin,
+    annuler,
+    retablir,
+    historique,
+    ajuster,
+    agrandir,
+    reduire,
+    haut,
+    bas,
+    gauche,
+    droite,
+    praesentation,
+    panneaux,
+    uebungOeffnen,
+    uebungSpeichern,
+    aufgabe,
+    fiche,
+    ficheDrucken,
+    vergleichen,
+    vorschau,
+    bilan,
+    marken,
+    vorschlag,
+    vorschlagAnwenden,
+    regeln,
+    anleitung,
+    nouvelleVigne,
+    praesentationVerlassen,
+};
+
+// What a menu entry shows and which keys give it. The texts are UTF-8 with "&" before the
+// letter a menu underlines; the keys in Qt's portable form, "; " between two.
+struct menueEintrag {
+    menuePunkt punkt;
+    std::string_view name; // the entry's object name, by which tools and tests find it
+    menueArt menue;        // keins: a key of the window alone, in no menu
+    std::string_view text;
+    std::string_view tasten;
+    bool trennerDavor; // a separator stands before it in its menu
+    bool umschaltbar;  // ticked on and off
+    bool fensterTaste; // its keys work wherever the focus is, the menu closed
+};
+
+struct menueKopf {
+    menueArt menue;
+    std::string_view name;
+    std::string_view text;
+};
+
+// The menus and their entries, in order.
+std::span<const menueKopf> menueKoepfe();
+std::span<const menueEintrag> menueTafel();
+const menueEintrag& menueInfo(menuePunkt punkt);
+
 const befehlsEintrag& befehlsInfo(befehlArt art);
 // Every command, in the order of befehlArt.
 std::span<const befehlsEintrag> befehlsTafel();

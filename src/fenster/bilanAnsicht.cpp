@@ -208,7 +208,7 @@ void vorschauFlaeche::paintEvent(QPaintEvent*)
     }
 }
 
-bilanAnsicht::bilanAnsicht(TForm1& f, fensterZustand& k, TPaintBox& p, QMenu& menue)
+bilanAnsicht::bilanAnsicht(TForm1& f, fensterZustand& k, TPaintBox& p, const fensterMenues& menues)
     : fenster(f), kern(k), paintBox(p)
 {
     verzoegerung.setSingleShot(true);
@@ -218,7 +218,7 @@ bilanAnsicht::bilanAnsicht(TForm1& f, fensterZustand& k, TPaintBox& p, QMenu& me
             &bilanAnsicht::auftragFertig);
     connect(&beobachter, &QFutureWatcher<vorschauErgebnis>::progressValueChanged, this,
             [this](int wert) { fortschritt->setValue(std::min(wert, fortschritt->maximum())); });
-    docksAnlegen(menue);
+    docksAnlegen(menues);
     paintBox.ueberlagerung = [this](QPainter& maler) { markenZeichnen(maler); };
 }
 
@@ -234,7 +234,7 @@ bilanAnsicht::~bilanAnsicht()
     geteilt.reset();
 }
 
-void bilanAnsicht::docksAnlegen(QMenu& menue)
+void bilanAnsicht::docksAnlegen(const fensterMenues& menues)
 {
     QMainWindow& f = fenster;
     vorschauDock = new QDockWidget(QStringLiteral("l'an prochain"), &f);
@@ -303,30 +303,17 @@ void bilanAnsicht::docksAnlegen(QMenu& menue)
     f.addDockWidget(Qt::BottomDockWidgetArea, bilanDock);
     bilanDock->hide();
 
-    vorschauAktion = menue.addAction(QStringLiteral("l'an &prochain"));
-    vorschauAktion->setObjectName(QStringLiteral("vorschauAktion"));
-    vorschauAktion->setCheckable(true);
-    bilanAktion = menue.addAction(QStringLiteral("&bilan"));
-    bilanAktion->setObjectName(QStringLiteral("bilanAktion"));
-    bilanAktion->setCheckable(true);
-    markenAktion = menue.addAction(QStringLiteral("&marquer la taille dans l'image"));
-    markenAktion->setObjectName(QStringLiteral("markenAktion"));
-    markenAktion->setCheckable(true);
+    vorschauAktion = menues[menuePunkt::vorschau];
+    bilanAktion = menues[menuePunkt::bilan];
+    markenAktion = menues[menuePunkt::marken];
     markenAktion->setChecked(true);
-    menue.addSeparator();
-    vorschlagAktion = menue.addAction(QStringLiteral("montrer la &taille proposée"));
-    vorschlagAktion->setObjectName(QStringLiteral("vorschlagAktion"));
-    vorschlagAktion->setCheckable(true);
-    anwendenAktion = menue.addAction(QStringLiteral("&appliquer la taille proposée"));
-    anwendenAktion->setObjectName(QStringLiteral("anwendenAktion"));
-    regelnAktion = menue.addAction(QStringLiteral("&réglages de la taille…"));
-    regelnAktion->setObjectName(QStringLiteral("regelnAktion"));
+    vorschlagAktion = menues[menuePunkt::vorschlag];
+    anwendenAktion = menues[menuePunkt::vorschlagAnwenden];
+    regelnAktion = menues[menuePunkt::regeln];
     connect(vorschlagAktion, &QAction::toggled, this, [this](bool) {
         gerechnet.reset();
         neuBerechnen();
     });
-    connect(anwendenAktion, &QAction::triggered, &fenster, &TForm1::vorschlagAnwendenClick);
-    connect(regelnAktion, &QAction::triggered, this, &bilanAnsicht::regelnDialog);
     for (QDockWidget* dock : {vorschauDock, bilanDock})
         for (QWidget* teil : dock->findChildren<QWidget*>())
             teil->installEventFilter(this);

@@ -15,6 +15,7 @@
 #include "app/sitzung.h"
 #include "bilan/bilanz.h"
 #include "bilan/vorschlag.h"
+#include "fenster/fensterMenues.h"
 #include "model/zweigSpeicher.h"
 
 class QAction;
@@ -77,7 +78,8 @@ struct vorschauArbeit {
 class bilanAnsicht : public QObject {
     Q_OBJECT
 public:
-    bilanAnsicht(TForm1& fenster, fensterZustand& kern, TPaintBox& paintBox, QMenu& menue);
+    bilanAnsicht(TForm1& fenster, fensterZustand& kern, TPaintBox& paintBox,
+                 const fensterMenues& menues);
     ~bilanAnsicht() override;
 
     // After every command: follows the vine, the wires and the view.
@@ -160,7 +162,7 @@ private:
     // The same vine, wires and proposal: what the copies grow from, whatever the view.
     static bool gleicheRebe(const folge& a, const folge& b);
 
-    void docksAnlegen(QMenu& menue);
+    void docksAnlegen(const fensterMenues& menues);
     void diagrammAnlegen(QWidget* seite);
     // Shows or hides a dock, growing or shrinking the window so that the paint box keeps its size.
     void dockUmschalten(QDockWidget* dock, bool sichtbar);

@@ -174,38 +174,16 @@ void kurzEtikett::paintEvent(QPaintEvent*)
                           palette(), isEnabled(), gezeigt, foregroundRole());
 }
 
-praesentation::praesentation(QMainWindow& f, bilanAnsicht& l, QMenu& ansichtMenue)
+praesentation::praesentation(QMainWindow& f, bilanAnsicht& l, const fensterMenues& menues)
     : QObject(&f), fenster(f), lehre(l)
 {
     setObjectName(QStringLiteral("praesentation"));
-    praesentationAktion = new QAction(QStringLiteral("mode &présentation"), this);
-    praesentationAktion->setObjectName(QStringLiteral("praesentationAktion"));
-    praesentationAktion->setCheckable(true);
-    praesentationAktion->setShortcut(QKeySequence(Qt::Key_F11));
-    praesentationAktion->setShortcutContext(Qt::WindowShortcut);
+    praesentationAktion = menues[menuePunkt::praesentation];
     connect(praesentationAktion, &QAction::toggled, this, &praesentation::umschalten);
-
-    panneauxAktion = new QAction(QStringLiteral("masquer ou montrer les pa&nneaux"), this);
-    panneauxAktion->setObjectName(QStringLiteral("panneauxAktion"));
-    panneauxAktion->setShortcut(QKeySequence(Qt::Key_F9));
-    panneauxAktion->setShortcutContext(Qt::WindowShortcut);
-    connect(panneauxAktion, &QAction::triggered, this, &praesentation::panneauxUmschalten);
-
+    panneauxAktion = menues[menuePunkt::panneaux];
     // Escape leaves the presentation, as it does in the programs a class knows.
-    verlassenAktion = new QAction(QStringLiteral("quitter la présentation"), this);
-    verlassenAktion->setObjectName(QStringLiteral("verlassenAktion"));
-    verlassenAktion->setShortcut(QKeySequence(Qt::Key_Escape));
-    verlassenAktion->setShortcutContext(Qt::WindowShortcut);
+    verlassenAktion = menues[menuePunkt::praesentationVerlassen];
     verlassenAktion->setEnabled(false);
-    connect(verlassenAktion, &QAction::triggered, this,
-            [this] { praesentationAktion->setChecked(false); });
-
-    ansichtMenue.addSeparator();
-    ansichtMenue.addAction(praesentationAktion);
-    ansichtMenue.addAction(panneauxAktion);
-    fenster.addAction(praesentationAktion);
-    fenster.addAction(panneauxAktion);
-    fenster.addAction(verlassenAktion);
 }
 
 std::vector<QDockWidget*> praesentation::docks() const

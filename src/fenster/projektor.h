@@ -12,6 +12,8 @@
 #include <QSize>
 #include <vector>
 
+#include "fenster/fensterMenues.h"
+
 class QAction;
 class QDockWidget;
 class QMainWindow;
@@ -62,7 +64,7 @@ protected:
 class praesentation : public QObject {
     Q_OBJECT
 public:
-    praesentation(QMainWindow& fenster, bilanAnsicht& lehre, QMenu& ansichtMenue);
+    praesentation(QMainWindow& fenster, bilanAnsicht& lehre, const fensterMenues& menues);
 
     bool an() const { return aktiv; }
     void umschalten(bool einschalten);

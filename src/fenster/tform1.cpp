@@ -201,12 +201,9 @@ TForm1::TForm1(QWidget* parent) : QMainWindow(parent)
     move(196, 103);
     resize(705, 512);
     FormCreate();
-    Bilan1 = new QMenu(QStringLiteral("&bilan"), MainMenu1);
-    Bilan1->setObjectName(QStringLiteral("Bilan1"));
-    MainMenu1->insertMenu(Hilfe1->menuAction(), Bilan1);
-    lehrAnsicht = std::make_unique<bilanAnsicht>(*this, kern, *PaintBox1, *Bilan1);
+    lehrAnsicht = std::make_unique<bilanAnsicht>(*this, kern, *PaintBox1, menues);
     lehrAnsicht->zustandGeaendert();
-    vortrag = new praesentation(*this, *lehrAnsicht, *Ansicht1);
+    vortrag = new praesentation(*this, *lehrAnsicht, menues);
     klasseAnlegen();
 }
 
@@ -320,23 +317,140 @@ void TForm1::steuerelementeAnlegen()
 
 void TForm1::menueAnlegen()
 {
+    menues = menuesAnlegen(*this);
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+    Datei1 = menues[menueArt::datei];
+    Edition1 = menues[menueArt::edition];
+    Ansicht1 = menues[menueArt::ansicht];
+    Klasse1 = menues[menueArt::klasse];
+    Bilan1 = menues[menueArt::bilan];
+    Hilfe1 = menues[menueArt::hilfe];
+    laden1 = menues[menuePunkt::oeffnen];
+    speichern1 = menues[menuePunkt::enregistrerSous];
+    ende1 = menues[menuePunkt::fin];
+    Anleitung1 = menues[menuePunkt::anleitung];
+    annuler1 = menues[menuePunkt::annuler];
+    retablir1 = menues[menuePunkt::retablir];
+    historique1 = menues[menuePunkt::historique];
+    leconSpeichern1 = menues[menuePunkt::leconEnregistrer];
+    leconOeffnen1 = menues[menuePunkt::leconOuvrir];
+    enregistrer1 = menues[menuePunkt::enregistrer];
+    exporter1 = menues[menuePunkt::exporter];
+    imprimer1 = menues[menuePunkt::imprimer];
+    ajuster1 = menues[menuePunkt::ajuster];
+    nouvelle1 = menues[menuePunkt::nouvelleVigne];
+    aufgabe1 = menues[menuePunkt::aufgabe];
+    // What is ticked on and off, its owner follows; everything else comes here.
+    for (const menueEintrag& e : menueTafel())
+        if (!e.umschaltbar)
+            connect(menues[e.punkt], &QAction::triggered, this,
+                    [this, p = e.punkt] { menueTun(p); });
+}
 
-    Datei1 = MainMenu1->addMenu(QStringLiteral("fich."));
-    Datei1->setObjectName(QStringLiteral("Datei1"));
-    laden1 = Datei1->addAction(QStringLiteral("ouvr."), this, &TForm1::laden1Click);
-    laden1->setObjectName(QStringLiteral("laden1"));
-    speichern1 = Datei1->addAction(QStringLiteral("enreg.   "), this, &TForm1::speichern1Click);
-    speichern1->setObjectName(QStringLiteral("speichern1"));
-    ende1 = Datei1->addAction(QStringLiteral("fin "), this, &TForm1::ende1Click);
-    ende1->setObjectName(QStringLiteral("ende1"));
-
-    Hilfe1 = MainMenu1->addMenu(QStringLiteral("aide "));
-    Hilfe1->setObjectName(QStringLiteral("Hilfe1"));
-    Anleitung1 = Hilfe1->addAction(QStringLiteral("manual   "), this, &TForm1::Anleitung1Click);
-    Anleitung1->setObjectName(QStringLiteral("Anleitung1"));
-    verlaufMenueAnlegen();
+void TForm1::menueTun(menuePunkt p)
+{
+    // Every entry acts on the vine the pointer left, and a dialog shows it so: the moves that
+    // waited come first.
+    zuegeNachholen();
+    switch (p) {
+    case menuePunkt::oeffnen:
+        laden1Click();
+        break;
+    case menuePunkt::enregistrer:
+        vigneEnregistrer(false);
+        break;
+    case menuePunkt::enregistrerSous:
+        speichern1Click();
+        break;
+    case menuePunkt::leconOuvrir:
+        leconOeffnenClick();
+        break;
+    case menuePunkt::leconEnregistrer:
+        leconSpeichernClick();
+        break;
+    case menuePunkt::exporter:
+        exportierenClick();
+        break;
+    case menuePunkt::imprimer:
+        druckenClick();
+        break;
+    case menuePunkt::fin:
+        ende1Click();
+        break;
+    case menuePunkt::annuler:
+        annulerClick();
+        break;
+    case menuePunkt::retablir:
+        retablirClick();
+        break;
+    case menuePunkt::historique:
+        historiqueClick();
+        break;
+    case menuePunkt::ajuster:
+        einpassenClick();
+        break;
+    case menuePunkt::agrandir:
+        grossClick();
+        break;
+    case menuePunkt::reduire:
+        kleinClick();
+        break;
+    case menuePunkt::haut:
+        hochClick();
+        break;
+    case menuePunkt::bas:
+        runterClick();
+        break;
+    case menuePunkt::gauche:
+        linksClick();
+        break;
+    case menuePunkt::droite:
+        rechtsClick();
+        break;
+    case menuePunkt::panneaux:
+        vortrag->panneauxUmschalten();
+        break;
+    case menuePunkt::praesentationVerlassen:
+        vortrag->praesentationAktion->setChecked(false);
+        break;
+    case menuePunkt::uebungOeffnen:
+        uebungOeffnenClick();
+        break;
+    case menuePunkt::uebungSpeichern:
+        uebungSpeichernClick();
+        break;
+    case menuePunkt::aufgabe:
+        aufgabeZeigenClick();
+        break;
+    case menuePunkt::fiche:
+        ficheClick();
+        break;
+    case menuePunkt::ficheDrucken:
+        ficheDruckenClick();
+        break;
+    case menuePunkt::vergleichen:
+        vergleichenClick();
+        break;
+    case menuePunkt::vorschlagAnwenden:
+        vorschlagAnwendenClick();
+        break;
+    case menuePunkt::regeln:
+        lehrAnsicht->regelnDialog();
+        break;
+    case menuePunkt::anleitung:
+        Anleitung1Click();
+        break;
+    case menuePunkt::nouvelleVigne:
+        NeuClick();
+        break;
+    case menuePunkt::praesentation:
+    case menuePunkt::vorschau:
+    case menuePunkt::bilan:
+    case menuePunkt::marken:
+    case menuePunkt::vorschlag:
+        break;
+    }
 }
 
 void TForm1::FormCreate()
@@ -557,7 +671,6 @@ void TForm1::rueckClick()
 
 void TForm1::vorschlagAnwendenClick()
 {
-    zuegeNachholen();
     if (!lehrAnsicht)
         return;
     std::string hinweis;
@@ -574,7 +687,6 @@ void TForm1::vorschlagAnwendenClick()
 
 void TForm1::laden1Click()
 {
-    zuegeNachholen();
     if (!aenderungenSichern())
         return;
     const QString pfad = dateiZumOeffnen();
@@ -585,7 +697,6 @@ void TForm1::laden1Click()
 
 void TForm1::speichern1Click()
 {
-    zuegeNachholen();
     vigneEnregistrer(true);
 }
 

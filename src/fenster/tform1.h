@@ -18,6 +18,7 @@
 #include "app/fensterZustand.h"
 #include "app/sitzung.h"
 #include "fenster/dateiDialoge.h"
+#include "fenster/fensterMenues.h"
 #include "fenster/hintergrundLauf.h"
 #include "klasse/uebung.h"
 #include "qt/qtLeinwand.h"
@@ -193,6 +194,8 @@ public:
     // The folder the file dialogs open in: the last one used, by any of them.
     const QString& dialogOrdnerJetzt() const { return dialoge.zuletzt(); }
     void setzeDialogOrdner(const QString& ordner) { dialoge.ordnerSetzen(ordner); }
+    // The action of a menu entry or key of the window.
+    QAction* menueAktion(menuePunkt p) const { return menues[p]; }
     // F11, and F9 for the docks (projektor.cpp).
     praesentation* praesentationsModus() const { return vortrag; }
     // "appliquer la taille proposée": the program's own pruning, as one action.
@@ -276,6 +279,7 @@ private:
     QGroupBox* GroupBox4 = nullptr;
     QToolButton* gross = nullptr;
     QToolButton* klein = nullptr;
+    fensterMenues menues;
     QMenuBar* MainMenu1 = nullptr;
     QMenu* Datei1 = nullptr;
     QAction* laden1 = nullptr;
@@ -305,6 +309,9 @@ private:
     void FormCreate();
     void steuerelementeAnlegen();
     void menueAnlegen();
+    // The one way of the menu entries and the window's keys: the moves that waited, then the
+    // entry's handler.
+    void menueTun(menuePunkt p);
     void cursorLaden();
     // Labels, the undo button, the paint box's size and cursor, then a repaint.
     void zeigeZustand();
@@ -316,7 +323,6 @@ private:
     bool biegeZugLaeuft() const;
     // A command of the view (pan, zoom, fit); dropped while a bend drag lasts.
     void ansichtBefehl(befehlArt art);
-    void verlaufMenueAnlegen();
     bool spielerPruefen(befehlArt art);
     void lektionsGroesseNachholen();
     // The history's menu items as the history stands.

@@ -49,15 +49,6 @@ namespace {
 // Larger pictures would need gigabytes and no printer could use them.
 constexpr long long bildPixelGrenze = 200'000'000;
 
-QAction* aktion(QWidget* besitzer, const QString& text, const QList<QKeySequence>& tasten)
-{
-    auto* a = new QAction(text, besitzer);
-    a->setShortcuts(tasten);
-    // The window's keys work wherever the focus is in it, also on a button.
-    a->setShortcutContext(Qt::WindowShortcut);
-    return a;
-}
-
 struct exportFilter {
     const char* text;
     const char* endung;
@@ -86,98 +77,7 @@ void TForm1::desktopAnlegen()
     statusLeiste->addWidget(statusLinks, 1);
     statusLeiste->addPermanentWidget(statusRechts);
 
-    // The mnemonics underline a letter; the captions read as before.
-    Datei1->setTitle(QStringLiteral("&fich."));
-    Hilfe1->setTitle(QStringLiteral("&aide "));
-    laden1->setText(QStringLiteral("&ouvr."));
-    speichern1->setText(QStringLiteral("&enreg.   "));
-    ende1->setText(QStringLiteral("&fin "));
-    Anleitung1->setText(QStringLiteral("&manual   "));
-    laden1->setShortcut(QKeySequence::Open);
-    // "enreg.   " always asks for a name, as "save as" does elsewhere.
-    speichern1->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    ende1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    Anleitung1->setShortcut(QKeySequence(Qt::Key_F1));
-
-    enregistrer1 =
-        aktion(this, QStringLiteral("e&nregistrer"), {QKeySequence(Qt::CTRL | Qt::Key_S)});
-    enregistrer1->setObjectName(QStringLiteral("enregistrer1"));
-    connect(enregistrer1, &QAction::triggered, this, [this] {
-        zuegeNachholen();
-        vigneEnregistrer(false);
-    });
-    Datei1->insertAction(speichern1, enregistrer1);
-    Datei1->insertSeparator(ende1);
-    exporter1 = aktion(this, QStringLiteral("e&xporter l'image…"), {});
-    exporter1->setObjectName(QStringLiteral("exporter1"));
-    connect(exporter1, &QAction::triggered, this, &TForm1::exportierenClick);
-    Datei1->insertAction(ende1, exporter1);
-    imprimer1 = aktion(this, QStringLiteral("&imprimer…"), {QKeySequence(Qt::CTRL | Qt::Key_P)});
-    imprimer1->setObjectName(QStringLiteral("imprimer1"));
-    connect(imprimer1, &QAction::triggered, this, &TForm1::druckenClick);
-    Datei1->insertAction(ende1, imprimer1);
-    Datei1->insertSeparator(ende1);
-
-    nouvelle1 =
-        aktion(this, QStringLiteral("nouvelle vigne"), {QKeySequence(Qt::CTRL | Qt::Key_N)});
-    nouvelle1->setObjectName(QStringLiteral("nouvelle1"));
-    connect(nouvelle1, &QAction::triggered, this, &TForm1::NeuClick);
-    addAction(nouvelle1);
     Neu->setToolTip(QStringLiteral("nouvelle vigne (Ctrl+N)"));
-
-    Ansicht1 = new QMenu(QStringLiteral("&vue"), this);
-    Ansicht1->setObjectName(QStringLiteral("Ansicht1"));
-    MainMenu1->insertMenu(Hilfe1->menuAction(), Ansicht1);
-    ajuster1 = aktion(this, QStringLiteral("a&juster"), {QKeySequence(Qt::CTRL | Qt::Key_0)});
-    ajuster1->setObjectName(QStringLiteral("ajuster1"));
-    connect(ajuster1, &QAction::triggered, this, &TForm1::einpassenClick);
-    Ansicht1->addAction(ajuster1);
-    Ansicht1->addSeparator();
-    struct menueBefehl {
-        const char* name;
-        const char* text;
-        QList<QKeySequence> tasten;
-        void (TForm1::*handler)();
-    };
-    const menueBefehl befehle[] = {
-        {"agrandir1",
-         "a&grandir",
-         {QKeySequence(Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus),
-          QKeySequence(Qt::CTRL | Qt::Key_Plus), QKeySequence(Qt::Key_Equal)},
-         &TForm1::grossClick},
-        {"reduire1",
-         "&réduire",
-         {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::KeypadModifier | Qt::Key_Minus),
-          QKeySequence(Qt::CTRL | Qt::Key_Minus)},
-         &TForm1::kleinClick},
-        {nullptr, nullptr, {}, nullptr},
-        {"haut1",
-         "vers le &haut",
-         {QKeySequence(Qt::Key_Up), QKeySequence(Qt::KeypadModifier | Qt::Key_Up)},
-         &TForm1::hochClick},
-        {"bas1",
-         "vers le &bas",
-         {QKeySequence(Qt::Key_Down), QKeySequence(Qt::KeypadModifier | Qt::Key_Down)},
-         &TForm1::runterClick},
-        {"gauche1",
-         "vers la g&auche",
-         {QKeySequence(Qt::Key_Left), QKeySequence(Qt::KeypadModifier | Qt::Key_Left)},
-         &TForm1::linksClick},
-        {"droite1",
-         "vers la &droite",
-         {QKeySequence(Qt::Key_Right), QKeySequence(Qt::KeypadModifier | Qt::Key_Right)},
-         &TForm1::rechtsClick},
-    };
-    for (const menueBefehl& b : befehle) {
-        if (!b.name) {
-            Ansicht1->addSeparator();
-            continue;
-        }
-        QAction* a = aktion(this, QString::fromUtf8(b.text), b.tasten);
-        a->setObjectName(QLatin1String(b.name));
-        connect(a, &QAction::triggered, this, b.handler);
-        Ansicht1->addAction(a);
-    }
 
     // Screen readers name the buttons that carry no text.
     const std::pair<QToolButton*, const char*> namen[] = {
@@ -633,7 +533,6 @@ std::string TForm1::bildSchreiben(const QString& pfad, bildFormat format)
 
 void TForm1::exportierenClick()
 {
-    zuegeNachholen();
     bildFormat format = bildFormat::png1;
     const QString pfad = exportZiel(format);
     if (pfad.isEmpty())
@@ -682,7 +581,6 @@ bool TForm1::seiteDrucken(QPrinter& drucker)
 
 void TForm1::druckenClick()
 {
-    zuegeNachholen();
     QPrinter drucker(QPrinter::HighResolution);
     drucker.setPageOrientation(QPageLayout::Landscape);
     drucker.setDocName(QStringLiteral("Vigne, ") + monatUndJahr(kern));

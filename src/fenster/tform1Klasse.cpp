@@ -87,10 +87,6 @@ vergleichsBild seiteVergleichen(const QString& pfad, int breite, int hoehe,
 
 void TForm1::klasseAnlegen()
 {
-    Klasse1 = new QMenu(QStringLiteral("e&xercices"), MainMenu1);
-    Klasse1->setObjectName(QStringLiteral("Klasse1"));
-    MainMenu1->insertMenu(Bilan1 ? Bilan1->menuAction() : Hilfe1->menuAction(), Klasse1);
-
     const QString ordner = datenOrdner(QStringLiteral("exercices"));
     std::string fehler;
     if (!ordner.isEmpty())
@@ -98,34 +94,25 @@ void TForm1::klasseAnlegen()
     else
         std::cerr << "taille: les exercices sont introuvables (dossier « exercices »)\n";
     std::cerr << fehler;
+    // The exercises of the program come first, before the menu's own entries.
+    QAction* vor = Klasse1->actions().value(0);
+    const auto dazu = [this, vor](const QString& text) {
+        auto* a = new QAction(text, Klasse1);
+        Klasse1->insertAction(vor, a);
+        return a;
+    };
     int nummer = 0;
     for (const uebung& u : ausgelieferteUebungen) {
         // Numbered, so that each has a key of its own in the menu.
         const QString titel =
             QString::fromStdString(u.titel).replace(QLatin1Char('&'), QStringLiteral("&&"));
-        QAction* a = Klasse1->addAction(
-            ++nummer < 10 ? QStringLiteral("&%1 %2").arg(nummer).arg(titel) : titel);
+        QAction* a = dazu(++nummer < 10 ? QStringLiteral("&%1 %2").arg(nummer).arg(titel) : titel);
         a->setObjectName(QStringLiteral("uebung_") + QString::fromStdString(u.name));
         connect(a, &QAction::triggered, this, [this, u] { uebungStarten(u); });
     }
     if (ausgelieferteUebungen.empty())
-        Klasse1->addAction(QStringLiteral("&aucun exercice trouvé"))->setEnabled(false);
-    Klasse1->addSeparator();
-    const auto eintrag = [this](const QString& text, const char* name, void (TForm1::*wer)()) {
-        QAction* a = Klasse1->addAction(text, this, wer);
-        a->setObjectName(QLatin1String(name));
-        return a;
-    };
-    eintrag(QStringLiteral("&ouvrir un exercice…"), "uebungOeffnen1", &TForm1::uebungOeffnenClick);
-    eintrag(QStringLiteral("&enregistrer comme exercice…"), "uebungSpeichern1",
-            &TForm1::uebungSpeichernClick);
-    aufgabe1 =
-        eintrag(QStringLiteral("é&noncé de l'exercice"), "aufgabe1", &TForm1::aufgabeZeigenClick);
+        dazu(QStringLiteral("&aucun exercice trouvé"))->setEnabled(false);
     aufgabe1->setEnabled(false);
-    Klasse1->addSeparator();
-    eintrag(QStringLiteral("&fiche…"), "fiche1", &TForm1::ficheClick);
-    eintrag(QStringLiteral("im&primer la fiche…"), "ficheDrucken1", &TForm1::ficheDruckenClick);
-    eintrag(QStringLiteral("&comparer…"), "vergleichen1", &TForm1::vergleichenClick);
 }
 
 bool TForm1::uebungStarten(const uebung& u)
@@ -207,7 +194,6 @@ void TForm1::aufgabeZeigenClick()
 
 void TForm1::uebungOeffnenClick()
 {
-    zuegeNachholen();
     const QString pfad = uebungZumOeffnen();
     if (pfad.isEmpty())
         return;
@@ -268,7 +254,6 @@ void TForm1::dropEvent(QDropEvent* event)
 
 void TForm1::uebungSpeichernClick()
 {
-    zuegeNachholen();
     if (!sitz.lektionGanz()) {
         meldung(lektionLueckeMeldung);
         return;
@@ -336,7 +321,6 @@ std::string TForm1::ficheSchreiben(QPagedPaintDevice* drucker, const QString& pf
 
 void TForm1::ficheClick()
 {
-    zuegeNachholen();
     bool ok = false;
     const QString name = schuelerName(ok);
     if (!ok)
@@ -356,7 +340,6 @@ void TForm1::ficheClick()
 
 void TForm1::ficheDruckenClick()
 {
-    zuegeNachholen();
     bool ok = false;
     const QString name = schuelerName(ok);
     if (!ok)
@@ -371,7 +354,6 @@ void TForm1::ficheDruckenClick()
 
 void TForm1::vergleichenClick()
 {
-    zuegeNachholen();
     if (hintergrund.laeuft())
         return;
     const QStringList dateien = vergleichDateien();

@@ -189,38 +189,6 @@ std::string TForm1::lektionSpielen(const std::vector<befehl>& befehle, std::size
     return erste;
 }
 
-void TForm1::verlaufMenueAnlegen()
-{
-    Edition1 = new QMenu(QStringLiteral("é&dition"), MainMenu1);
-    Edition1->setObjectName(QStringLiteral("Edition1"));
-    // Between "fich." and what follows it, as desktop programs have it.
-    MainMenu1->insertMenu(Ansicht1 ? Ansicht1->menuAction() : Hilfe1->menuAction(), Edition1);
-    annuler1 = Edition1->addAction(QStringLiteral("&annuler"), this, &TForm1::annulerClick);
-    annuler1->setObjectName(QStringLiteral("annuler1"));
-    annuler1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
-    retablir1 = Edition1->addAction(QStringLiteral("&rétablir"), this, &TForm1::retablirClick);
-    retablir1->setObjectName(QStringLiteral("retablir1"));
-    retablir1->setShortcuts(
-        {QKeySequence(Qt::CTRL | Qt::Key_Y), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)});
-    Edition1->addSeparator();
-    historique1 =
-        Edition1->addAction(QStringLiteral("&historique…"), this, &TForm1::historiqueClick);
-    historique1->setObjectName(QStringLiteral("historique1"));
-    // The shortcuts work wherever the focus is in the window, also with the menu closed.
-    addAction(annuler1);
-    addAction(retablir1);
-
-    leconOeffnen1 = new QAction(QStringLiteral("ouvrir une &leçon…"), this);
-    leconOeffnen1->setObjectName(QStringLiteral("leconOeffnen1"));
-    connect(leconOeffnen1, &QAction::triggered, this, &TForm1::leconOeffnenClick);
-    leconSpeichern1 = new QAction(QStringLiteral("enre&gistrer la leçon…"), this);
-    leconSpeichern1->setObjectName(QStringLiteral("leconSpeichern1"));
-    connect(leconSpeichern1, &QAction::triggered, this, &TForm1::leconSpeichernClick);
-    Datei1->insertSeparator(ende1);
-    Datei1->insertAction(ende1, leconOeffnen1);
-    Datei1->insertAction(ende1, leconSpeichern1);
-}
-
 void TForm1::verlaufZeigen()
 {
     if (!annuler1)
@@ -228,13 +196,13 @@ void TForm1::verlaufZeigen()
     annuler1->setEnabled(sitz.kannZurueck());
     retablir1->setEnabled(sitz.kannVor());
     // "annuler la coupe": the menu names what the key would do.
-    const auto mitName = [](const char* text, const std::string& name) {
-        return name.empty()
-                   ? QString::fromUtf8(text)
-                   : QString::fromUtf8(text) + QLatin1Char(' ') + QString::fromStdString(name);
+    const auto mitName = [](menuePunkt p, const std::string& name) {
+        const std::string_view t = menueInfo(p).text;
+        const QString text = QString::fromUtf8(t.data(), static_cast<qsizetype>(t.size()));
+        return name.empty() ? text : text + QLatin1Char(' ') + QString::fromStdString(name);
     };
-    annuler1->setText(mitName("&annuler", sitz.zurueckName()));
-    retablir1->setText(mitName("&rétablir", sitz.vorName()));
+    annuler1->setText(mitName(menuePunkt::annuler, sitz.zurueckName()));
+    retablir1->setText(mitName(menuePunkt::retablir, sitz.vorName()));
 }
 
 void TForm1::annulerClick()
@@ -251,7 +219,6 @@ void TForm1::retablirClick()
 
 void TForm1::historiqueClick()
 {
-    zuegeNachholen();
     verlaufListe liste(sitz, this);
     if (liste.exec() != QDialog::Accepted || liste.gewaehlt() < 0)
         return;
@@ -260,7 +227,6 @@ void TForm1::historiqueClick()
 
 void TForm1::leconSpeichernClick()
 {
-    zuegeNachholen();
     lektionSichern();
 }
 
@@ -289,7 +255,6 @@ void TForm1::lektionAlsDateiSichern(const std::vector<befehl>& befehle)
 
 void TForm1::leconOeffnenClick()
 {
-    zuegeNachholen();
     if (!vorLektionFragen())
         return;
     const QString pfad = lektionZumOeffnen();
