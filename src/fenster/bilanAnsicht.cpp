@@ -41,6 +41,7 @@
 #include <string_view>
 
 #include "app/bedienung.h"
+#include "app/befehlsTafel.h"
 #include "fenster/qtText.h"
 #include "fenster/tform1.h"
 #include "model/jahreslauf.h"
@@ -209,7 +210,7 @@ void vorschauFlaeche::paintEvent(QPaintEvent*)
 }
 
 bilanAnsicht::bilanAnsicht(TForm1& f, fensterZustand& k, TPaintBox& p, const fensterMenues& menues)
-    : fenster(f), kern(k), paintBox(p)
+    : fenster(f), sitz(f.verlauf()), kern(k), paintBox(p)
 {
     verzoegerung.setSingleShot(true);
     verzoegerung.setInterval(wartezeitMs);
@@ -472,7 +473,7 @@ bool bilanAnsicht::eventFilter(QObject* objekt, QEvent* event)
 
 bilanAnsicht::folge bilanAnsicht::jetzigeFolge() const
 {
-    return {fenster.verlauf().stand(), vorschlagGezeigt()};
+    return {sitz.stand(), vorschlagGezeigt()};
 }
 
 void bilanAnsicht::zustandGeaendert()
@@ -1018,33 +1019,40 @@ void bilanAnsicht::vorSchritt()
     verlauf.vorSchritt(kern);
 }
 
-void bilanAnsicht::nachSchritt(bool zeigen)
+void bilanAnsicht::befehlGefolgt(befehlArt art, bool schritt, bool neu, bool zeigen)
 {
-    verlauf.nachSchritt(kern);
-    fenster.verlauf().historie().jahreSetzen(verlauf);
-    if (zeigen)
+    const bool weg = befehlsInfo(art).verlaufsWeg;
+    if (weg)
+        jahreFolgen();
+    if (schritt)
+        nachSchritt();
+    else if (neu)
+        neueRebe();
+    if (zeigen && (weg || schritt || neu))
         diagrammZeigen();
 }
 
-void bilanAnsicht::neueRebe(bool zeigen)
+void bilanAnsicht::nachSchritt()
+{
+    verlauf.nachSchritt(kern);
+    sitz.historie().jahreSetzen(verlauf);
+}
+
+void bilanAnsicht::neueRebe()
 {
     verlauf.leeren();
-    fenster.verlauf().historie().jahreSetzen(verlauf);
-    if (zeigen)
-        diagrammZeigen();
+    sitz.historie().jahreSetzen(verlauf);
 }
 
 void bilanAnsicht::chronikMerken()
 {
-    fenster.verlauf().historie().jahreSetzen(verlauf);
+    sitz.historie().jahreSetzen(verlauf);
 }
 
-void bilanAnsicht::jahreFolgen(bool zeigen)
+void bilanAnsicht::jahreFolgen()
 {
-    const std::any* jahre = fenster.verlauf().historie().jahre();
+    const std::any* jahre = sitz.historie().jahre();
     verlauf = jahre ? std::any_cast<const chronik&>(*jahre) : chronik{};
-    if (zeigen)
-        diagrammZeigen();
 }
 
 void bilanAnsicht::diagrammZeigen()

@@ -84,17 +84,14 @@ public:
 
     // After every command: follows the vine, the wires and the view.
     void zustandGeaendert();
-    // Around every season step the user makes, for the chart.
+    // Before every season step the user makes, for the chart.
     void vorSchritt();
-    void nachSchritt(bool zeigen = true);
-    // New and open start the chart afresh.
-    void neueRebe(bool zeigen = true);
-    // Undo and redo bring back the chart of the vine they bring back, which the history keeps
-    // with its states.
-    void jahreFolgen(bool zeigen = true);
+    // After every command: the chart follows a season step, a new vine (New, an open that
+    // worked) and a move through the history, which keeps the chart of each of its states.
+    void befehlGefolgt(befehlArt art, bool schritt, bool neueRebe, bool zeigen = true);
     // The chart as it is now belongs to the history's state now (an exercise starts there).
     void chronikMerken();
-    // Without zeigen the three above only note; this shows what they noted. Noting touches no
+    // Without zeigen the above only notes; this shows what it noted. Noting touches no
     // widget, so it may run on the thread that does the commands while the window waits.
     void diagrammZeigen();
     // The marks of the check, over the picture; never on the canvas.
@@ -162,6 +159,9 @@ private:
     // The same vine, wires and proposal: what the copies grow from, whatever the view.
     static bool gleicheRebe(const folge& a, const folge& b);
 
+    void nachSchritt();
+    void neueRebe();
+    void jahreFolgen();
     void docksAnlegen(const fensterMenues& menues);
     void diagrammAnlegen(QWidget* seite);
     // Shows or hides a dock, growing or shrinking the window so that the paint box keeps its size.
@@ -189,6 +189,7 @@ private:
     const erziehungsRegel& gewaehltesSystem() const;
 
     TForm1& fenster;
+    sitzung& sitz;
     fensterZustand& kern;
     TPaintBox& paintBox;
     std::optional<bilanz> stand;

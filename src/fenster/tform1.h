@@ -339,8 +339,6 @@ private:
     // New and open begin a new vine file in the history; undo and redo go back to the file
     // of the vine they bring back, with the state it was saved in.
     void gesichertMerken(const QString& datei);
-    // After a command: a move through the history brings back the chart's years of its state.
-    void nachBefehl(befehlArt art, bool zeigen = true);
     // The first line says in plain words what happened to the file, the core's text follows.
     void dateiMeldung(const QString& pfad, const std::string& text, bool laden);
     using hintergrundFortschritt = hintergrundLauf::fortschritt;

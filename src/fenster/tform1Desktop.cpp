@@ -178,12 +178,6 @@ QString TForm1::vigneDatei() const
     return QFile::decodeName(QByteArray::fromStdString(sitz.historie().datei().datei));
 }
 
-void TForm1::nachBefehl(befehlArt art, bool zeigen)
-{
-    if (lehrAnsicht && befehlsInfo(art).verlaufsWeg)
-        lehrAnsicht->jahreFolgen(zeigen);
-}
-
 bool TForm1::vigneEnregistrer(bool neu)
 {
     const QString datei = vigneDatei();

@@ -57,7 +57,8 @@ std::string TForm1::tun(const befehl& b)
 {
     spielerPruefen(b.art);
     std::string text = sitz.ausfuehren(b);
-    nachBefehl(b.art);
+    if (lehrAnsicht)
+        lehrAnsicht->befehlGefolgt(b.art, false, false);
     bildFolgen();
     lektionsGroesseNachholen();
     return text;
@@ -79,13 +80,10 @@ std::string TForm1::befehlTun(const befehl& b, bool zeigen)
     } else {
         text = sitz.ausfuehren(b);
     }
-    nachBefehl(b.art);
+    if (lehrAnsicht)
+        lehrAnsicht->befehlGefolgt(b.art, schritt, info.neueRebe && text.empty());
     bildFolgen();
     lektionsGroesseNachholen();
-    if (schritt && lehrAnsicht)
-        lehrAnsicht->nachSchritt();
-    else if (info.neueRebe && text.empty() && lehrAnsicht)
-        lehrAnsicht->neueRebe();
     if (zeigen)
         zeigeZustand();
     // New and open begin a file of their own, and end the exercise; an open that failed leaves
@@ -156,15 +154,12 @@ std::string TForm1::lektionTun(const std::vector<befehl>& befehle, std::size_t v
                 if (schritt && lehrAnsicht)
                     lehrAnsicht->vorSchritt();
                 std::string t = sitz.ausfuehren(b);
-                nachBefehl(b.art, false);
                 // An open that failed leaves the vine as it was.
                 const bool neueGeschichte = befehlsInfo(b.art).neueRebe && t.empty();
                 if (lehrAnsicht && b.art == befehlArt::regelSetzen)
                     lehrAnsicht->regelNotieren(b);
-                if (lehrAnsicht && schritt)
-                    lehrAnsicht->nachSchritt(false);
-                else if (lehrAnsicht && neueGeschichte)
-                    lehrAnsicht->neueRebe(false);
+                if (lehrAnsicht)
+                    lehrAnsicht->befehlGefolgt(b.art, schritt, neueGeschichte, false);
                 if (text.empty())
                     text = std::move(t);
                 fertig = k + 1 - von;
