@@ -1,4 +1,4 @@
-// The season step and the picture with the core's own sine and cosine; built a second time as
+// The season steps and the picture with the core's own sine and cosine; built a second time as
 // mathe_bench_system with the C library's in their place (systemMathe.cpp). mathe_vergleich.sh
 // runs the two in turn and prints the ratios. The times are the CPU time of the process (the
 // picture's threads added up), which other work on a shared machine disturbs less than the clock
@@ -39,17 +39,24 @@ int main(int argc, char** argv)
     auto f = std::make_unique<fensterZustand>();
     f->formCreate(697, 466);
     f->paintBox1Paint();
-    // The vine of the year just after its bud break, as the other benchmarks take it.
-    for (int s = 0; s < 12 * jahre; ++s)
+    // The step in month 4 whose buds break into the shoots of the year, each time on a fresh copy.
+    for (int s = 0; s < 12 * jahre - 1; ++s)
         f->wachsenSchritt();
-    // The summer step that follows, each time on a fresh copy.
-    std::vector<double> schritte;
-    for (int i = 0; i < wiederholungen; ++i) {
-        const auto kopie = f->klonen();
-        const double beginn = cpuMs();
-        kopie->wachsenSchritt();
-        schritte.push_back(cpuMs() - beginn);
-    }
+    const auto schrittZeiten = [&] {
+        std::vector<double> zeiten;
+        for (int i = 0; i < wiederholungen; ++i) {
+            const auto kopie = f->klonen();
+            const double beginn = cpuMs();
+            kopie->wachsenSchritt();
+            zeiten.push_back(cpuMs() - beginn);
+        }
+        return median(zeiten);
+    };
+    const double austrieb = schrittZeiten();
+    // The vine of the year just after its bud break, as the other benchmarks take it, and the
+    // summer step that follows.
+    f->wachsenSchritt();
+    const double schritt = schrittZeiten();
     // The picture of the vine on the raster canvas.
     rasterLeinwand raster;
     f->setzeLeinwand(&raster);
@@ -78,8 +85,9 @@ int main(int argc, char** argv)
         druecke.push_back(cpuMs() - beginn);
         kopie->setzeLeinwand(nullptr);
     }
-    std::printf("zweige %lld schritt %.3f ms bild %.3f ms gelegt %.3f ms druck %.3f ms\n",
-                f->rebe.stock->zweigAnzahl(), median(schritte), median(bilder), median(gelegt),
-                median(druecke));
+    std::printf(
+        "zweige %lld schritt %.3f ms bild %.3f ms gelegt %.3f ms druck %.3f ms austrieb %.3f ms\n",
+        f->rebe.stock->zweigAnzahl(), schritt, median(bilder), median(gelegt), median(druecke),
+        austrieb);
     return 0;
 }

@@ -22,4 +22,10 @@ void genauSinCos(double x, double& sinus, double& kosinus)
     kosinus = std::cos(x);
 }
 
+void genauSinCosFeld(const double* x, double* sinus, double* kosinus, int n)
+{
+    for (int i = 0; i < n; ++i)
+        genauSinCos(x[i], sinus[i], kosinus[i]);
+}
+
 } // namespace taille

@@ -284,6 +284,220 @@ TEST(mathe, edgesOfTheRangesAndSpecialValues)
     }
 }
 
+// ---- The rounding test of the quickest way ----
+
+// Whether every value within gleitFehler of hi + lo rounds to r (MPFR, exactly).
+bool alleRundenZu(double hi, double lo, double r)
+{
+    mpfr_t v, rand;
+    mpfr_inits2(400, v, rand, nullptr);
+    mpfr_set_d(v, hi, MPFR_RNDN);
+    mpfr_add_d(v, v, lo, MPFR_RNDN);
+    bool alle = true;
+    for (const double seite : {-mathe::gleitFehler, mathe::gleitFehler}) {
+        mpfr_add_d(rand, v, seite, MPFR_RNDN);
+        alle = alle && gleich(mpfr_get_d(rand, MPFR_RNDN), r);
+    }
+    mpfr_clears(v, rand, nullptr);
+    return alle;
+}
+
+// hi + lo next to the middles between doubles, above and below hi, at powers of 2 (where the
+// unit below is half the one above) and elsewhere, of both signs: a result given must be the one
+// every value within the error rounds to, and a value far enough from the middles gets one.
+TEST(mathe, theQuickestWaysRoundingIsSureAndDecidesWhereItCan)
+{
+    std::mt19937_64 zufall(4242);
+    std::uniform_real_distribution<double> versatz(-8, 8); // in units of gleitFehler
+    std::string fehler;
+    int entschieden = 0, entscheidbar = 0;
+    for (const double hi : {0.5, 0.25, 1.0, 0x1p-10, 0.7, 0.5 + 0x1p-53, 0.9999999999999999,
+                            0x1.6a09e667f3bcdp-1, 0x1.0000000000001p-1, 0x1p-17}) {
+        const double einheitOben = std::nextafter(hi, 2.0) - hi;
+        const double einheitUnten = hi - std::nextafter(hi, 0.0);
+        for (int i = 0; i < 4000; ++i) {
+            // The middle above, the one below, or hi itself.
+            const double mitte =
+                i % 3 == 0 ? einheitOben / 2 : (i % 3 == 1 ? -einheitUnten / 2 : 0);
+            const double lo = mitte + versatz(zufall) * mathe::gleitFehler;
+            for (const double vorzeichen : {1.0, -1.0}) {
+                const double h = vorzeichen * hi, l = vorzeichen * lo;
+                const double r = mathe::gleitGerundet(h, l);
+                if (r != 0) {
+                    ++entschieden;
+                    if (!alleRundenZu(h, l, r))
+                        fehler += hex(h) + " + " + hex(l) + " gave " + hex(r) + "\n";
+                }
+                // Beyond three errors from every middle, the values cannot round apart.
+                const bool weit =
+                    std::fabs(l - vorzeichen * einheitOben / 2) > 3 * mathe::gleitFehler &&
+                    std::fabs(l + vorzeichen * einheitUnten / 2) > 3 * mathe::gleitFehler;
+                if (weit && std::fabs(l) < einheitUnten / 2 &&
+                    einheitUnten > 8 * mathe::gleitFehler) {
+                    ++entscheidbar;
+                    if (r == 0)
+                        fehler += hex(h) + " + " + hex(l) + " not decided\n";
+                }
+            }
+        }
+    }
+    EXPECT_EQ(fehler, "");
+    EXPECT_GT(entscheidbar, 0);
+    EXPECT_GT(entschieden, entscheidbar / 2);
+}
+
+// Arguments whose sine or cosine lies next to a power of 2, where the units of the doubles change.
+TEST(mathe, resultsNextToPowersOfTwoAreRoundedCorrectly)
+{
+    std::vector<double> argumente;
+    mpfr_t y, x;
+    mpfr_inits2(200, y, x, nullptr);
+    for (int k = 1; k <= 40; ++k) {
+        mpfr_set_ui_2exp(y, 1, -k, MPFR_RNDN);
+        for (const bool cosinus : {false, true}) {
+            if (cosinus)
+                mpfr_acos(x, y, MPFR_RNDN);
+            else
+                mpfr_asin(x, y, MPFR_RNDN);
+            double a = mpfr_get_d(x, MPFR_RNDN);
+            for (int d = 0; d < 8; ++d)
+                a = std::nextafter(a, 0.0);
+            for (int d = 0; d < 17; ++d, a = std::nextafter(a, 4.0))
+                for (const double versatz : {0.0, 3.141592653589793, 20 * 3.141592653589793})
+                    argumente.push_back(a + versatz);
+        }
+    }
+    mpfr_clears(y, x, nullptr);
+    std::string fehler;
+    for (const double a : argumente) {
+        fehler += pruefen(a, true);
+        fehler += pruefen(-a, true);
+    }
+    EXPECT_EQ(fehler, "");
+}
+
+// ---- Several arguments at once ----
+
+bool gleichOderNaN(double a, double b)
+{
+    return gleich(a, b) || (std::isnan(a) && std::isnan(b));
+}
+
+// A list of arguments of the growth range with, here and there, ones that the quickest way does
+// not take or cannot round: tiny, zero, beyond its range, not finite, next to a middle, next to a
+// multiple of pi/2.
+std::vector<double> gemischteArgumente(std::mt19937_64& zufall, int n)
+{
+    static const std::vector<double> besondere{0.0,
+                                               -0.0,
+                                               1e-30,
+                                               0x1p-27,
+                                               524288.0,
+                                               -3e7,
+                                               1e300,
+                                               INFINITY,
+                                               -INFINITY,
+                                               NAN,
+                                               0x1.94e526c65d3fcp+21,
+                                               -0x1.9317378c759cp+4,
+                                               0x1.a7deff0d1337p+2,
+                                               0x1.921fb54442d18p+0,
+                                               0x1.921fb54442d18p+3,
+                                               -0x1.2d97c7f3321d2p+2};
+    std::uniform_real_distribution<double> wachstum(-64, 64);
+    std::vector<double> x(static_cast<std::size_t>(n));
+    for (double& a : x)
+        a = zufall() % 5 == 0 ? besondere[zufall() % besondere.size()] : wachstum(zufall);
+    return x;
+}
+
+struct feldWeg {
+    const char* name;
+    // false when this processor cannot take this way
+    bool (*rechnen)(const double* x, double* s, double* c, int n);
+};
+
+void PrintTo(const feldWeg& w, std::ostream* aus)
+{
+    *aus << w.name;
+}
+
+class mehrereArgumente : public ::testing::TestWithParam<feldWeg> {};
+
+// Every length up to a few vectors, at every offset in memory, each result the single one and
+// MPFR's; what lies beside the results stays untouched.
+TEST_P(mehrereArgumente, giveTheSingleResults)
+{
+    const feldWeg& weg = GetParam();
+    std::mt19937_64 zufall(99);
+    std::string fehler;
+    for (int runde = 0; runde < 300 && fehler.size() < 2000; ++runde) {
+        const int n = runde % 41;
+        const int vorne = runde % 3;
+        const std::vector<double> x = gemischteArgumente(zufall, n);
+        std::vector<double> feld(x.size() + 6, 7.5);
+        std::vector<double> s(x.size() + 6, 7.5), c(x.size() + 6, 7.5);
+        std::copy(x.begin(), x.end(), feld.begin() + vorne);
+        if (!weg.rechnen(feld.data() + vorne, s.data() + vorne, c.data() + vorne, n))
+            GTEST_SKIP() << "this processor has no " << weg.name;
+        for (int i = 0; i < static_cast<int>(s.size()); ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (i < vorne || i >= vorne + n) {
+                if (s[k] != 7.5 || c[k] != 7.5)
+                    fehler += "length " + std::to_string(n) + ": written beside at " +
+                              std::to_string(i - vorne) + "\n";
+                continue;
+            }
+            const double a = x[static_cast<std::size_t>(i - vorne)];
+            double einzelnS, einzelnC;
+            mathe::sinusKosinus(a, einzelnS, einzelnC);
+            if (!gleichOderNaN(s[k], einzelnS) || !gleichOderNaN(c[k], einzelnC) ||
+                !gleichOderNaN(s[k], referenz(a, false)) || !gleichOderNaN(c[k], referenz(a, true)))
+                fehler += "length " + std::to_string(n) + ", " + hex(a) + ": " + hex(s[k]) + ", " +
+                          hex(c[k]) + "\n";
+        }
+    }
+    EXPECT_EQ(fehler, "");
+}
+
+// Many random arguments of the growth and bend ranges, as the layout hands them over.
+TEST_P(mehrereArgumente, agreeWithMpfrOnManyArguments)
+{
+    const feldWeg& weg = GetParam();
+    std::mt19937_64 zufall(2024);
+    std::uniform_real_distribution<double> wachstum(-64, 64), biegen(-1e6, 1e6);
+    std::vector<double> x(29), s(29), c(29);
+    std::string fehler;
+    for (int runde = 0; runde < 8000 && fehler.size() < 2000; ++runde) {
+        for (double& a : x)
+            a = runde % 8 == 0 ? biegen(zufall) : wachstum(zufall);
+        const int n = 1 + runde % 29;
+        if (!weg.rechnen(x.data(), s.data(), c.data(), n))
+            GTEST_SKIP() << "this processor has no " << weg.name;
+        for (int i = 0; i < n; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            if (!gleich(s[k], referenz(x[k], false)) || !gleich(c[k], referenz(x[k], true)))
+                fehler += hex(x[k]) + ": " + hex(s[k]) + ", " + hex(c[k]) + "\n";
+        }
+    }
+    EXPECT_EQ(fehler, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    mathe, mehrereArgumente,
+    ::testing::Values(feldWeg{"twoLanes",
+                              [](const double* x, double* s, double* c, int n) {
+                                  mathe::sinusKosinusPaarweise(x, s, c, n);
+                                  return true;
+                              }},
+                      feldWeg{"fourLanes", mathe::sinusKosinusVierweise},
+                      feldWeg{"chosenAtRunTime",
+                              [](const double* x, double* s, double* c, int n) {
+                                  mathe::sinusKosinusFeld(x, s, c, n);
+                                  return true;
+                              }}),
+    [](const auto& fall) { return std::string(fall.param.name); });
+
 // ---- What the core's libraries import ----
 
 std::string ausfuehren(const std::string& befehl)

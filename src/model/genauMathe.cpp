@@ -24,6 +24,12 @@ void genauSinCos(double x, double& sinus, double& kosinus)
     sinus = std::sin(x);
     kosinus = std::cos(x);
 }
+
+void genauSinCosFeld(const double* x, double* sinus, double* kosinus, int n)
+{
+    for (int i = 0; i < n; ++i)
+        genauSinCos(x[i], sinus[i], kosinus[i]);
+}
 #else
 double genauSin(double x)
 {
@@ -38,6 +44,11 @@ double genauCos(double x)
 void genauSinCos(double x, double& sinus, double& kosinus)
 {
     mathe::sinusKosinus(x, sinus, kosinus);
+}
+
+void genauSinCosFeld(const double* x, double* sinus, double* kosinus, int n)
+{
+    mathe::sinusKosinusFeld(x, sinus, kosinus, n);
 }
 #endif
 

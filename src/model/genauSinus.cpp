@@ -558,41 +558,6 @@ bool winzig(double x, double grenze)
     return x < grenze && x > -grenze;
 }
 
-// a + b = s + e exactly.
-inline void zweiSumme(double a, double b, double& s, double& e)
-{
-    s = a + b;
-    const double bb = s - a;
-    e = (a - (s - bb)) + (b - bb);
-}
-
-// The double nearest a + l + d for every |d| <= gleitFehler, or 0 when they are not all the
-// same double. a > 0, and |l| is at most half a unit of a.
-inline double gleitRunden(double a, double l)
-{
-    u64 bits;
-    std::memcpy(&bits, &a, sizeof bits);
-    const u64 exponent = bits >> 52;
-    if (exponent < 60) // results this small are not near the fast way's cases
-        return 0;
-    // Half a unit above a, and below it (half that at a power of 2).
-    const u64 halbBits = (exponent - 53) << 52;
-    double halbOben;
-    std::memcpy(&halbOben, &halbBits, sizeof halbOben);
-    const double halbUnten = (bits & ((u64{1} << 52) - 1)) == 0 ? halbOben / 2 : halbOben;
-    // 2 gleitFehler leaves room for the rounding of the differences.
-    if (l < halbOben - 2 * gleitFehler && l > 2 * gleitFehler - halbUnten)
-        return a;
-    return 0;
-}
-
-// a + b = s + e exactly when a is 0 or |a| >= |b| (Dekker).
-inline void schnelleSumme(double a, double b, double& s, double& e)
-{
-    s = a + b;
-    e = b - (s - a);
-}
-
 // a = ah + al with ah of 26 bits and al of 27 (Veltkamp), for |a| < 2^995.
 constexpr void teilen(double a, double& ah, double& al)
 {
@@ -620,82 +585,163 @@ constexpr std::array<gleitEintrag, std::size(gleitTabelle)> gleitEintraege = [] 
     return e;
 }();
 
-// sin x and cos x as hi + lo each, within gleitFehler; false when r is too near 0 for it.
-[[gnu::always_inline]] inline bool gleitWerte(double x, doppelPaar& sinX, doppelPaar& cosX)
+// Several arguments at once: the same operations on each lane of a vector of doubles, which the
+// processor does side by side where it can (two lanes with SSE2 on every x86-64, four with AVX)
+// and the compiler splits into single operations elsewhere; either way every lane gets the bits
+// of the single operations.
+using paar = double __attribute__((vector_size(16)));
+using vierer = double __attribute__((vector_size(32)));
+
+#if defined(__GNUC__) && !defined(__clang__)
+// Four lanes are passed between inlined functions only, never across a call of another build.
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
+// The lanes of a comparison: all bits set where it holds.
+template <typename V> using maskeVon = decltype(V{} < V{});
+
+template <typename V> [[gnu::always_inline]] inline V waehlen(maskeVon<V> m, V ja, V nein)
 {
+    using M = maskeVon<V>;
+    return reinterpret_cast<V>((reinterpret_cast<M>(ja) & m) | (reinterpret_cast<M>(nein) & ~m));
+}
+
+// v with its sign turned where the sign bit of vorzeichen is set (no other bit may be).
+template <typename V> [[gnu::always_inline]] inline V negiertWo(maskeVon<V> vorzeichen, V v)
+{
+    using M = maskeVon<V>;
+    return reinterpret_cast<V>(reinterpret_cast<M>(v) ^ vorzeichen);
+}
+
+// sin x and cos x as hi + lo each, within gleitFehler, for every lane of x (|x| < 2^19); the
+// lanes of gut say where r is far enough from 0 for it.
+template <typename V> struct gleitErgebnis {
+    V sinH, sinL, cosH, cosL;
+    maskeVon<V> gut;
+};
+
+template <typename V> [[gnu::always_inline]] inline gleitErgebnis<V> gleitWerte(V x)
+{
+    using M = maskeVon<V>;
+    constexpr int n = sizeof(V) / sizeof(double);
     constexpr double zweiDurchPiD = 0x1.45f306dc9c883p-1;
     constexpr double runder = 0x1.8p52;
-    const double kd = (x * zweiDurchPiD + runder) - runder;
+    // The low bits of x 2/pi + 1.5 2^52 are k in two's complement.
+    const V kRoh = x * zweiDurchPiD + runder;
+    const V kd = kRoh - runder;
     // x - k p1 is exact (Sterbenz: for k != 0 both lie within a factor 2), so are k p1, k p2.
-    const double a = x - kd * piHalbe1;
-    const double b = kd * piHalbe2;
-    double s, e;
-    zweiSumme(a, -b, s, e);
-    if (winzig(s, 0x1p-40))
-        return false;
-    const double c = kd * piHalbe3; // within 2^-98
-    double rh, rl;
-    schnelleSumme(s, e - c, rh, rl); // |e - c| < 2^-43
-    const bool rNegativ = rh < 0;
-    if (rNegativ) {
-        rh = -rh;
-        rl = -rl;
-    }
+    const V a = x - kd * piHalbe1;
+    const V b = kd * piHalbe2;
+    // a - b = s + e exactly.
+    const V s = a - b;
+    const V bb = s - a;
+    const V e = (a - (s - bb)) + (-b - bb);
+    gleitErgebnis<V> erg;
+    erg.gut = (s >= 0x1p-40) | (s <= -0x1p-40);
+    const V c = kd * piHalbe3; // within 2^-98
+    // s + (e - c) = rh + rl exactly, as |e - c| < 2^-43 <= |s| (Dekker).
+    const V ec = e - c;
+    V rh = s + ec;
+    V rl = ec - (rh - s);
+    const M rNegativ = reinterpret_cast<M>(rh) & INT64_MIN;
+    rh = negiertWo(rNegativ, rh);
+    rl = negiertWo(rNegativ, rl);
     // r = j/512 + t, |t| <= 2^-10; r - j/512 is exact (Sterbenz again).
-    const double jd = (rh * 512 + runder) - runder;
-    const gleitEintrag& g = gleitEintraege[static_cast<std::size_t>(jd)];
-    const double th = rh - jd * 0x1p-9, tl = rl;
-    double t1, t2;
-    teilen(th, t1, t2);
+    const V jRoh = rh * 512 + runder;
+    const V jd = jRoh - runder;
+    const M j = reinterpret_cast<M>(jRoh) & 511;
+    V gs, gsl, gs1, gs2, gc, gcl, gc1, gc2;
+    for (int i = 0; i < n; ++i) {
+        const gleitEintrag& g = gleitEintraege[static_cast<std::size_t>(j[i])];
+        gs[i] = g.s;
+        gsl[i] = g.sl;
+        gs1[i] = g.s1;
+        gs2[i] = g.s2;
+        gc[i] = g.c;
+        gcl[i] = g.cl;
+        gc1[i] = g.c1;
+        gc2[i] = g.c2;
+    }
+    const V th = rh - jd * 0x1p-9, tl = rl;
+    // th = t1 + t2, 26 and 27 bits (Veltkamp).
+    const V spalt = 134217729.0 * th; // 2^27 + 1
+    const V t1 = spalt - (spalt - th);
+    const V t2 = th - t1;
     // sin t = t + sinLo: t - t^3/6 + t^5/120, the next term below 2^-82.
-    const double tt = th * th;
-    const double sinLo = tl + th * (tt * (-1.0 / 6 + tt * (1.0 / 120)));
+    const V tt = th * th;
+    const V sinLo = tl + th * (tt * (-1.0 / 6 + tt * (1.0 / 120)));
     // 1 - cos t = t^2/2 - t^4/24 + t^6/720 = w + wLo, with t^2 = t1^2 + t2 (2 t1 + t2) + 2 th tl
     // and t1^2 exact.
-    const double w = t1 * t1 * 0.5;
-    const double wLo = (t2 * (t1 + 0.5 * t2) + th * tl) - tt * tt * (1.0 / 24 - tt * (1.0 / 720));
+    const V w = t1 * t1 * 0.5;
+    const V wLo = (t2 * (t1 + 0.5 * t2) + th * tl) - tt * tt * (1.0 / 24 - tt * (1.0 / 720));
     // sin(a + t) = S + C sin t - S (1 - cos t), cos(a + t) = C - S sin t - C (1 - cos t). With
     // C t = c1 t1 + (c1 t2 + c2 th + cl th) and c1 t1 exact (26 bits each); the leading sums are
     // exact too: S >= sin(1/512) > |C t| unless S = 0, and C > 0.7 > |S t|. The small terms come
     // first and the largest of them, S w and C w near 2^-21, last: three roundings of at most
     // 2^-74 and the far smaller ones stay below 2^-71.
-    const double p = g.c1 * t1, q = g.s1 * t1;
-    const double kleinSin =
-        (g.sl + (g.c1 * t2 + g.c2 * th) + g.c * sinLo + g.cl * th - (g.s * wLo + g.sl * w)) -
-        g.s * w;
-    const double kleinCos =
-        (g.cl - (g.s1 * t2 + g.s2 * th) - g.s * sinLo - g.sl * th - (g.c * wLo + g.cl * w)) -
-        g.c * w;
-    doppelPaar sinR, cosR;
-    schnelleSumme(g.s, p, s, e);
-    schnelleSumme(s, e + kleinSin, sinR.h, sinR.l);
-    schnelleSumme(g.c, -q, s, e);
-    schnelleSumme(s, e + kleinCos, cosR.h, cosR.l);
-    if (rNegativ)
-        sinR = {-sinR.h, -sinR.l};
-    // x = k pi/2 + r.
-    const doppelPaar minusSin{-sinR.h, -sinR.l}, minusCos{-cosR.h, -cosR.l};
-    switch (static_cast<std::int64_t>(kd) & 3) {
-    case 0:
-        sinX = sinR, cosX = cosR;
-        break;
-    case 1:
-        sinX = cosR, cosX = minusSin;
-        break;
-    case 2:
-        sinX = minusSin, cosX = minusCos;
-        break;
-    default:
-        sinX = minusCos, cosX = sinR;
-        break;
+    const V p = gc1 * t1, q = gs1 * t1;
+    const V kleinSin =
+        (gsl + (gc1 * t2 + gc2 * th) + gc * sinLo + gcl * th - (gs * wLo + gsl * w)) - gs * w;
+    const V kleinCos =
+        (gcl - (gs1 * t2 + gs2 * th) - gs * sinLo - gsl * th - (gc * wLo + gcl * w)) - gc * w;
+    V sinRH, sinRL, cosRH, cosRL;
+    {
+        const V s1 = gs + p;
+        const V e1 = p - (s1 - gs);
+        const V k = e1 + kleinSin;
+        sinRH = s1 + k;
+        sinRL = k - (sinRH - s1);
     }
-    return true;
+    {
+        const V s1 = gc - q;
+        const V e1 = -q - (s1 - gc);
+        const V k = e1 + kleinCos;
+        cosRH = s1 + k;
+        cosRL = k - (cosRH - s1);
+    }
+    sinRH = negiertWo(rNegativ, sinRH);
+    sinRL = negiertWo(rNegativ, sinRL);
+    // x = k pi/2 + r: the quadrant swaps sine and cosine and turns their signs.
+    const M k = reinterpret_cast<M>(kRoh);
+    const M tauschen = -(k & 1);
+    const M sinNegativ = (k & 2) << 62;
+    const M cosNegativ = ((k + 1) & 2) << 62;
+    erg.sinH = negiertWo(sinNegativ, waehlen(tauschen, cosRH, sinRH));
+    erg.sinL = negiertWo(sinNegativ, waehlen(tauschen, cosRL, sinRL));
+    erg.cosH = negiertWo(cosNegativ, waehlen(tauschen, sinRH, cosRH));
+    erg.cosL = negiertWo(cosNegativ, waehlen(tauschen, sinRL, cosRL));
+    return erg;
 }
 
-// The double of hi + lo if it is certain, else 0.
+// One argument in both lanes.
+inline bool gleitWerte(double x, doppelPaar& sinX, doppelPaar& cosX)
+{
+    const gleitErgebnis<paar> g = gleitWerte(paar{x, x});
+    sinX = {g.sinH[0], g.sinL[0]};
+    cosX = {g.cosH[0], g.cosL[0]};
+    return g.gut[0] != 0;
+}
+
+// For every lane, the double of hi + lo if every value within gleitFehler of it rounds to it,
+// else 0; |hi| <= 1 and |lo| at most half a unit of hi. hi + z rounds to hi only if z lies within
+// half a unit of hi on its side (the unit below a power of 2 is half the one above, which the
+// addition knows); a tie at the middle may round to hi, but the exact value is never a middle.
+// z = lo +- 2 gleitFehler, rounded, is within 2^-105 of the exact sum, far less than the
+// gleitFehler of room, so both sums rounding to hi put every value within gleitFehler strictly
+// between the middles around hi. Results whose unit is near the error (below 2^-15) fail and go
+// on.
+constexpr double gleitRaum = 2 * gleitFehler;
+
+template <typename V> [[gnu::always_inline]] inline V gleitRunden(V h, V l)
+{
+    using M = maskeVon<V>;
+    const V oben = h + (l + gleitRaum), unten = h + (l - gleitRaum);
+    return reinterpret_cast<V>(reinterpret_cast<M>(h) & ((oben == h) & (unten == h)));
+}
+
 inline double gleitRunden(doppelPaar v)
 {
-    return v.h < 0 ? -gleitRunden(-v.h, -v.l) : gleitRunden(v.h, v.l);
+    return gleitRunden(paar{v.h, v.h}, paar{v.l, v.l})[0];
 }
 
 // ---- The slow way ----
@@ -818,6 +864,11 @@ bool gleitNaeherung(double x, bool cosinus, double& hi, double& lo)
     return true;
 }
 
+double gleitGerundet(double hi, double lo)
+{
+    return gleitRunden(doppelPaar{hi, lo});
+}
+
 bool schnell(double x, bool cosinus, double& ergebnis)
 {
     return schnellWeg(x, cosinus, ergebnis);
@@ -854,6 +905,93 @@ void sinusKosinus(double x, double& s, double& c)
     }
     s = eins(x, false);
     c = eins(x, true);
+}
+
+namespace {
+
+// Up to as many arguments as V has lanes (the lanes left over get 1); a lane the quickest way
+// cannot round goes the single way.
+template <typename V>
+[[gnu::always_inline]] inline void spurenRechnen(const double* x, double* s, double* c, int n)
+{
+    using M = maskeVon<V>;
+    constexpr int spuren = sizeof(V) / sizeof(double);
+    V v = V{} + 1;
+    for (int k = 0; k < spuren && k < n; ++k)
+        v[k] = x[k];
+    // NaN compares false: it goes the single way.
+    const M imBereich =
+        (v < gleitGrenze) & (v > -gleitGrenze) & ((v >= zweiHochMinus27) | (v <= -zweiHochMinus27));
+    const gleitErgebnis<V> g = gleitWerte(waehlen(imBereich, v, V{} + 1));
+    const V sinR = gleitRunden(g.sinH, g.sinL), cosR = gleitRunden(g.cosH, g.cosL);
+    const M fertig = imBereich & g.gut & (sinR != 0) & (cosR != 0);
+    for (int k = 0; k < spuren && k < n; ++k) {
+        if (fertig[k]) {
+            s[k] = sinR[k];
+            c[k] = cosR[k];
+        } else {
+            sinusKosinus(v[k], s[k], c[k]);
+        }
+    }
+}
+
+template <typename V>
+[[gnu::always_inline]] inline void feldMit(const double* x, double* s, double* c, int n)
+{
+    constexpr int spuren = sizeof(V) / sizeof(double);
+    int i = 0;
+    for (; i + spuren <= n; i += spuren)
+        spurenRechnen<V>(x + i, s + i, c + i, spuren);
+    if (n - i > spuren / 2)
+        spurenRechnen<V>(x + i, s + i, c + i, n - i);
+    else if (i < n)
+        spurenRechnen<paar>(x + i, s + i, c + i, n - i);
+}
+
+void feldSchmal(const double* x, double* s, double* c, int n)
+{
+    feldMit<paar>(x, s, c, n);
+}
+
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TAILLE_AVX_FELD 1
+// The same operations four lanes wide where the processor has AVX2, chosen when the program
+// runs; the lanes still give the bits of the single operations (nothing is fused).
+[[gnu::target("avx2")]] void feldBreit(const double* x, double* s, double* c, int n)
+{
+    feldMit<vierer>(x, s, c, n);
+}
+
+bool breitMoeglich()
+{
+    static const bool moeglich = __builtin_cpu_supports("avx2");
+    return moeglich;
+}
+#endif
+
+} // namespace
+
+void sinusKosinusFeld(const double* x, double* s, double* c, int n)
+{
+    if (!sinusKosinusVierweise(x, s, c, n))
+        feldSchmal(x, s, c, n);
+}
+
+void sinusKosinusPaarweise(const double* x, double* s, double* c, int n)
+{
+    feldSchmal(x, s, c, n);
+}
+
+bool sinusKosinusVierweise(const double* x, double* s, double* c, int n)
+{
+#ifdef TAILLE_AVX_FELD
+    if (breitMoeglich()) {
+        feldBreit(x, s, c, n);
+        return true;
+    }
+#endif
+    (void)x, (void)s, (void)c, (void)n;
+    return false;
 }
 
 double sinus(double x)

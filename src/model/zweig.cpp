@@ -100,13 +100,15 @@ void zweig::knotenLegen(double richtung, double x, double y)
     knotenX[0] = x;
     knotenY[0] = y;
     const int n = std::min(laenge, knotenFelder);
+    std::array<double, knotenFelder> d, sinD, cosD;
+    for (int i = 1; i < n; ++i)
+        d[i] = richtung + knotenWinkel[i];
+    if (n > 1)
+        genauSinCosFeld(&d[1], &sinD[1], &cosD[1], n - 1);
     for (int i = 1; i < n; ++i) {
-        const double d = richtung + knotenWinkel[i];
         const double s = i == 1 ? gliedLaenge / 2 : gliedLaenge;
-        double sinD, cosD;
-        genauSinCos(d, sinD, cosD);
-        knotenX[i] = knotenX[i - 1] + s * sinD;
-        knotenY[i] = knotenY[i - 1] + s * cosD;
+        knotenX[i] = knotenX[i - 1] + s * sinD[i];
+        knotenY[i] = knotenY[i - 1] + s * cosD[i];
     }
 }
 
