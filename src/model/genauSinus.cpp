@@ -593,21 +593,23 @@ using paar = double __attribute__((vector_size(16)));
 using vierer = double __attribute__((vector_size(32)));
 
 #if defined(__GNUC__) && !defined(__clang__)
-// Four lanes are passed between inlined functions only, never across a call of another build.
+// Four lanes are returned from inlined functions only, never across a call of another build.
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
 // The lanes of a comparison: all bits set where it holds.
 template <typename V> using maskeVon = decltype(V{} < V{});
 
-template <typename V> [[gnu::always_inline]] inline V waehlen(maskeVon<V> m, V ja, V nein)
+template <typename V>
+[[gnu::always_inline]] inline V waehlen(const maskeVon<V>& m, const V& ja, const V& nein)
 {
     using M = maskeVon<V>;
     return reinterpret_cast<V>((reinterpret_cast<M>(ja) & m) | (reinterpret_cast<M>(nein) & ~m));
 }
 
 // v with its sign turned where the sign bit of vorzeichen is set (no other bit may be).
-template <typename V> [[gnu::always_inline]] inline V negiertWo(maskeVon<V> vorzeichen, V v)
+template <typename V>
+[[gnu::always_inline]] inline V negiertWo(const maskeVon<V>& vorzeichen, const V& v)
 {
     using M = maskeVon<V>;
     return reinterpret_cast<V>(reinterpret_cast<M>(v) ^ vorzeichen);
@@ -620,7 +622,7 @@ template <typename V> struct gleitErgebnis {
     maskeVon<V> gut;
 };
 
-template <typename V> [[gnu::always_inline]] inline gleitErgebnis<V> gleitWerte(V x)
+template <typename V> [[gnu::always_inline]] inline gleitErgebnis<V> gleitWerte(const V& x)
 {
     using M = maskeVon<V>;
     constexpr int n = sizeof(V) / sizeof(double);
@@ -732,7 +734,7 @@ inline bool gleitWerte(double x, doppelPaar& sinX, doppelPaar& cosX)
 // on.
 constexpr double gleitRaum = 2 * gleitFehler;
 
-template <typename V> [[gnu::always_inline]] inline V gleitRunden(V h, V l)
+template <typename V> [[gnu::always_inline]] inline V gleitRunden(const V& h, const V& l)
 {
     using M = maskeVon<V>;
     const V oben = h + (l + gleitRaum), unten = h + (l - gleitRaum);
