@@ -641,7 +641,7 @@ template <typename V> [[gnu::always_inline]] inline gleitErgebnis<V> gleitWerte(
     gleitErgebnis<V> erg;
     erg.gut = (s >= 0x1p-40) | (s <= -0x1p-40);
     const V c = kd * piHalbe3; // within 2^-98
-    // s + (e - c) = rh + rl exactly, as |e - c| < 2^-43 <= |s| (Dekker).
+    // s + (e - c) = rh + rl exactly, as |e - c| < 2^-43 <= |s| (Dekker) in the lanes of gut.
     const V ec = e - c;
     V rh = s + ec;
     V rl = ec - (rh - s);
