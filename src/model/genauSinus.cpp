@@ -558,33 +558,6 @@ bool winzig(double x, double grenze)
     return x < grenze && x > -grenze;
 }
 
-// a = ah + al with ah of 26 bits and al of 27 (Veltkamp), for |a| < 2^995.
-constexpr void teilen(double a, double& ah, double& al)
-{
-    const double c = 134217729.0 * a; // 2^27 + 1
-    ah = c - (c - a);
-    al = a - ah;
-}
-
-// sin(j/512) = s + sl with s = s1 + s2 (26 and 27 bits), cos(j/512) = c + cl likewise.
-struct gleitEintrag {
-    double s, sl, s1, s2, c, cl, c1, c2;
-};
-
-constexpr std::array<gleitEintrag, std::size(gleitTabelle)> gleitEintraege = [] {
-    std::array<gleitEintrag, std::size(gleitTabelle)> e{};
-    for (std::size_t j = 0; j < e.size(); ++j) {
-        gleitEintrag& g = e[j];
-        g.s = gleitTabelle[j][0].h;
-        g.sl = gleitTabelle[j][0].l;
-        g.c = gleitTabelle[j][1].h;
-        g.cl = gleitTabelle[j][1].l;
-        teilen(g.s, g.s1, g.s2);
-        teilen(g.c, g.c1, g.c2);
-    }
-    return e;
-}();
-
 // Several arguments at once: the same operations on each lane of a vector of doubles, which the
 // processor does side by side where it can (two lanes with SSE2 on every x86-64, four with AVX)
 // and the compiler splits into single operations elsewhere; either way every lane gets the bits
@@ -652,18 +625,20 @@ template <typename V> [[gnu::always_inline]] inline gleitErgebnis<V> gleitWerte(
     const V jRoh = rh * 512 + runder;
     const V jd = jRoh - runder;
     const M j = reinterpret_cast<M>(jRoh) & 511;
-    V gs, gsl, gs1, gs2, gc, gcl, gc1, gc2;
+    // sin(j/512) = S + sl and cos(j/512) = C + cl; 32 bytes a step keep the table small beside
+    // the vine in the cache.
+    V gs, gsl, gc, gcl;
     for (int i = 0; i < n; ++i) {
-        const gleitEintrag& g = gleitEintraege[static_cast<std::size_t>(j[i])];
-        gs[i] = g.s;
-        gsl[i] = g.sl;
-        gs1[i] = g.s1;
-        gs2[i] = g.s2;
-        gc[i] = g.c;
-        gcl[i] = g.cl;
-        gc1[i] = g.c1;
-        gc2[i] = g.c2;
+        const doppelPaar* g = gleitTabelle[static_cast<std::size_t>(j[i])];
+        gs[i] = g[0].h;
+        gsl[i] = g[0].l;
+        gc[i] = g[1].h;
+        gcl[i] = g[1].l;
     }
+    // S = s1 + s2 and C = c1 + c2, 26 and 27 bits (Veltkamp).
+    const V sSpalt = 134217729.0 * gs, cSpalt = 134217729.0 * gc;
+    const V gs1 = sSpalt - (sSpalt - gs), gc1 = cSpalt - (cSpalt - gc);
+    const V gs2 = gs - gs1, gc2 = gc - gc1;
     const V th = rh - jd * 0x1p-9, tl = rl;
     // th = t1 + t2, 26 and 27 bits (Veltkamp).
     const V spalt = 134217729.0 * th; // 2^27 + 1
