@@ -338,5 +338,180 @@ TEST(rasterLeinwand, aBendDragShowsThePictureAndTheLayoutOfTheWholeWalk)
     }
 }
 
+// The whole picture of the state as it stands, by the reference rules, and the canvas's pen and
+// brush as that picture leaves them.
+void wieGanzesBild(const fensterZustand& f, const speicherLeinwand& schnell)
+{
+    const auto ganz = f.klonen();
+    referenzLeinwand erwartet;
+    ganz->setzeLeinwand(&erwartet);
+    ganz->bildZeichnen();
+    ASSERT_EQ(unterschied(erwartet, schnell), "");
+    EXPECT_EQ(schnell.stiftFarbe, erwartet.stiftFarbe);
+    EXPECT_EQ(schnell.stiftBreite, erwartet.stiftBreite);
+    EXPECT_EQ(schnell.pinselFarbe, erwartet.pinselFarbe);
+    EXPECT_EQ(schnell.pinselKlar, erwartet.pinselKlar);
+}
+
+// A wire drag redraws only the background and the wires under the rest of the last picture:
+// every move must show exactly the whole picture, on vines small and big, pruned and not, in
+// views where the wires lie under the canopy, beside it or out of the paint box.
+TEST(rasterLeinwand, aWireDragShowsThePictureOfTheWholeWalk)
+{
+    fensterZustand jung;
+    jung.formCreate(697, 466);
+    jung.bildZeichnen();
+    for (int s = 0; s < 14; ++s)
+        jung.wachsenSchritt();
+    fensterZustand beschnitten;
+    beschnitten.formCreate(697, 466);
+    beschnitten.bildZeichnen();
+    for (int jahr = 0; jahr < 3; ++jahr) {
+        for (int s = 0; s < 12; ++s)
+            beschnitten.wachsenSchritt();
+        beschnitten.schneidenClick();
+        for (int k = 0; k < 12; ++k)
+            beschnitten.paintBox1MouseDown(260 + 7 * k, 300 - 9 * (k % 5));
+    }
+    for (int s = 0; s < 7; ++s)
+        beschnitten.wachsenSchritt(); // summer: leaves and clusters over the wires
+    fensterZustand alt;
+    alt.formCreate(697, 466);
+    alt.bildZeichnen();
+    for (int s = 0; s < 12 * 3 + 4; ++s)
+        alt.wachsenSchritt();
+    const struct {
+        const char* name;
+        fensterZustand& f;
+    } reben[] = {{"young", jung}, {"pruned", beschnitten}, {"unpruned, summer of year 4", alt}};
+    const struct {
+        const char* name;
+        int klein, gross, hoch, links;
+    } ansichten[] = {
+        {"start-up", 0, 0, 0, 0},
+        {"zoomed out", 2, 0, 8, 0},
+        {"zoomed in", 0, 3, 4, 2},
+        {"panned aside", 0, 0, 0, -30},
+    };
+    for (const auto& r : reben)
+        for (const auto& a : ansichten) {
+            SCOPED_TRACE(testing::Message() << r.name << ", " << a.name);
+            fensterZustand& f = r.f;
+            const drahtHoehen draht = f.draht;
+            const double vx = f.ansicht.versatzX, vy = f.ansicht.versatzY, m = f.ansicht.massstab;
+            for (int i = 0; i < a.klein; ++i)
+                f.kleinClick();
+            for (int i = 0; i < a.gross; ++i)
+                f.grossClick();
+            for (int i = 0; i < a.hoch; ++i)
+                f.hochClick();
+            for (int i = 0; i < a.links; ++i)
+                f.linksClick();
+            for (int i = 0; i > a.links; --i)
+                f.rechtsClick();
+            speicherLeinwand schnell;
+            f.setzeLeinwand(&schnell);
+            f.bildZeichnen();
+            f.biegenClick();
+            // Each wire taken in turn, the lowest from below the paint box's middle.
+            for (const int y : {380, 300, 120}) {
+                SCOPED_TRACE(testing::Message() << "wire taken at " << y);
+                f.paintBox1MouseDown(8, y);
+                wieGanzesBild(f, schnell);
+                int nummer = 0;
+                for (const int zu : {y - 3, y - 40, y, 470, -20}) {
+                    SCOPED_TRACE(testing::Message() << "move " << nummer++ << " to " << zu);
+                    const std::uint64_t bilder = f.bilder;
+                    f.paintBox1MouseMove(8, zu);
+                    // Back at the press point nothing is drawn (the picture stays behind).
+                    if (zu == y) {
+                        EXPECT_EQ(f.bilder, bilder);
+                        continue;
+                    }
+                    wieGanzesBild(f, schnell);
+                    EXPECT_TRUE(schnell.warGrundbild());
+                }
+                // Moves that waited are done together: the last one is drawn.
+                f.paintBox1MouseMoves({{8, y + 7}, {8, y - 11}});
+                wieGanzesBild(f, schnell);
+                EXPECT_TRUE(schnell.warGrundbild());
+                f.paintBox1MouseUp(8, y - 11);
+            }
+            f.setzeLeinwand(nullptr);
+            f.draht = draht;
+            f.ansicht.versatzX = vx;
+            f.ansicht.versatzY = vy;
+            f.ansicht.massstab = m;
+        }
+}
+
+// The canvas keeps one picture of the rest, made for the part that moved: a wire drag after a
+// bend drag, a bend drag after a wire drag and another state's picture in between must each
+// show the whole picture still.
+TEST(rasterLeinwand, wireAndBendDragsInTurnShowThePictureOfTheWholeWalk)
+{
+    fensterZustand f;
+    f.formCreate(697, 466);
+    f.bildZeichnen();
+    for (int s = 0; s < 12 * 3 + 2; ++s)
+        f.wachsenSchritt();
+    speicherLeinwand schnell;
+    f.setzeLeinwand(&schnell);
+    f.bildZeichnen();
+    f.biegenClick();
+    for (int runde = 0; runde < 3; ++runde) {
+        SCOPED_TRACE(testing::Message() << "round " << runde);
+        f.paintBox1MouseDown(300, 330);
+        f.paintBox1MouseMove(320, 300);
+        wieGanzesBild(f, schnell);
+        EXPECT_TRUE(schnell.warTeilbild());
+        f.paintBox1MouseUp(320, 300);
+        // The bent branch stays marked: the wire drag's moves come straight after a picture
+        // of the subtree alone, and the other way round.
+        f.paintBox1MouseMove(8, 250);
+        f.paintBox1MouseDown(8, 250);
+        f.paintBox1MouseMove(8, 280 + 20 * runde);
+        wieGanzesBild(f, schnell);
+        f.paintBox1MouseMove(8, 230);
+        wieGanzesBild(f, schnell);
+        EXPECT_TRUE(schnell.warGrundbild());
+        if (runde == 1) {
+            fensterZustand anderer;
+            anderer.formCreate(697, 466);
+            anderer.setzeLeinwand(&schnell);
+            anderer.bildZeichnen();
+            f.paintBox1MouseMove(8, 260);
+            wieGanzesBild(f, schnell);
+            EXPECT_FALSE(schnell.warGrundbild());
+            f.paintBox1MouseMove(8, 270);
+            wieGanzesBild(f, schnell);
+            EXPECT_TRUE(schnell.warGrundbild());
+        }
+        f.paintBox1MouseUp(8, 230);
+    }
+    // Straight to the state: a picture of the subtree right after a picture of the ground, then
+    // of the subtree once more, and of the ground right after it.
+    f.paintBox1MouseDown(8, 250);
+    f.paintBox1MouseMove(8, 210);
+    ASSERT_TRUE(schnell.warGrundbild());
+    ASSERT_TRUE(f.rebe.aktiv);
+    for (int k = 0; k < 2; ++k) {
+        f.rebe.aktiv->kruemmung += 0.3;
+        f.rebe.aktiv->formen();
+        f.zweigBildZeichnen();
+        wieGanzesBild(f, schnell);
+    }
+    EXPECT_TRUE(schnell.warTeilbild());
+    f.draht[1] += 1.5;
+    f.drahtBildZeichnen();
+    wieGanzesBild(f, schnell);
+    f.draht[1] += 1.5;
+    f.drahtBildZeichnen();
+    wieGanzesBild(f, schnell);
+    EXPECT_TRUE(schnell.warGrundbild());
+    f.paintBox1MouseUp(8, 210);
+    f.setzeLeinwand(nullptr);
+}
+
 } // namespace
 } // namespace taille

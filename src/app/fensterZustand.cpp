@@ -41,14 +41,16 @@ std::unique_ptr<fensterZustand> fensterZustand::klonen() const
 }
 
 // Calls f with what the tools act on; their pictures are the front's. A move of a drag that
-// bends a branch changes only that branch's shape.
+// bends a branch changes only that branch's shape, a move of a wire drag only the wires.
 template <typename F> auto fensterZustand::mitBezug(F&& f, bool zug)
 {
     const std::function<void()> zeichnen = [this, zug] {
-        if (zug && werkzeug.biegeZugLaeuft() && werkzeug.zug.zugZiel == zugZielZweig)
+        if (!zug || !werkzeug.biegeZugLaeuft())
+            bildZeichnen();
+        else if (werkzeug.zug.zugZiel == zugZielZweig)
             zweigBildZeichnen();
         else
-            bildZeichnen();
+            drahtBildZeichnen();
     };
     return f(werkzeugBezug{rebe, draht, ansicht, zeichnen, speicherGrenze, schnittAblage});
 }
@@ -216,6 +218,23 @@ void fensterZustand::zweigBildZeichnen()
     bildUnvollstaendig = false;
     try {
         taille::teilbildZeichnen(*rebe.aktiv, rebe.monat, ansicht, *zeichenFlaeche);
+    } catch (const std::bad_alloc&) {
+        ohneBild();
+        return;
+    }
+    zeichenFlaeche->bildKennung(this, bilder);
+}
+
+void fensterZustand::drahtBildZeichnen()
+{
+    if (nurLegen() || !zeichenFlaeche->grundbildBeginnen(this, bilder)) {
+        bildZeichnen();
+        return;
+    }
+    ++bilder;
+    bildUnvollstaendig = false;
+    try {
+        taille::grundbildZeichnen(draht, ansicht, *zeichenFlaeche);
     } catch (const std::bad_alloc&) {
         ohneBild();
         return;

@@ -57,6 +57,9 @@ public:
     // The picture after a bend move, which changed the shape of aktiv alone: only aktiv's
     // subtree is laid out and drawn again when the canvas keeps the rest of the last picture.
     void zweigBildZeichnen();
+    // The picture after a move of a wire drag: the wires lie under the vine, which stays as it
+    // was, so only the ground is drawn again when the canvas keeps the rest of the last picture.
+    void drahtBildZeichnen();
     int bildschirmX(double x) const { return ansicht.bildschirmX(x); }
     int bildschirmY(double y) const { return ansicht.bildschirmY(y); }
 

@@ -33,10 +33,8 @@ void ganzesBild(const zweig* stock, int monat, const drahtHoehen& draht, const a
     const int breite = sicht.paintBreite;
     const int hoehe = sicht.paintHoehe;
     l.bildBeginnen(breite, hoehe);
-    l.pinselFarbe = hintergrundFarbe;
-    l.pinselKlar = false;
-    l.fuellen(1, 1, breite - 1, hoehe - 1);
-    m.drahtZeichnen(draht);
+    m.grundZeichnen(draht);
+    l.grundBeenden();
     if (stock) {
         teilbareLeinwand* t = l.teilbar();
         std::vector<maler::teilArbeit> arbeiten;
@@ -89,6 +87,21 @@ void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l)
     // Node 0 is the base point, and the base direction what the walk gave the branch.
     m.zweigZeichnen(z, z.basisRichtung, z.knotenX[0], z.knotenY[0]);
     l.bildBeenden();
+}
+
+void grundbildZeichnen(const drahtHoehen& draht, const ansicht& sicht, leinwand& l)
+{
+    maler m(l, sicht, 0, nullptr, false);
+    m.grundZeichnen(draht);
+    l.bildBeenden();
+}
+
+void maler::grundZeichnen(const drahtHoehen& draht)
+{
+    flaeche.pinselFarbe = hintergrundFarbe;
+    flaeche.pinselKlar = false;
+    flaeche.fuellen(1, 1, sicht.paintBreite - 1, sicht.paintHoehe - 1);
+    drahtZeichnen(draht);
 }
 
 void maler::drahtZeichnen(const drahtHoehen& draht)

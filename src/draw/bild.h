@@ -25,6 +25,10 @@ void bildAusLage(const zweig* stock, int monat, const drahtHoehen& draht, const 
 // would, the rest stays as it was.
 void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l);
 
+// The ground of the picture alone (its background and the wires), onto a canvas that has begun a
+// picture of it (grundbildBeginnen) over the rest of the last picture: only the wires moved.
+void grundbildZeichnen(const drahtHoehen& draht, const ansicht& sicht, leinwand& l);
+
 // The size of a grape cluster in the season monat, before its bud's share of it; the report
 // counts the clusters' sizes with it.
 double traubenGroesse(int monat);

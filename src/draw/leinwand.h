@@ -54,6 +54,17 @@ public:
         return false;
     }
 
+    // The walk marks where the ground of the picture ends (the background and the wires): a
+    // wire drag moves only the ground, and a canvas that keeps its picture can then redraw the
+    // ground alone under the rest.
+    virtual void grundBeenden() {}
+    // As teilbildBeginnen, for a picture of the ground alone under the rest of the picture.
+    virtual bool grundbildBeginnen(const void* wer, std::uint64_t nummer)
+    {
+        (void)wer, (void)nummer;
+        return false;
+    }
+
     // The canvas as one that takes subtrees drawn at the same time, or null.
     virtual teilbareLeinwand* teilbar() { return nullptr; }
 

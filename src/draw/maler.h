@@ -36,6 +36,8 @@ public:
         teilTiefe = abTiefe;
     }
 
+    // The background and the wires: everything a wire drag changes.
+    void grundZeichnen(const drahtHoehen& draht);
     void drahtZeichnen(const drahtHoehen& draht);
     void zweigZeichnen(const zweig& z, double richtung, double x, double y);
     void knospeZeichnen(const zweig& z, int i, int j, double richtung, double& groesse);

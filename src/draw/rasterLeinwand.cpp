@@ -433,6 +433,7 @@ void rasterLeinwand::bildBeginnen(int, int)
     punkte.clear();
     sammeln = true;
     bildStandLeeren();
+    grundAnfang = stand();
     if (!istTeil)
         baenderVorbereiten();
 }
@@ -645,7 +646,7 @@ void rasterLeinwand::bildBeenden()
         return;
     const auto flaeche =
         static_cast<std::size_t>(ziel.breite) * static_cast<std::size_t>(ziel.hoehe);
-    if (teilBis != keine) {
+    if (teilBis != keine || grundBis != keine) {
         grund.resize(flaeche);
         for (long long y = 0; y < ziel.hoehe; ++y)
             std::copy(ziel.zeileBei(y), ziel.zeileBei(y) + ziel.breite,
@@ -666,6 +667,7 @@ void rasterLeinwand::bildStandLeeren()
 {
     teilbild = false;
     teilVon = teilBis = keine;
+    grundBis = keine;
     kennungWer = nullptr;
     ebenenBereit = false;
     stellen.clear();
@@ -724,17 +726,40 @@ void rasterLeinwand::bildKennung(const void* wer, std::uint64_t nummer)
     kennungNummer = nummer;
 }
 
+void rasterLeinwand::grundBeenden()
+{
+    // Only at the front of the walk's own list is the ground a piece of the picture's order.
+    if (sammeln && !teilbild && !istTeil && grundBis == keine && stellen.empty())
+        grundBis = formen.size();
+}
+
 bool rasterLeinwand::teilbildBeginnen(const void* wer, std::uint64_t nummer)
 {
-    if (!wer || wer != kennungWer || nummer != kennungNummer || sammeln || teilBis == keine ||
+    return teilbildAnfangen(wer, nummer, ebene::teilbaum);
+}
+
+bool rasterLeinwand::grundbildBeginnen(const void* wer, std::uint64_t nummer)
+{
+    return teilbildAnfangen(wer, nummer, ebene::grund);
+}
+
+bool rasterLeinwand::teilbildAnfangen(const void* wer, std::uint64_t nummer, ebene art)
+{
+    const std::size_t bis = art == ebene::grund ? grundBis : teilBis;
+    if (!wer || wer != kennungWer || nummer != kennungNummer || sammeln || bis == keine ||
         ziel.leer())
+        return false;
+    // The list still holds the other part as the whole picture drew it, not as it was drawn
+    // alone since.
+    if (letztesTeilbild && teilArt != art)
         return false;
     kennungWer = nullptr;
     teilbild = true;
+    teilArt = art;
     sammeln = true;
     teilFormen.clear();
     punkte.resize(punkteImBild);
-    standSetzen(teilAnfang);
+    standSetzen(art == ebene::grund ? grundAnfang : teilAnfang);
     return true;
 }
 
@@ -745,17 +770,20 @@ void rasterLeinwand::teilbildBeenden()
     standSetzen(bildEnde);
     const long long b = ziel.breite;
     const auto flaeche = static_cast<std::size_t>(b) * static_cast<std::size_t>(ziel.hoehe);
-    if (!ebenenBereit) {
+    if (!ebenenBereit || ebenenArt != teilArt) {
+        const std::size_t von = teilArt == ebene::grund ? 0 : teilVon;
+        const std::size_t bis = teilArt == ebene::grund ? grundBis : teilBis;
         vorher = grund;
         nachher.assign(flaeche, 0);
         const auto zeile = static_cast<std::ptrdiff_t>(b);
         const pixelBild vorherBild{vorher.data(), ziel.breite, ziel.hoehe, zeile};
         const pixelBild nachherBild{nachher.data(), ziel.breite, ziel.hoehe, zeile};
         inBaendern(bandZahl(formenGesamt), [&](int, long long vonY, long long bisY) {
-            listeZeichnen(0, teilVon, vorherBild, vonY, bisY);
-            listeZeichnen(teilBis, formenGesamt, nachherBild, vonY, bisY);
+            listeZeichnen(0, von, vorherBild, vonY, bisY);
+            listeZeichnen(bis, formenGesamt, nachherBild, vonY, bisY);
         });
         ebenenBereit = true;
+        ebenenArt = teilArt;
     }
     inBaendern(bandZahl(teilFormen.size()), [&](int, long long vonY, long long bisY) {
         for (long long y = vonY; y <= bisY; ++y)

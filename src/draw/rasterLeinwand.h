@@ -41,6 +41,9 @@ public:
     void teilbaumBeenden() override;
     void bildKennung(const void* wer, std::uint64_t nummer) override;
     bool teilbildBeginnen(const void* wer, std::uint64_t nummer) override;
+    // The same for the ground under the rest of the picture, kept as an image of its own.
+    void grundBeenden() override;
+    bool grundbildBeginnen(const void* wer, std::uint64_t nummer) override;
 
     // Subtrees are drawn at the same time onto canvases of their own; their shapes are put in
     // their places before the picture is rasterised.
@@ -58,7 +61,9 @@ public:
     // Shapes kept by the last picture, for measurements and tests.
     std::size_t formAnzahl() const { return formenGesamt; }
     // Whether the last picture drew only a marked subtree.
-    bool warTeilbild() const { return letztesTeilbild; }
+    bool warTeilbild() const { return letztesTeilbild && teilArt == ebene::teilbaum; }
+    // Whether the last picture drew only the ground.
+    bool warGrundbild() const { return letztesTeilbild && teilArt == ebene::grund; }
 
     // One shape with the pen and brush it was drawn with, and the pixel rows it can reach.
     struct form {
@@ -104,6 +109,9 @@ private:
     void baenderVorbereiten();
     // The shapes of the picture that reach band k, in order.
     void bandZeichnen(int k, long long vonY, long long bisY) const;
+    // What a picture of a part alone redraws: the marked subtree, or the ground under the rest.
+    enum class ebene : std::uint8_t { teilbaum, grund };
+    bool teilbildAnfangen(const void* wer, std::uint64_t nummer, ebene art);
     void teilbildBeenden();
 
     pixelBild ziel;
@@ -120,11 +128,16 @@ private:
     const void* kennungWer = nullptr;
     std::uint64_t kennungNummer = 0;
     bool teilbild = false;
+    ebene teilArt = ebene::teilbaum;
+    // The ground of the last whole picture: formen[0, grundBis), begun with grundAnfang.
+    std::size_t grundBis = keine;
+    stiftStand grundAnfang{};
     std::vector<form> teilFormen;
-    // The image before the whole picture, and once a subtree is drawn alone the images of the
+    // The image before the whole picture, and once a part is drawn alone the images of the
     // shapes before it and after it (0 where none lies).
     std::vector<std::uint32_t> grund, vorher, nachher;
     bool ebenenBereit = false;
+    ebene ebenenArt = ebene::teilbaum;
     bool letztesTeilbild = false;
 
     // Where the subtrees drawn elsewhere go: after formen[form], with the brush the walk had

@@ -41,6 +41,12 @@ bool qtLeinwand::teilbildBeginnen(const void* wer, std::uint64_t nummer)
     return rasterLeinwand::teilbildBeginnen(wer, nummer);
 }
 
+bool qtLeinwand::grundbildBeginnen(const void* wer, std::uint64_t nummer)
+{
+    zielAnDasBild();
+    return rasterLeinwand::grundbildBeginnen(wer, nummer);
+}
+
 void qtLeinwand::zielAnDasBild()
 {
     pixelBild neuesZiel;

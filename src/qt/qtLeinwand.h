@@ -17,6 +17,7 @@ public:
     // Gives the image the paint box's size and starts the picture; the picture covers it whole.
     void bildBeginnen(int breite, int hoehe) override;
     bool teilbildBeginnen(const void* wer, std::uint64_t nummer) override;
+    bool grundbildBeginnen(const void* wer, std::uint64_t nummer) override;
     std::uint64_t bildSpeicher(int breite, int hoehe) const override;
 
     const QImage& bild() const { return bildPuffer; }
