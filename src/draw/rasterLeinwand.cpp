@@ -750,7 +750,7 @@ bool rasterLeinwand::teilbildAnfangen(const void* wer, std::uint64_t nummer, ebe
         ziel.leer())
         return false;
     // The list still holds the other part as the whole picture drew it, not as it was drawn
-    // alone since.
+    // alone since; so the images of the rest are always those of this part.
     if (letztesTeilbild && teilArt != art)
         return false;
     kennungWer = nullptr;
@@ -766,11 +766,11 @@ bool rasterLeinwand::teilbildAnfangen(const void* wer, std::uint64_t nummer, ebe
 void rasterLeinwand::teilbildBeenden()
 {
     teilbild = false;
-    // The subtree's pen and brush do not follow its shape: the picture ends as it ended before.
+    // The part's pen and brush do not follow its shape: the picture ends as it ended before.
     standSetzen(bildEnde);
     const long long b = ziel.breite;
     const auto flaeche = static_cast<std::size_t>(b) * static_cast<std::size_t>(ziel.hoehe);
-    if (!ebenenBereit || ebenenArt != teilArt) {
+    if (!ebenenBereit) {
         const std::size_t von = teilArt == ebene::grund ? 0 : teilVon;
         const std::size_t bis = teilArt == ebene::grund ? grundBis : teilBis;
         vorher = grund;
@@ -783,7 +783,6 @@ void rasterLeinwand::teilbildBeenden()
             listeZeichnen(bis, formenGesamt, nachherBild, vonY, bisY);
         });
         ebenenBereit = true;
-        ebenenArt = teilArt;
     }
     inBaendern(bandZahl(teilFormen.size()), [&](int, long long vonY, long long bisY) {
         for (long long y = vonY; y <= bisY; ++y)

@@ -137,7 +137,6 @@ private:
     // shapes before it and after it (0 where none lies).
     std::vector<std::uint32_t> grund, vorher, nachher;
     bool ebenenBereit = false;
-    ebene ebenenArt = ebene::teilbaum;
     bool letztesTeilbild = false;
 
     // Where the subtrees drawn elsewhere go: after formen[form], with the brush the walk had
