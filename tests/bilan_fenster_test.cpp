@@ -329,6 +329,64 @@ TEST_F(bilanFenster, reportAndMarksOfAWinterPruningStayOffTheCanvas)
     EXPECT_TRUE(ohneMarken == frisch.bild().convertToFormat(QImage::Format_RGB32));
 }
 
+// The report reads the vine, not the view: a pan, a zoom or a new size of the paint box leaves it
+// as it is and moves the marks, and the next change of the vine is read again.
+TEST_F(bilanFenster, aViewChangeKeepsTheReportAndMovesTheMarks)
+{
+    pousser(21);
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.bilanAktion->setChecked(true);
+    lehre.abwarten();
+    ASSERT_TRUE(lehre.aktuelleBilanz());
+    ASSERT_TRUE(lehre.aktuelleBilanz()->schnitt.winter);
+    fenster->biegenClick(); // no cut mark in the way
+    lehre.abwarten();
+    const QString bericht = lehre.bericht->toPlainText();
+    fensterZustand& k = fenster->zustand();
+    const struct {
+        const char* was;
+        std::function<void()> tun;
+    } faelle[] = {
+        {"pan", [&] { fenster->hochClick(); }},
+        {"zoom", [&] { fenster->kleinClick(); }},
+        {"resize", [&] { fenster->resize(fenster->width() + 40, fenster->height() + 30); }},
+    };
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const long long gelesen = lehre.berichteGelesen();
+        const QImage vorher = paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        f.tun();
+        QApplication::processEvents();
+        lehre.abwarten();
+        EXPECT_EQ(lehre.berichteGelesen(), gelesen);
+        EXPECT_EQ(lehre.bericht->toPlainText(), bericht);
+        // The marks are drawn over the picture of the new view.
+        qtLeinwand frisch;
+        std::unique_ptr<fensterZustand> kopie = k.klonen();
+        kopie->setzeLeinwand(&frisch);
+        kopie->bildZeichnen();
+        kopie->setzeLeinwand(nullptr);
+        const QImage mitMarken = paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        EXPECT_FALSE(mitMarken == vorher);
+        lehre.markenAktion->setChecked(false);
+        const QImage ohneMarken =
+            paintBox()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        lehre.markenAktion->setChecked(true);
+        lehre.abwarten();
+        EXPECT_FALSE(mitMarken == ohneMarken);
+        EXPECT_TRUE(ohneMarken == frisch.bild().convertToFormat(QImage::Format_RGB32));
+    }
+    const long long gelesen = lehre.berichteGelesen();
+    couper(0, trieb(0).augenKnoten[8]);
+    lehre.abwarten();
+    EXPECT_GT(lehre.berichteGelesen(), gelesen);
+    ASSERT_TRUE(lehre.aktuelleBilanz());
+    const bilanz frisch = bilanzZiehen(k, regelFuer(erziehung::guyotSimple));
+    EXPECT_EQ(lehre.aktuelleBilanz()->schnitt.charge, frisch.schnitt.charge);
+    EXPECT_EQ(lehre.aktuelleBilanz()->bild.zweige, frisch.bild.zweige);
+    EXPECT_NE(lehre.bericht->toPlainText(), bericht);
+}
+
 TEST_F(bilanFenster, marksOfThePruningLeaveTheCanesABendDragMoves)
 {
     pousser(21);
