@@ -72,8 +72,11 @@ for (const f of faelle) {
     assert.equal(stand.system, f.system);
     assert.equal(await page.$eval('#systemWahl', (e) => e.value), f.system);
     assert.equal(await page.$eval('#aufgabeTitel', (e) => e.textContent), titelVon(f.name));
-    // The history starts at the exercise: nothing to undo, and the vine is no change.
+    // The history starts at the exercise: nothing to undo, nothing for retour, and the vine is
+    // no change.
     assert.equal(stand.kannZurueck, false);
+    assert.equal(stand.retour, false);
+    assert.equal(await page.$eval('#rueck', (e) => e.disabled), true);
     assert.equal(await page.evaluate(() => window.taille.geaendert()), false);
     const client = `${stand.breite + 95}x${stand.hoehe + 16}`;
     const zeilen = await h.ausfuehren(page, f.schritte);
@@ -128,7 +131,7 @@ test('an exercise saved from the page opens from its file as the menu starts one
   // The exercise's lesson first, then the page's size and the whole vine in view.
   const danach = await page.evaluate(() => window.taille.lektion());
   assert.ok(danach.startsWith(lektion), 'the exercise replays its lesson');
-  assert.match(danach.slice(lektion.length), /^(resize \d+ \d+\n)?fit\n$/);
+  assert.match(danach.slice(lektion.length), /^(resize \d+ \d+\n)?fit\nforget-undo\n$/);
   const direkt = h.batchLauf(`${danach}save a.kav\n`);
   const kav = await speichern(page, downloads);
   assert.ok(kav.equals(direkt.dateien['a.kav']), 'the vine of the exercise file');
