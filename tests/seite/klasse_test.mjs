@@ -47,6 +47,22 @@ test('the menu offers the exercises of the desktop, in its order, with their tit
   await page.close();
 });
 
+test('the number of an exercise in the open menu starts it, as on the desktop', async () => {
+  const { page, fehler } = await h.seiteOeffnen(browser);
+  await page.click('[data-menue="exercices"] > button');
+  await page.keyboard.press('2');
+  await page.waitForFunction(() => /^Exercice : /.test(document.getElementById('statusRechts').textContent),
+    { timeout: 60000 });
+  assert.equal(await page.$eval('#aufgabeTitel', (e) => e.textContent), titelVon(namen[1]));
+  assert.equal(await page.$eval('[data-befehl="enonce"]', (e) => e.disabled), false);
+  // New ends the exercise: its statement goes, and so does the menu's way back to it.
+  await page.click('#Neu');
+  assert.equal(await page.$eval('#aufgabeFeld', (e) => e.hidden), true);
+  assert.equal(await page.$eval('[data-befehl="enonce"]', (e) => e.disabled), true);
+  assert.deepEqual(fehler, []);
+  await page.close();
+});
+
 test('each exercise the page makes is the build\'s file, byte for byte', async () => {
   const { page, fehler } = await h.seiteOeffnen(browser);
   for (const name of namen) {
@@ -99,6 +115,33 @@ for (const f of faelle) {
     await page.close();
   });
 }
+
+test('the chart keeps the years an exercise grew, as its lesson played in the page gives them', async () => {
+  const { page, fehler, downloads } = await h.seiteOeffnen(browser);
+  const jahre = async (name) => {
+    await menue(page, 'bilan', 'bilan');
+    await page.click('#reiterJahre');
+    await page.click('#diagrammCsv');
+    const csv = (await h.download(downloads, name)).toString('utf8');
+    await menue(page, 'bilan', 'bilan');
+    return csv;
+  };
+  await uebungWaehlen(page, 'guyot-simple');
+  const csv = await jahre('annees.csv');
+  assert.ok(csv.trim().split('\n').length > 3, csv);
+  const ordner = h.batchOrdner();
+  const lecon = readFileSync(join(uebungOrdner, 'guyot-simple.exercice'), 'utf8').split('\nlecon\n')[1];
+  h.schreiben(join(ordner, 'g.lecon'), lecon);
+  await menue(page, 'fichier', 'leconOuvrir');
+  await (await page.$('#lektionWahl')).uploadFile(join(ordner, 'g.lecon'));
+  await page.waitForSelector('#lektionFeld:not([hidden])');
+  await page.click('#lektionFin');
+  rmSync(join(downloads, 'annees.csv'));
+  assert.equal(await jahre('annees.csv'), csv);
+  assert.deepEqual(fehler, []);
+  await page.close();
+  rmSync(ordner, { recursive: true, force: true });
+});
 
 test('an exercise saved from the page opens from its file as the menu starts one; a bad one is refused', async () => {
   const { page, fehler, downloads } = await h.seiteOeffnen(browser);

@@ -1073,6 +1073,15 @@
       });
       liste.appendChild(b);
     });
+    // The number of an exercise chooses it while the menu is open, as its underline says.
+    liste.closest('.menue').addEventListener('keydown', (e) => {
+      const k = /^[1-9]$/.test(e.key) ? Number(e.key) - 1 : -1;
+      const b = k >= 0 ? liste.querySelectorAll('button[data-uebung]')[k] : null;
+      if (!b) return;
+      e.preventDefault();
+      e.stopPropagation();
+      b.click();
+    });
     if (!alle.length) {
       const b = document.createElement('button');
       b.setAttribute('role', 'menuitem');
@@ -1178,11 +1187,14 @@
   }
 
   // Work on a copy of the session in a worker of its own: the handout, the comparison.
-  function nebenbei(auftrag, meldung) {
+  function nebenbei(auftrag, meldung, was) {
     return new Promise((fertig) => {
       const lektion = sitz.lektion();
-      if (!lektion) { zeigeMeldung(
-        "La leçon ne peut pas être enregistrée : la mémoire a manqué pour la noter en entier."); fertig(null); return; }
+      if (!lektion) {
+        zeigeMeldung(`Impossible de préparer ${was} : la mémoire a manqué pour noter la séance en entier.`);
+        fertig(null);
+        return;
+      }
       letzteMeldung = meldung;
       $('statusRechts').textContent = meldung;
       const w = rechnerMachen();
@@ -1239,7 +1251,7 @@
     const schueler = await schuelerFragen();
     if (schueler === null) return null;
     letzterSchueler = schueler;
-    const antwort = await nebenbei({ art: 'fiche' }, 'Préparation de la fiche…');
+    const antwort = await nebenbei({ art: 'fiche' }, 'Préparation de la fiche…', 'la fiche');
     if (!antwort) return null;
     const f = JSON.parse(antwort.json);
     const jetzt = new Date();
@@ -1308,7 +1320,7 @@
     const dateien = [];
     for (const [k, f] of [erste, zweite].entries())
       dateien.push({ name: namen[k], ablage: ablage[k], bytes: new Uint8Array(await f.arrayBuffer()) });
-    const antwort = await nebenbei({ art: 'vergleich', dateien }, 'Comparaison des deux tailles…');
+    const antwort = await nebenbei({ art: 'vergleich', dateien }, 'Comparaison des deux tailles…', 'la comparaison');
     if (!antwort) return;
     if (antwort.json.startsWith('!')) { zeigeMeldung(antwort.json.slice(1)); return; }
     const v = JSON.parse(antwort.json);
