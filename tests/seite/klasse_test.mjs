@@ -143,7 +143,7 @@ test('the chart keeps the years an exercise grew, as its lesson played in the pa
   rmSync(ordner, { recursive: true, force: true });
 });
 
-test('an exercise saved from the page opens from its file as the menu starts one; a bad one is refused', async () => {
+test('an exercise saved from the page opens from its file or a drop as the menu starts one; a bad one is refused', async () => {
   const { page, fehler, downloads } = await h.seiteOeffnen(browser);
   const ordner = h.batchOrdner();
   // A teacher's exercise: a session of a few steps.
@@ -187,6 +187,18 @@ test('an exercise saved from the page opens from its file as the menu starts one
   assert.match(await page.$eval('#meldungText', (e) => e.textContent),
     /^L'exercice « faux\.exercice » est illisible, ligne 1 : ce n'est pas un exercice/);
   assert.equal((await page.evaluate(() => window.taille.zustand())).stand, stand.stand);
+  await page.click('#meldungKnoepfe button');
+
+  // Dropped on the page, the exercise starts again from its file: the same lesson.
+  await page.click('#Neu');
+  await page.evaluate((b64) => {
+    const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
+    const dt = new DataTransfer();
+    dt.items.add(new File([bytes], 'ma-vigne.exercice'));
+    document.getElementById('client').dispatchEvent(new DragEvent('drop', { dataTransfer: dt, bubbles: true, cancelable: true }));
+  }, Buffer.from(text).toString('base64'));
+  await page.waitForFunction(() => /^Exercice : Ma vigne/.test(document.getElementById('statusRechts').textContent));
+  assert.equal(await page.evaluate(() => window.taille.lektion()), danach);
   assert.deepEqual(fehler, []);
   await page.close();
   rmSync(ordner, { recursive: true, force: true });
