@@ -1,7 +1,9 @@
 // Puts the page together: one self-contained taille.html (the module, the script, the style,
-// the help text and the cursors inlined) and the same as a folder of static files.
+// the help text, the cursors and the sources of the exercises inlined) and the same as a folder
+// of static files. The page makes each exercise from its source with the core, as the build
+// makes the desktop's.
 //   node tools/seiteBauen.mjs MODUL.js QUELLORDNER DATENORDNER ZIELORDNER
-import { readFileSync, writeFileSync, mkdirSync, existsSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdirSync, existsSync, readdirSync } from 'node:fs';
 import { join } from 'node:path';
 
 const [modulPfad, quelle, datenOrdner, ziel] = process.argv.slice(2);
@@ -24,6 +26,12 @@ for (const name of ['hand.cur', 'wachs.cur', 'Cursor1.cur', 'Cursor2.cur', 'Curs
 }
 const hilfePfad = join(datenOrdner, 'hilfe.doc');
 const hilfe = existsSync(hilfePfad) ? readFileSync(hilfePfad).toString('base64') : '';
+const uebungOrdner = join(datenOrdner, 'exercices');
+const uebungen = {};
+if (existsSync(uebungOrdner))
+  for (const name of readdirSync(uebungOrdner).sort())
+    if (name.endsWith('.exercice.in'))
+      uebungen[name.slice(0, -'.exercice.in'.length)] = lesen(join(uebungOrdner, name));
 
 // Inline text must not end its own element early.
 function inline(text, was) {
@@ -34,7 +42,7 @@ function inline(text, was) {
 const ersetzen = (html, teile) => Object.entries(teile).reduce(
   (h, [marke, text]) => h.replace(`<!--${marke}-->`, () => text), html);
 
-const datenEinzeln = { hilfe, cursor, rechner };
+const datenEinzeln = { hilfe, cursor, uebungen, rechner };
 const einzeln = ersetzen(vorlage, {
   STIL: `<style>\n${stil}</style>`,
   DATEN: `<script>window.TAILLE_DATEN = ${inline(JSON.stringify(datenEinzeln), 'the data')};</script>`,
@@ -53,7 +61,7 @@ writeFileSync(join(ordner, 'index.html'), ersetzen(vorlage, {
   SKRIPT: '<script src="seite.js"></script>',
 }));
 writeFileSync(join(ordner, 'seite.css'), stil);
-writeFileSync(join(ordner, 'daten.js'), `window.TAILLE_DATEN = ${JSON.stringify({ hilfe, cursor })};\n`);
+writeFileSync(join(ordner, 'daten.js'), `window.TAILLE_DATEN = ${JSON.stringify({ hilfe, cursor, uebungen })};\n`);
 writeFileSync(join(ordner, 'taille-seite.js'), modul);
 writeFileSync(join(ordner, 'seite.js'), seite);
 writeFileSync(join(ordner, 'rechner.js'), rechner);

@@ -1,7 +1,11 @@
 // Screenshots of the page in headless chromium: winter with the report and the marks, summer,
-// the look ahead, the history and the help.
+// the look ahead, the history, the help, and the class work (the menu of the exercises, an
+// exercise's statement, a handout on screen and printed, two prunings compared; the files
+// compared are made by build/src/taille-batch).
 //   NODE_PATH=build-web/node_modules node tools/seiteBildschirmfotos.mjs ZIELORDNER
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, mkdtempSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
+import { tmpdir } from 'node:os';
 import { join, dirname, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { createRequire } from 'node:module';
@@ -64,5 +68,39 @@ page = await seite(697, 512);
 await page.keyboard.press('F1');
 await page.waitForSelector('#hilfeDialog[open]');
 await page.screenshot({ path: join(ziel, 'aide.png') });
+await page.close();
+
+// The class work: the menu of the exercises, an exercise's statement beside its vine.
+page = await seite(1040, 600);
+await page.click('[data-menue="exercices"] > button');
+await page.screenshot({ path: join(ziel, 'menu-exercices.png') });
+await page.click('[data-uebung="guyot-simple"]');
+await page.waitForFunction(() => /^Exercice : /.test(document.getElementById('statusRechts').textContent));
+await page.screenshot({ path: join(ziel, 'exercice-enonce.png') });
+// The handout: its name asked, then the pages on screen, then as the print gives them.
+await menue(page, 'exercices', 'fiche');
+await page.type('#schuelerName', 'Camille');
+await page.click('#schuelerOk');
+await page.waitForSelector('#ficheDialog[open]', { timeout: 120000 });
+await page.setViewport({ width: 1040, height: 1400 });
+await page.screenshot({ path: join(ziel, 'fiche-ecran.png') });
+await page.click('#ficheZu');
+await page.evaluate(() => document.body.classList.add('ficheDruck'));
+await page.emulateMediaType('print');
+await page.setViewport({ width: 794, height: 1123 });
+await page.screenshot({ path: join(ziel, 'fiche-impression.png'), fullPage: true });
+await page.emulateMediaType('screen');
+await page.close();
+// Two prunings of that exercise compared: the exercise as given, and the proposal applied.
+const dateien = mkdtempSync(join(tmpdir(), 'taille-fotos-'));
+execFileSync(join(wurzel, 'build/src/taille-batch'), [], { cwd: dateien,
+  input: 'exercise guyot-simple\nsave eleve-1.kav\npropose-apply\nsave eleve-2.kav\n' });
+page = await seite(1200, 900);
+await menue(page, 'exercices', 'comparer');
+await (await page.$('#vergleichErste')).uploadFile(join(dateien, 'eleve-1.kav'));
+await (await page.$('#vergleichZweite')).uploadFile(join(dateien, 'eleve-2.kav'));
+await page.click('#vergleichOk');
+await page.waitForSelector('#vergleichDialog[open]', { timeout: 120000 });
+await page.screenshot({ path: join(ziel, 'comparer.png') });
 await browser.close();
 console.log('screenshots in ' + ziel);

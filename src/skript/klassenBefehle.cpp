@@ -1,5 +1,6 @@
 // The class work in the script language: exercises started, made from their sources, and two
 // prunings compared.
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -38,25 +39,34 @@ std::string skriptLauf::uebungStarten(const std::string& name, std::ostream& mel
     const uebungGefunden g = uebungSuchen(name);
     if (!g.u)
         return g.fehler;
+    return uebungBeginnen(*g.u, meldungen);
+}
+
+std::string skriptLauf::uebungBeginnen(const uebung& u, std::ostream& meldungen,
+                                       const std::function<bool(const befehl&)>& einzeln)
+{
     std::string fehler;
-    const std::vector<befehl> befehle = uebungsBefehle(*g.u, fehler);
+    const std::vector<befehl> befehle = uebungsBefehle(u, fehler);
     if (befehle.empty())
         return fehler;
     // The window keeps its size: the exercise is laid out for it afterwards.
     const int breite = zustand.ansicht.fensterBreite;
     const int hoehe = zustand.ansicht.fensterHoehe;
+    const auto tun = [&](const befehl& b) {
+        return einzeln ? einzeln(b) : befehlAusfuehren(b, meldungen);
+    };
     bool gut = true;
     for (const befehl& b : befehle)
-        gut = befehlAusfuehren(b, meldungen) && gut;
+        gut = tun(b) && gut;
     if (zustand.ansicht.fensterBreite != breite || zustand.ansicht.fensterHoehe != hoehe)
-        gut = befehlAusfuehren(befehlMit(befehlArt::groesse, breite, hoehe), meldungen) && gut;
+        gut = tun(befehlMit(befehlArt::groesse, breite, hoehe)) && gut;
     // The whole vine and the wires in view, whatever the size.
-    gut = befehlAusfuehren(befehlMit(befehlArt::einpassen), meldungen) && gut;
+    gut = tun(befehlMit(befehlArt::einpassen)) && gut;
     // "  retour  " would take back the exercise's own last cut, years before its winter.
-    gut = befehlAusfuehren(befehlMit(befehlArt::sicherungVergessen), meldungen) && gut;
+    gut = tun(befehlMit(befehlArt::sicherungVergessen)) && gut;
     sitz.verlaufAbHier();
-    erziehungsSystem = g.u->system;
-    return gut ? std::string() : "L'exercice « " + name + " » ne s'est pas ouvert en entier.";
+    erziehungsSystem = u.system;
+    return gut ? std::string() : "L'exercice « " + u.name + " » ne s'est pas ouvert en entier.";
 }
 
 std::string skriptLauf::vergleichSchreiben(const befehl& b)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "bilan/woerter.h"
 #include "draw/protokollLeinwand.h"
 #include "draw/speicherLeinwand.h"
+#include "klasse/uebung.h"
 
 namespace taille {
 
@@ -32,6 +34,13 @@ public:
 
     // False when a file operation or a season step failed; its message went to meldungen.
     bool ausfuehren(const befehl& b, std::ostream& meldungen);
+
+    // Starts the exercise u as `exercise` does: its lesson replayed, laid out for the size
+    // kept, the history starting there. Each of its commands goes through einzeln
+    // when given (a front that follows every step), else is done as part of this one. Empty, or why
+    // it did not start whole.
+    std::string uebungBeginnen(const uebung& u, std::ostream& meldungen,
+                               const std::function<bool(const befehl&)>& einzeln = {});
 
     // The paint box's canvas: it keeps pen and brush from picture to picture and records
     // only while a trace is taken. Only trace and png draw onto it; every other picture is

@@ -5,6 +5,7 @@
 #include <emscripten/bind.h>
 #include <emscripten/val.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -19,6 +20,8 @@
 #include "bilan/vorschlag.h"
 #include "draw/speicherLeinwand.h"
 #include "help/hilfeText.h"
+#include "klasse/klassenDateien.h"
+#include "klasse/vergleich.h"
 #include "skript/skript.h"
 #include "system/dateiAblage.h"
 
@@ -124,6 +127,78 @@ std::string bytesVon(const emscripten::val& feld)
         emscripten::typed_memory_view(n, reinterpret_cast<unsigned char*>(bytes.data())))
         .call<void>("set", feld);
     return bytes;
+}
+
+// The exercises that come with the page: their sources lie in the store under this folder, and
+// each is made beside its source the first time it is asked for.
+const std::string uebungQuellOrdner = "exercices/";
+
+// The sources by name, as the page handed them in.
+std::map<std::string, std::string>& uebungsQuellen()
+{
+    static std::map<std::string, std::string> quellen;
+    return quellen;
+}
+
+std::string uebungQuelle(const std::string& name)
+{
+    return uebungQuellOrdner + name + "." + std::string(uebungEndung) + ".in";
+}
+
+// The marks of the pieces where they lie in z's paint box, as the report panel draws them.
+std::string stueckeJson(const fensterZustand& z, const bilanz& b)
+{
+    std::string stuecke = "[";
+    const std::vector<int> urteil = b.pruef.stueckUrteil(b.schnitt.stuecke.size());
+    for (std::size_t k = 0; k < b.schnitt.stuecke.size(); ++k) {
+        const holzStueck& s = b.schnitt.stuecke[k];
+        jsonObjekt st;
+        st.feld("marke", s.marke);
+        st.feld("augen", static_cast<long long>(s.augen));
+        st.feld("urteil", static_cast<long long>(urteil[k]));
+        st.feld("titel", stueckTitel(s));
+        std::string weg = "[";
+        for (std::size_t j = 0; j < s.weg.size(); ++j) {
+            if (j)
+                weg += ',';
+            weg += std::to_string(z.bildschirmX(s.weg[j].x)) + ',' +
+                   std::to_string(z.bildschirmY(s.weg[j].y));
+        }
+        st.roh("weg", weg + ']');
+        std::string augen = "[";
+        for (std::size_t j = 0; j < s.augenOrte.size(); ++j) {
+            if (j)
+                augen += ',';
+            augen += std::to_string(z.bildschirmX(s.augenOrte[j].x)) + ',' +
+                     std::to_string(z.bildschirmY(s.augenOrte[j].y));
+        }
+        st.roh("augenOrte", augen + ']');
+        if (k)
+            stuecke += ',';
+        stuecke += st.fertig();
+    }
+    return stuecke + ']';
+}
+
+// The report in sentences, as the handout and the comparison print them.
+std::string saetzeJson(const bilanz& b)
+{
+    static const char* const arten[] = {"titel", "text", "passt", "weicht"};
+    std::string aus = "[";
+    for (const berichtSatz& s : berichtSaetze(b)) {
+        jsonObjekt o;
+        o.feld("art", std::string(arten[static_cast<int>(s.was)]));
+        o.feld("text", s.text);
+        if (aus.size() > 1)
+            aus += ',';
+        aus += o.fertig();
+    }
+    return aus + ']';
+}
+
+std::string monatUndJahr(const fensterZustand& z)
+{
+    return std::string(monatsNameUtf8(z.rebe.monat)) + ", année " + std::to_string(rebenJahr(z));
 }
 
 } // namespace
@@ -299,36 +374,7 @@ public:
         jsonObjekt o;
         o.feld("zeilen", berichtZeilen(b));
         o.feld("formJahr", formJahrText(b.schnitt, *b.regel));
-        std::string stuecke = "[";
-        const std::vector<int> urteil = b.pruef.stueckUrteil(b.schnitt.stuecke.size());
-        for (std::size_t k = 0; k < b.schnitt.stuecke.size(); ++k) {
-            const holzStueck& s = b.schnitt.stuecke[k];
-            jsonObjekt st;
-            st.feld("marke", s.marke);
-            st.feld("augen", static_cast<long long>(s.augen));
-            st.feld("urteil", static_cast<long long>(urteil[k]));
-            st.feld("titel", stueckTitel(s));
-            std::string weg = "[";
-            for (std::size_t j = 0; j < s.weg.size(); ++j) {
-                if (j)
-                    weg += ',';
-                weg += std::to_string(z.bildschirmX(s.weg[j].x)) + ',' +
-                       std::to_string(z.bildschirmY(s.weg[j].y));
-            }
-            st.roh("weg", weg + ']');
-            std::string augen = "[";
-            for (std::size_t j = 0; j < s.augenOrte.size(); ++j) {
-                if (j)
-                    augen += ',';
-                augen += std::to_string(z.bildschirmX(s.augenOrte[j].x)) + ',' +
-                         std::to_string(z.bildschirmY(s.augenOrte[j].y));
-            }
-            st.roh("augenOrte", augen + ']');
-            if (k)
-                stuecke += ',';
-            stuecke += st.fertig();
-        }
-        o.roh("stuecke", stuecke + ']');
+        o.roh("stuecke", stueckeJson(z, b));
         std::string punkte = "[";
         for (std::size_t k = 0; k < b.pruef.punkte.size(); ++k) {
             jsonObjekt p;
@@ -497,8 +543,213 @@ public:
         return erste;
     }
 
+    // An exercise of the page's own by its name, made from its source the first time; its
+    // title, statement and system as JSON, or "!" and the French message.
+    std::string uebungStarten(const std::string& name)
+    {
+        const std::string quelle = uebungQuelle(name);
+        if (!dateiAblage::finden(quelle))
+            return "!Il n'y a pas d'exercice « " + name + " ».";
+        const std::string ziel = quelle.substr(0, quelle.size() - 3);
+        if (!dateiAblage::finden(ziel)) {
+            std::ostringstream meldungen;
+            if (uebungMachen(quelle, ziel, meldungen) != 0)
+                return "!L'exercice « " + name + " » n'a pas pu être préparé : " + meldungen.str();
+        }
+        const uebungGefunden g = uebungDateiLesen(ziel, lauf.zustand.speicherGrenze);
+        if (!g.u)
+            return "!" + g.fehler;
+        return uebungBeginnen(*g.u);
+    }
+
+    // An exercise file the user opened, read as the desktop reads one.
+    std::string uebungOeffnen(const std::string& name, const emscripten::val& bytes)
+    {
+        dateiAblage::ablegen(name, bytesVon(bytes));
+        const uebungGefunden g = uebungDateiLesen(name, lauf.zustand.speicherGrenze);
+        dateiAblage::ablegen(name, {});
+        if (!g.u)
+            return "!" + g.fehler;
+        return uebungBeginnen(*g.u);
+    }
+
+    // The session so far as an exercise file, or "!" and why it cannot be one.
+    std::string uebungAlsText(const std::string& titel, const std::string& aufgabe,
+                              const std::string& system) const
+    {
+        if (!lauf.sitz.lektionGanz())
+            return "!" + std::string(lektionLueckeMeldung);
+        uebung u;
+        u.titel = titel;
+        u.aufgabe = aufgabe;
+        if (const erziehungsRegel* r = regelMitKennung(system))
+            u.system = r;
+        u.lektion = lektionText(lauf.sitz.lektion());
+        return uebungText(u);
+    }
+
+    // What a handout shows, worked out on copies: the vine with the whole of it in view and the
+    // marks of its pieces, the report in sentences, and the vine a year ahead. The pictures are
+    // ergebnisBild 0 and, when the year could be grown, 1.
+    std::string ficheJson()
+    {
+        const fensterZustand& z = lauf.zustand;
+        const erziehungsRegel& regel = lauf.regeln.fuer(*lauf.erziehungsSystem);
+        ergebnisse.clear();
+        std::unique_ptr<fensterZustand> jetzt = z.klonen();
+        ansichtEinpassen(*jetzt);
+        const bilanz bericht = seiteLesen(*jetzt, regel, lauf.regeln).bericht;
+        jsonObjekt o;
+        o.feld("bild", ergebnisMalen(*jetzt));
+        o.feld("jetzt", monatUndJahr(*jetzt));
+        o.feld("winter", bericht.schnitt.winter);
+        o.roh("stuecke", stueckeJson(*jetzt, bericht));
+        o.roh("saetze", saetzeJson(bericht));
+        if (std::unique_ptr<fensterZustand> kopie = vorschauKopie(z)) {
+            vorschauLauf v(std::move(kopie));
+            bool gut = true;
+            for (int k = horizontSchritte(horizont::einJahr, z.rebe.monat); k > 0 && gut; --k)
+                gut = v.schritt().empty();
+            if (gut) {
+                std::unique_ptr<fensterZustand> spaeter = v.zustand().klonen();
+                ansichtEinpassen(*spaeter);
+                if (ergebnisMalen(*spaeter))
+                    o.feld("spaeter", monatUndJahr(*spaeter));
+            }
+        }
+        return o.fertig();
+    }
+
+    // Two prunings side by side, as "comparer…" shows them: for each of two files of the store, its
+    // vine whole in view with its marks, its report in sentences and its looks ahead (the next
+    // bud break, the next harvest), then the lines `compare` writes and the differences. The
+    // pictures are ergebnisBild 0 to 5 (now, bud break, harvest; first, then second), a
+    // picture that could not be made an empty one. Or "!" and the French message.
+    // The files are named as the user chose them, which two learners' files may share.
+    std::string vergleichJson(const std::string& erste, const std::string& ersterName,
+                              const std::string& zweite, const std::string& zweiterName)
+    {
+        const erziehungsRegel& regel = lauf.regeln.fuer(*lauf.erziehungsSystem);
+        const int breite = lauf.zustand.ansicht.fensterBreite;
+        const int hoehe = lauf.zustand.ansicht.fensterHoehe;
+        ergebnisse.clear();
+        std::vector<vergleichsSeite> seiten;
+        std::string json = "{\"seiten\":[";
+        const std::pair<const std::string*, const std::string*> dateien[] = {
+            {&erste, &ersterName}, {&zweite, &zweiterName}};
+        for (const auto& [datei, name] : dateien) {
+            geladeneSeite geladen = seiteLaden(*datei, breite, hoehe);
+            if (!geladen.zustand)
+                return "!" + geladen.fehler;
+            // Each vine whole in its picture, as the learners left it.
+            ansichtEinpassen(*geladen.zustand);
+            const fensterZustand& z = *geladen.zustand;
+            vergleichsSeite seite = seiteLesen(z, regel, lauf.regeln);
+            seite.name = *name;
+            ergebnisMalen(z);
+            const int austrieb = static_cast<int>(ergebnisse.size());
+            ergebnisse.push_back(std::make_unique<speicherLeinwand>());
+            ergebnisse.push_back(std::make_unique<speicherLeinwand>());
+            if (std::unique_ptr<fensterZustand> kopie = vorschauKopie(z)) {
+                vorschauLauf v(std::move(kopie));
+                const int fruehling = horizontSchritte(horizont::fruehling, z.rebe.monat);
+                const int bisErnte = horizontSchritte(horizont::ernte, z.rebe.monat);
+                for (int k = 1; k <= std::max(fruehling, bisErnte); ++k) {
+                    if (!v.schritt().empty())
+                        break;
+                    if (k == fruehling)
+                        ergebnisMalen(v.zustand(), austrieb);
+                    if (k == bisErnte)
+                        ergebnisMalen(v.zustand(), austrieb + 1);
+                }
+            }
+            jsonObjekt o;
+            o.feld("name", seite.name);
+            o.feld("jetzt", monatUndJahr(z));
+            o.roh("stuecke", stueckeJson(z, seite.bericht));
+            o.roh("saetze", saetzeJson(seite.bericht));
+            if (seiten.size())
+                json += ',';
+            json += o.fertig();
+            seiten.push_back(std::move(seite));
+        }
+        json += "],";
+        jsonObjekt rest;
+        rest.feld("zeilen", vergleichZeilen(seiten[0], seiten[1]));
+        rest.roh("unterschiede", jsonListe(unterschiede(seiten[0], seiten[1])));
+        return json + rest.fertig().substr(1);
+    }
+
+    // The pictures of the last handout or comparison, R G B A a pixel.
+    emscripten::val ergebnisBild(int k)
+    {
+        if (k < 0 || k >= static_cast<int>(ergebnisse.size()) ||
+            !ergebnisse[static_cast<std::size_t>(k)]->breite())
+            return emscripten::val::null();
+        rgbaFuellen(*ergebnisse[static_cast<std::size_t>(k)], rgba);
+        return bytesAlsArray(rgba);
+    }
+    int ergebnisBreite(int k) const
+    {
+        return k >= 0 && k < static_cast<int>(ergebnisse.size())
+                   ? ergebnisse[static_cast<std::size_t>(k)]->breite()
+                   : 0;
+    }
+    int ergebnisHoehe(int k) const
+    {
+        return k >= 0 && k < static_cast<int>(ergebnisse.size())
+                   ? ergebnisse[static_cast<std::size_t>(k)]->hoehe()
+                   : 0;
+    }
+
 private:
-    std::string tun(const befehl& b)
+    std::string uebungBeginnen(const uebung& u)
+    {
+        std::ostringstream meldungen;
+        const std::string fehler = lauf.uebungBeginnen(
+            u, meldungen, [this, &meldungen](const befehl& b) { return einzeln(b, meldungen); });
+        // The chart keeps the years the exercise grew; the history begins here.
+        jahreVerlauf.clear();
+        jahreVerlauf[lauf.sitz.position()] = jahre;
+        std::string text = meldungen.str();
+        if (!fehler.empty())
+            text += fehler;
+        while (!text.empty() && text.back() == '\n')
+            text.pop_back();
+        jsonObjekt o;
+        o.feld("titel", u.titel);
+        o.feld("aufgabe", u.aufgabe);
+        o.feld("system", std::string(u.system->kennung));
+        o.feld("systemName", std::string(u.system->name));
+        o.feld("meldung", text);
+        return o.fertig();
+    }
+
+    // z drawn onto a canvas of its paint box's size, from the paint box's pen and brush: as
+    // the result at stelle, else as the next one. False when it could not be drawn whole (the
+    // result is then an empty picture).
+    bool ergebnisMalen(const fensterZustand& z, int stelle = -1)
+    {
+        if (stelle < 0) {
+            stelle = static_cast<int>(ergebnisse.size());
+            ergebnisse.push_back(nullptr);
+        }
+        auto& ziel = ergebnisse[static_cast<std::size_t>(stelle)];
+        ziel = std::make_unique<speicherLeinwand>();
+        std::unique_ptr<fensterZustand> kopie = z.klonen();
+        ziel->stiftUndPinselVon(lauf.paintBoxLeinwand);
+        kopie->setzeLeinwand(ziel.get());
+        kopie->bildZeichnen();
+        kopie->setzeLeinwand(nullptr);
+        if (kopie->bildUnvollstaendig) {
+            ziel = std::make_unique<speicherLeinwand>();
+            return false;
+        }
+        return true;
+    }
+
+    // One command with the chart's years around each season step.
+    bool einzeln(const befehl& b, std::ostream& meldungen)
     {
         const fensterZustand& z = lauf.zustand;
         const bool schritt =
@@ -506,8 +757,6 @@ private:
             (b.art == befehlArt::druecken && z.werkzeug.modus == werkzeugModus::wachsen);
         const bool neueGeschichte = b.art == befehlArt::start || b.art == befehlArt::neu ||
                                     b.art == befehlArt::laden || b.art == befehlArt::ladenAusText;
-        const int vorher = lauf.sitz.position();
-        std::ostringstream meldungen;
         // Each picture of the driver's own (paint, ppm) lets the canvas go when done.
         if (mitBild)
             lauf.zustand.setzeLeinwand(&lauf.paintBoxBild);
@@ -520,17 +769,27 @@ private:
                 const bool gut = lauf.ausfuehren(eine, meldungen);
                 jahre.nachSchritt(z);
                 if (!gut)
-                    break;
+                    return false;
             }
-        } else {
-            if (schritt)
-                jahre.vorSchritt(z);
-            const bool gut = lauf.ausfuehren(b, meldungen);
-            if (schritt)
-                jahre.nachSchritt(z);
-            else if (neueGeschichte && gut)
-                jahre.leeren();
+            return true;
         }
+        if (schritt)
+            jahre.vorSchritt(z);
+        const bool gut = lauf.ausfuehren(b, meldungen);
+        if (schritt)
+            jahre.nachSchritt(z);
+        else if (neueGeschichte && gut)
+            jahre.leeren();
+        return gut;
+    }
+
+    std::string tun(const befehl& b)
+    {
+        const bool neueGeschichte = b.art == befehlArt::start || b.art == befehlArt::neu ||
+                                    b.art == befehlArt::laden || b.art == befehlArt::ladenAusText;
+        const int vorher = lauf.sitz.position();
+        std::ostringstream meldungen;
+        einzeln(b, meldungen);
         // The chart's years go with the history: undo and redo bring back those of the step.
         const int jetzt = lauf.sitz.position();
         if (b.art == befehlArt::verlaufZurueck || b.art == befehlArt::verlaufVor ||
@@ -560,6 +819,7 @@ private:
     std::string vorschauMeldung;
     speicherLeinwand vorschauLeinwand;
     std::vector<std::uint8_t> vorschauRgba;
+    std::vector<std::unique_ptr<speicherLeinwand>> ergebnisse;
 };
 
 // The help text's lines from the bytes of hilfe.doc, in UTF-8, one a line.
@@ -571,6 +831,39 @@ std::string hilfeAusBytes(const emscripten::val& bytes)
         aus += '\n';
     }
     return aus;
+}
+
+// The source of an exercise that comes with the page, kept for when it is first asked for.
+void uebungQuelleAblegen(const std::string& name, const std::string& text)
+{
+    uebungsQuellen()[name] = text;
+    dateiAblage::ablegen(uebungQuelle(name), text);
+}
+
+// The page's exercises in the menu's order (by rank, then by name), as
+// [{"name", "titel", "system"}]; a source that cannot be read is left out, as on the desktop.
+std::string uebungenJson()
+{
+    std::vector<uebung> liste;
+    for (const auto& [name, text] : uebungsQuellen())
+        if (uebungGelesen g = uebungLesen(text, name); g.fehler.empty())
+            liste.push_back(std::move(g.u));
+    std::stable_sort(liste.begin(), liste.end(), [](const uebung& a, const uebung& b) {
+        const int ra = a.rang > 0 ? a.rang : uebungRangMax + 1;
+        const int rb = b.rang > 0 ? b.rang : uebungRangMax + 1;
+        return ra < rb;
+    });
+    std::string aus = "[";
+    for (const uebung& u : liste) {
+        jsonObjekt o;
+        o.feld("name", u.name);
+        o.feld("titel", u.titel);
+        o.feld("system", std::string(u.system->kennung));
+        if (aus.size() > 1)
+            aus += ',';
+        aus += o.fertig();
+    }
+    return aus + ']';
 }
 
 // The training systems the check knows, [{"kennung": ..., "name": ...}].
@@ -619,7 +912,17 @@ EMSCRIPTEN_BINDINGS(taille_seite)
         .function("schnittMarke", &seitenSitzung::schnittMarke)
         .function("vorschlag", &seitenSitzung::vorschlagJson)
         .function("regeln", &seitenSitzung::regelnJson)
-        .function("regelnSetzen", &seitenSitzung::regelnSetzen);
+        .function("regelnSetzen", &seitenSitzung::regelnSetzen)
+        .function("uebungStarten", &seitenSitzung::uebungStarten)
+        .function("uebungOeffnen", &seitenSitzung::uebungOeffnen)
+        .function("uebungAlsText", &seitenSitzung::uebungAlsText)
+        .function("fiche", &seitenSitzung::ficheJson)
+        .function("vergleich", &seitenSitzung::vergleichJson)
+        .function("ergebnisBild", &seitenSitzung::ergebnisBild)
+        .function("ergebnisBreite", &seitenSitzung::ergebnisBreite)
+        .function("ergebnisHoehe", &seitenSitzung::ergebnisHoehe);
     emscripten::function("hilfe", &hilfeAusBytes);
+    emscripten::function("uebungQuelleAblegen", &uebungQuelleAblegen);
+    emscripten::function("uebungen", &uebungenJson);
     emscripten::function("systeme", &systemeJson);
 }

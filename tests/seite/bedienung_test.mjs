@@ -4,7 +4,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
+import { execFileSync } from 'node:child_process';
+import { dirname, join } from 'node:path';
 import * as h from './hilfen.mjs';
 
 h.ohneSeiteAussetzen();
@@ -183,6 +184,13 @@ test('a finger prunes and bends as the mouse does', async () => {
   await page.close();
 });
 
+// The titles of the exercises of the build, in the order of --exercises.
+function uebungsTitel() {
+  const ordner = dirname(h.batch);
+  return execFileSync(h.batch, ['--exercises'], { cwd: ordner }).toString().trim().split('\n').map((n) =>
+    readFileSync(join(ordner, 'exercices', n + '.exercice'), 'utf8').match(/^titre (.*)$/m)[1]);
+}
+
 test('every control is a real button with its name, every menu item with its key', async () => {
   const { page } = await h.seiteOeffnen(browser);
   for (const name of ['pousser', 'tailler', 'courbe', 'nouvelle vigne', 'retour', 'vers le haut',
@@ -197,6 +205,9 @@ test('every control is a real button with its name, every menu item with its key
     ['enregistrer la leçon…', ''], ['fin ', 'Ctrl+Q'], ['annuler', 'Ctrl+Z'], ['rétablir', 'Ctrl+Y'],
     ['historique…', ''], ['ajuster', 'Ctrl+0'], ['agrandir', '+'], ['réduire', '-'],
     ['vers le haut', 'Haut'], ['vers le bas', 'Bas'], ['vers la gauche', 'Gauche'], ['vers la droite', 'Droite'],
+    ...uebungsTitel().map((t, k) => [`${k + 1} ${t}`, '']),
+    ['ouvrir un exercice…', ''], ['enregistrer comme exercice…', ''], ["énoncé de l'exercice", ''],
+    ['fiche…', ''], ['imprimer la fiche…', ''], ['comparer…', ''],
     ["l'an prochain", ''], ['bilan', ''], ["marquer la taille dans l'image", ''],
     ['montrer la taille proposée', ''], ['appliquer la taille proposée', ''],
     ['réglages de la taille…', ''], ['manual   ', 'F1']];

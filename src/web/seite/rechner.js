@@ -1,6 +1,6 @@
-// The page's worker: the look ahead and the report on a session of its own, brought to the
-// page's state by replaying the page's lesson, so the page stays responsive meanwhile. The page
-// stops it by ending the worker.
+// The page's worker: the look ahead and the report, the handout and the comparison, on a session
+// of its own brought to the page's state by replaying the page's lesson, so the page stays
+// responsive meanwhile. The page stops it by ending the worker.
 'use strict';
 if (typeof TailleModul === 'undefined') importScripts('taille-seite.js');
 
@@ -13,6 +13,27 @@ onmessage = async (e) => {
   try {
     for (const zeile of auftrag.lektion.split('\n')) s.zeile(zeile);
     s.zeile('system ' + auftrag.system);
+    if (auftrag.art === 'fiche' || auftrag.art === 'vergleich') {
+      let json;
+      if (auftrag.art === 'fiche') {
+        json = s.fiche();
+      } else {
+        for (const d of auftrag.dateien) s.dateiAblegen(d.ablage, d.bytes);
+        const [a, b] = auftrag.dateien;
+        json = s.vergleich(a.ablage, a.name, b.ablage, b.name);
+      }
+      const bilder = [];
+      const uebergabe = [];
+      for (let k = 0; !json.startsWith('!') && k < 6; ++k) {
+        const bild = s.ergebnisBild(k);
+        if (!bild) { bilder.push(null); continue; }
+        const pixel = new Uint8ClampedArray(bild).buffer;
+        bilder.push({ breite: s.ergebnisBreite(k), hoehe: s.ergebnisHoehe(k), pixel });
+        uebergabe.push(pixel);
+      }
+      postMessage({ art: auftrag.art, json, bilder }, uebergabe);
+      return;
+    }
     s.zeile('horizon ' + auftrag.horizont);
     if (auftrag.vorschau) {
       const n = s.vorschauBeginnen();

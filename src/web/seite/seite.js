@@ -331,6 +331,7 @@
       letzteMeldung = `Vigne ouverte : « ${sauber} ».`;
       gesichertMerken(sauber, griff);
       lektionSchliessen();
+      uebungVergessen();
     } else {
       dateiMeldung(sauber, m);
     }
@@ -358,7 +359,9 @@
   });
   async function dateiGeworfen(f) {
     const bytes = new Uint8Array(await f.arrayBuffer());
-    if (/\.lecon$/i.test(f.name)) {
+    if (/\.exercice$/i.test(f.name)) {
+      uebungAusDatei(f.name, bytes);
+    } else if (/\.lecon$/i.test(f.name)) {
       if (await aenderungenSichern()) lektionOeffnen(f.name, bytes);
     } else if (await aenderungenSichern()) {
       vigneOeffnen(f.name, bytes, null);
@@ -443,6 +446,7 @@
       li.addEventListener('click', () => lektionGehe(k));
       liste.appendChild(li);
     });
+    uebungVergessen();
     feldZeigen('lektionFeld', true);
     lektionGehe(0);
     gesichertMerken('', null);
@@ -583,11 +587,14 @@
     vorschlagZeigen();
     if (!markenAn || !(z.monat >= 1 && z.monat <= 4) || z.biegeZug) return;
     if (!markenStand) markenStand = JSON.parse(sitz.bilanz(false));
-    const b = markenStand;
-    const g = markenCtx;
+    stueckeMalen(markenCtx, markenStand.stuecke);
+  }
+  // The pieces of the check over a picture: their wood, their buds and their label, green where
+  // they keep to the system, red where they part from it.
+  function stueckeMalen(g, stuecke) {
     g.save();
     g.font = 'bold 11px system-ui, sans-serif';
-    for (const s of b.stuecke) {
+    for (const s of stuecke) {
       const farbe = s.urteil < 0 ? 'rgb(200,30,30)' : s.urteil > 0 ? 'rgb(20,140,40)' : 'rgb(90,90,90)';
       const hinten = s.urteil < 0 ? 'rgba(200,30,30,.35)' : s.urteil > 0 ? 'rgba(20,140,40,.35)' : 'rgba(90,90,90,.35)';
       if (s.weg.length < 2) continue;
@@ -923,6 +930,7 @@
       tun('new');
       gesichertMerken('', null);
       lektionSchliessen();
+      uebungVergessen();
     },
     historiqueSchliessen: () => feldZeigen('verlaufFeld', false),
   };
@@ -935,6 +943,7 @@
   document.querySelectorAll('[data-zu]').forEach((b) => b.addEventListener('click', () => {
     const was = b.dataset.zu;
     if (was === 'lecon') lektionSchliessen();
+    else if (was === 'enonce') feldZeigen('aufgabeFeld', false);
     else if (was === 'historique') feldZeigen('verlaufFeld', false);
     else befehle[was]();
   }));
@@ -987,7 +996,7 @@
   $('gross').addEventListener('click', befehle.agrandir);
   $('klein').addEventListener('click', befehle.reduire);
 
-  const menueTasten = { f: 'fichier', d: 'edition', v: 'vue', b: 'bilan', a: 'aide' };
+  const menueTasten = { f: 'fichier', d: 'edition', v: 'vue', x: 'exercices', b: 'bilan', a: 'aide' };
   // The desktop's keys; the browser keeps Ctrl+N, so the page also takes Alt+N.
   document.addEventListener('keydown', (e) => {
     if (!sitz) return;
@@ -1032,6 +1041,331 @@
     befehle[befehl]();
   });
 
+  // The class work: the exercises that come with the page, the handout and two prunings
+  // compared. The exercises' sources travel in the page; the core makes each the first time it
+  // is asked for, as the desktop's build makes them, so that both give the same vine.
+
+  let aktuelleUebung = null;
+  let letzterSchueler = '';
+  let letzterVergleich = null;
+  function uebungenAnlegen() {
+    for (const [name, text] of Object.entries(daten.uebungen || {})) M.uebungQuelleAblegen(name, text);
+    const liste = $('uebungListe');
+    const alle = JSON.parse(M.uebungen());
+    alle.forEach((u, k) => {
+      const b = document.createElement('button');
+      b.setAttribute('role', 'menuitem');
+      b.dataset.uebung = u.name;
+      const text = document.createElement('span');
+      // Numbered, so that each has a key of its own, as in the desktop's menu.
+      if (k < 9) {
+        const n = document.createElement('u');
+        n.textContent = String(k + 1);
+        text.append(n, ' ' + u.titel);
+      } else {
+        text.textContent = u.titel;
+      }
+      b.append(text, document.createElement('kbd'));
+      b.addEventListener('click', (e) => {
+        e.stopPropagation();
+        menuesSchliessen();
+        uebungBeginnen(u.name, () => sitz.uebungStarten(u.name), u.titel);
+      });
+      liste.appendChild(b);
+    });
+    // The number of an exercise chooses it while the menu is open, as its underline says.
+    liste.closest('.menue').addEventListener('keydown', (e) => {
+      const k = /^[1-9]$/.test(e.key) ? Number(e.key) - 1 : -1;
+      const b = k >= 0 ? liste.querySelectorAll('button[data-uebung]')[k] : null;
+      if (!b) return;
+      e.preventDefault();
+      e.stopPropagation();
+      b.click();
+    });
+    if (!alle.length) {
+      const b = document.createElement('button');
+      b.setAttribute('role', 'menuitem');
+      b.disabled = true;
+      b.innerHTML = '<span><u>a</u>ucun exercice trouvé</span><kbd></kbd>';
+      liste.appendChild(b);
+    }
+    for (const s of JSON.parse(M.systeme())) {
+      const o = document.createElement('option');
+      o.value = s.kennung; o.textContent = s.name;
+      $('uebungSystem').appendChild(o);
+    }
+  }
+  // Starts an exercise as the desktop's menu does: the question about unsaved work first, the
+  // statement beside the picture (it takes its room before the exercise is laid out for the
+  // paint box), the history from there, the exercise's system for the check.
+  async function uebungBeginnen(name, starten, titel) {
+    if (!sitz || z.biegeZug || modalOffen()) return;
+    if (!(await aenderungenSichern())) return;
+    lektionSchliessen();
+    $('aufgabeTitel').textContent = titel || name;
+    $('aufgabeText').textContent = "Préparation de l'exercice…";
+    $('aufgabeSystem').textContent = '';
+    feldZeigen('aufgabeFeld', true);
+    letzteMeldung = "Préparation de l'exercice…";
+    $('statusRechts').textContent = letzteMeldung;
+    await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 0)));
+    const vorher = z.position;
+    const a = starten();
+    z = JSON.parse(sitz.zustand());
+    if (a.startsWith('!')) {
+      if (!aktuelleUebung) feldZeigen('aufgabeFeld', false);
+      else aufgabeFuellen(aktuelleUebung);
+      dateiFolgen('exercise', vorher);
+      malen();
+      zeigeMeldung(a.slice(1));
+      nachAenderung();
+      return;
+    }
+    const u = JSON.parse(a);
+    aktuelleUebung = u;
+    aufgabeFuellen(u);
+    menuePunkt('enonce').disabled = false;
+    $('systemWahl').value = u.system;
+    dateiVerlauf.clear();
+    malen();
+    gesichertMerken('', null);
+    letzteMeldung = `Exercice : ${u.titel}`;
+    zeigeZustand();
+    if (u.meldung) zeigeMeldung(u.meldung);
+    nachAenderung();
+  }
+  function aufgabeFuellen(u) {
+    $('aufgabeTitel').textContent = u.titel;
+    $('aufgabeText').textContent = u.aufgabe;
+    $('aufgabeSystem').textContent = `Système de conduite : ${u.systemName}`;
+  }
+  function uebungVergessen() {
+    aktuelleUebung = null;
+    menuePunkt('enonce').disabled = true;
+    if (!$('aufgabeFeld').hidden) feldZeigen('aufgabeFeld', false);
+  }
+  function uebungAusDatei(name, bytes) {
+    uebungBeginnen(name, () => sitz.uebungOeffnen(name.replace(/[\r\n]/g, ' '), bytes), name);
+  }
+  $('uebungWahl').addEventListener('change', async () => {
+    const f = $('uebungWahl').files[0];
+    if (f) uebungAusDatei(f.name, new Uint8Array(await f.arrayBuffer()));
+  });
+  $('aufgabeCommencer').addEventListener('click', () => feldZeigen('aufgabeFeld', false));
+
+  // The session so far as an exercise to hand out: title, statement and system asked.
+  function uebungEnregistrer() {
+    if (z.biegeZug) return;
+    $('uebungTitel').value = aktuelleUebung ? aktuelleUebung.titel : '';
+    $('uebungAufgabe').value = aktuelleUebung ? aktuelleUebung.aufgabe : '';
+    $('uebungSystem').value = $('systemWahl').value || 'guyot-simple';
+    const ok = $('uebungOk');
+    // Without a title the exercise cannot be offered in a menu.
+    const pruefen = () => { ok.disabled = !$('uebungTitel').value.trim(); };
+    $('uebungTitel').oninput = pruefen;
+    pruefen();
+    const d = $('uebungDialog');
+    d.returnValue = '';
+    d.onclose = () => {
+      d.onclose = null;
+      if (d.returnValue !== 'ok') return;
+      // One line each: the file keeps the title on one line and the statement line by line.
+      const einfach = (t) => t.replace(/\s+/g, ' ').trim();
+      const titel = einfach($('uebungTitel').value);
+      const zeilen = $('uebungAufgabe').value.replace(/\r/g, '').split('\n').map(einfach);
+      while (zeilen.length && !zeilen[zeilen.length - 1]) zeilen.pop();
+      const text = sitz.uebungAlsText(titel, zeilen.join('\n'), $('uebungSystem').value);
+      if (text.startsWith('!')) { zeigeMeldung(text.slice(1)); return; }
+      const name = (titel.normalize('NFD').replace(/[\u0300-\u036f]/g, '').toLowerCase()
+        .replace(/[^a-z0-9]+/g, '-').replace(/^-+|-+$/g, '') || 'exercice') + '.exercice';
+      herunterladen(new TextEncoder().encode(text), name, 'text/plain');
+      letzteMeldung = `Exercice enregistré : « ${name} ».`;
+      zeigeZustand();
+    };
+    d.showModal();
+    $('uebungTitel').focus();
+  }
+
+  // Work on a copy of the session in a worker of its own: the handout, the comparison.
+  function nebenbei(auftrag, meldung, was) {
+    return new Promise((fertig) => {
+      const lektion = sitz.lektion();
+      if (!lektion) {
+        zeigeMeldung(`Impossible de préparer ${was} : la mémoire a manqué pour noter la séance en entier.`);
+        fertig(null);
+        return;
+      }
+      letzteMeldung = meldung;
+      $('statusRechts').textContent = meldung;
+      const w = rechnerMachen();
+      w.onmessage = (e) => {
+        if (e.data.art !== auftrag.art) return;
+        w.terminate();
+        letzteMeldung = '';
+        $('statusRechts').textContent = '';
+        fertig(e.data);
+      };
+      w.onerror = (e) => { w.terminate(); zeigeMeldung(String(e.message || e)); fertig(null); };
+      w.postMessage(Object.assign({ lektion, system: $('systemWahl').value || 'guyot-simple' }, auftrag));
+    });
+  }
+  // A picture of the worker's as an image, with the marks of the pieces when given.
+  function bildAlsUrl(bild, stuecke) {
+    if (!bild) return null;
+    const c = document.createElement('canvas');
+    c.width = bild.breite; c.height = bild.hoehe;
+    const g = c.getContext('2d');
+    g.putImageData(new ImageData(new Uint8ClampedArray(bild.pixel), bild.breite, bild.hoehe), 0, 0);
+    if (stuecke) stueckeMalen(g, stuecke);
+    return c.toDataURL('image/png');
+  }
+  function element(tag, text, klasse) {
+    const e = document.createElement(tag);
+    if (text !== undefined) e.textContent = text;
+    if (klasse) e.className = klasse;
+    return e;
+  }
+  function saetzeAnhaengen(ziel, saetze, titelTag) {
+    for (const s of saetze) {
+      if (s.art === 'titel') ziel.appendChild(element(titelTag, s.text, 'satzTitel'));
+      else if (s.art === 'passt') ziel.appendChild(element('p', '✔ ' + s.text, 'passtSatz'));
+      else if (s.art === 'weicht') ziel.appendChild(element('p', '✘ ' + s.text, 'weichtSatz'));
+      else ziel.appendChild(element('p', s.text));
+    }
+  }
+
+  // The handout: the learner's name asked, then the pages the desktop prints, through the
+  // browser's print (whose "save as PDF" gives the file).
+  function schuelerFragen() {
+    return new Promise((fertig) => {
+      const d = $('schuelerDialog');
+      $('schuelerName').value = letzterSchueler;
+      d.returnValue = '';
+      d.onclose = () => { d.onclose = null; fertig(d.returnValue === 'ok' ? $('schuelerName').value.trim() : null); };
+      d.showModal();
+      $('schuelerName').select();
+    });
+  }
+  async function ficheMachen() {
+    if (!sitz || z.biegeZug || modalOffen()) return null;
+    const schueler = await schuelerFragen();
+    if (schueler === null) return null;
+    letzterSchueler = schueler;
+    const antwort = await nebenbei({ art: 'fiche' }, 'Préparation de la fiche…', 'la fiche');
+    if (!antwort) return null;
+    const f = JSON.parse(antwort.json);
+    const jetzt = new Date();
+    const zwei = (n) => String(n).padStart(2, '0');
+    const seite = element('div', undefined, 'ficheSeite');
+    seite.appendChild(element('h1', aktuelleUebung ? aktuelleUebung.titel : 'Taille de la vigne'));
+    seite.appendChild(element('p', `Élève : ${schueler || '……………………………………'}`, 'ficheKopf'));
+    seite.appendChild(element('p', `Date : ${zwei(jetzt.getDate())}/${zwei(jetzt.getMonth() + 1)}/${jetzt.getFullYear()}`, 'ficheKopf'));
+    if (aktuelleUebung && aktuelleUebung.aufgabe) seite.appendChild(element('p', aktuelleUebung.aufgabe, 'ficheAufgabe'));
+    const bild = bildAlsUrl(antwort.bilder[0], f.winter ? f.stuecke : null);
+    if (bild) {
+      const img = element('img'); img.src = bild; img.alt = 'la vigne'; seite.appendChild(img);
+      seite.appendChild(element('p', `${f.jetzt} — les pièces gardées, marquées comme dans le bilan`, 'ficheUnter'));
+    }
+    saetzeAnhaengen(seite, f.saetze, 'h2');
+    const spaeter = f.spaeter ? bildAlsUrl(antwort.bilder[1], null) : null;
+    if (spaeter) {
+      const teil = element('div', undefined, 'ficheSpaeter');
+      teil.appendChild(element('h2', "Dans un an, si rien d'autre n'est taillé"));
+      const img = element('img'); img.src = spaeter; img.alt = 'la vigne dans un an'; teil.appendChild(img);
+      teil.appendChild(element('p', f.spaeter, 'ficheUnter'));
+      seite.appendChild(teil);
+    } else {
+      seite.appendChild(element('p', "La vigne dans un an n'a pas pu être calculée."));
+    }
+    $('ficheSeiten').replaceChildren(seite);
+    return seite;
+  }
+  function ficheDruckenJetzt() {
+    document.body.classList.add('ficheDruck');
+    const zurueck = () => { document.body.classList.remove('ficheDruck'); window.removeEventListener('afterprint', zurueck); };
+    window.addEventListener('afterprint', zurueck);
+    window.print();
+    // Where the print is not modal, the class goes with the next print of the picture.
+    setTimeout(zurueck, 0);
+  }
+  async function ficheZeigen() {
+    const seite = await ficheMachen();
+    if (!seite) return;
+    $('ficheVorschau').replaceChildren(seite.cloneNode(true));
+    $('ficheDialog').showModal();
+  }
+  $('ficheDrucken').addEventListener('click', () => { $('ficheDialog').close(); ficheDruckenJetzt(); });
+  $('ficheZu').addEventListener('click', () => $('ficheDialog').close());
+
+  // Two prunings side by side, as `compare` reads them, with both pictures and looks ahead.
+  function vergleichWaehlen() {
+    if (!sitz || z.biegeZug || modalOffen()) return;
+    const d = $('vergleichWahl');
+    const a = $('vergleichErste'), b = $('vergleichZweite');
+    a.value = ''; b.value = '';
+    const pruefen = () => { $('vergleichOk').disabled = !(a.files.length && b.files.length); };
+    a.onchange = b.onchange = pruefen;
+    pruefen();
+    d.returnValue = '';
+    d.onclose = () => {
+      d.onclose = null;
+      if (d.returnValue === 'ok') vergleichen(a.files[0], b.files[0]);
+    };
+    d.showModal();
+  }
+  async function vergleichen(erste, zweite) {
+    const namen = [erste.name, zweite.name].map((n) => n.replace(/[\r\n]/g, ' '));
+    // Two learners' files often share a name: the store keeps them apart.
+    const ablage = namen[0] === namen[1] ? ['1/' + namen[0], '2/' + namen[1]] : namen;
+    const dateien = [];
+    for (const [k, f] of [erste, zweite].entries())
+      dateien.push({ name: namen[k], ablage: ablage[k], bytes: new Uint8Array(await f.arrayBuffer()) });
+    const antwort = await nebenbei({ art: 'vergleich', dateien }, 'Comparaison des deux tailles…', 'la comparaison');
+    if (!antwort) return;
+    if (antwort.json.startsWith('!')) { zeigeMeldung(antwort.json.slice(1)); return; }
+    const v = JSON.parse(antwort.json);
+    letzterVergleich = v;
+    const inhalt = $('vergleichInhalt');
+    inhalt.textContent = '';
+    v.seiten.forEach((s, k) => {
+      const spalte = element('div', undefined, 'vergleichSeite');
+      spalte.appendChild(element('h3', s.name));
+      const bilder = antwort.bilder.slice(3 * k, 3 * k + 3);
+      const bildOderText = (bild, stuecke, alt) => {
+        const url = bildAlsUrl(bild, stuecke);
+        if (!url) return element('p', "(pas d'image)");
+        const img = element('img'); img.src = url; img.alt = alt; return img;
+      };
+      spalte.appendChild(bildOderText(bilder[0], s.stuecke, s.name));
+      const bericht = element('div', undefined, 'vergleichBericht');
+      saetzeAnhaengen(bericht, s.saetze, 'p');
+      spalte.appendChild(bericht);
+      const voraus = element('div', undefined, 'vergleichVoraus');
+      voraus.append(element('div', 'Au débourrement'), element('div', 'À la vendange'),
+        bildOderText(bilder[1], null, 'au débourrement'), bildOderText(bilder[2], null, 'à la vendange'));
+      spalte.appendChild(voraus);
+      inhalt.appendChild(spalte);
+    });
+    const liste = $('vergleichUnterschiede');
+    liste.textContent = '';
+    liste.appendChild(element('b', 'Ce que la seconde taille fait autrement :'));
+    const ul = element('ul');
+    for (const u of v.unterschiede) ul.appendChild(element('li', u));
+    if (!v.unterschiede.length) ul.appendChild(element('li', 'rien : les deux tailles se valent.'));
+    liste.appendChild(ul);
+    $('vergleichDialog').showModal();
+  }
+  $('vergleichZu').addEventListener('click', () => $('vergleichDialog').close());
+
+  Object.assign(befehle, {
+    uebungOuvrir: () => { $('uebungWahl').value = ''; $('uebungWahl').click(); },
+    uebungEnregistrer,
+    enonce: () => { if (aktuelleUebung) { aufgabeFuellen(aktuelleUebung); feldZeigen('aufgabeFeld', true); } },
+    fiche: ficheZeigen,
+    ficheImprimer: async () => { if (await ficheMachen()) ficheDruckenJetzt(); },
+    comparer: vergleichWaehlen,
+  });
+
   // Help.
 
   let hilfeText = null;
@@ -1054,6 +1388,7 @@
       $('systemWahl').appendChild(o);
     }
     cursorLaden();
+    uebungenAnlegen();
     const c = clientMessen();
     clientJetzt = c;
     sitz = new M.Sitzung(c.b, c.h);
@@ -1074,6 +1409,12 @@
     zustand: () => JSON.parse(sitz.zustand()),
     bilanz: () => JSON.parse(sitz.bilanz(true)),
     geaendert,
+    // The exercise the page made from its source, as its file holds it.
+    uebungDatei: (name) => {
+      const b = sitz.datei(`exercices/${name}.exercice`);
+      return b ? new TextDecoder().decode(new Uint8Array(b)) : null;
+    },
+    vergleichZeilen: () => letzterVergleich && letzterVergleich.zeilen,
     // For the benchmark: one line done as a click does it, with its picture when asked; the
     // milliseconds it took.
     zeitVon: (text, mitBild) => {
