@@ -565,8 +565,10 @@ bool winzig(double x, double grenze)
 using paar = double __attribute__((vector_size(16)));
 using vierer = double __attribute__((vector_size(32)));
 
-#if defined(__GNUC__) && !defined(__clang__)
 // Four lanes are returned from inlined functions only, never across a call of another build.
+#if defined(__clang__)
+#pragma clang diagnostic ignored "-Wpsabi"
+#elif defined(__GNUC__)
 #pragma GCC diagnostic ignored "-Wpsabi"
 #endif
 
