@@ -1,6 +1,7 @@
 #include "fenster/bilanAnsicht.h"
 #include "fenster/markenFarben.h"
 #include "fenster/projektor.h"
+#include "fenster/stueckMarken.h"
 #include "fenster/uebergabe.h"
 
 #include <QAction>
@@ -943,9 +944,7 @@ void bilanAnsicht::markenMalen(QPainter& maler) const
         const std::vector<int> urteil = stand->pruef.stueckUrteil(bild.stuecke.size());
         for (std::size_t k = 0; k < bild.stuecke.size(); ++k) {
             const holzStueck& s = bild.stuecke[k];
-            const QColor farbe = urteil[k] < 0   ? farbeWeicht
-                                 : urteil[k] > 0 ? farbePasst
-                                                 : farbeNeutral;
+            const QColor& farbe = urteilFarbe(urteil[k]);
             QPainterPath weg;
             for (std::size_t j = 0; j < s.weg.size(); ++j) {
                 if (j == 0)
@@ -956,19 +955,8 @@ void bilanAnsicht::markenMalen(QPainter& maler) const
             // Pieces wholly outside the paint box are not drawn at all.
             if (!weg.boundingRect().intersects(sichtbar))
                 continue;
-            QColor hinten = farbe;
-            hinten.setAlpha(90);
-            maler.setPen(QPen(hinten, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            maler.setBrush(Qt::NoBrush);
-            maler.drawPath(weg);
-            // Every eye that counts, the one hidden at the base too.
-            maler.setPen(QPen(farbe, 1.5));
-            maler.setBrush(QColor(255, 255, 255, 200));
-            for (const knotenOrt& auge : s.augenOrte)
-                maler.drawEllipse(bildPunkt(auge), 2.5, 2.5);
-            // The label of the report, and the eyes it keeps.
-            const QString marke =
-                QString::fromStdString(s.marke) + QStringLiteral(" · ") + QString::number(s.augen);
+            stueckHolzMalen(maler, weg, s, farbe, bildPunkt);
+            const QString marke = stueckMarke(s);
             // At the tip, or at the last of its nodes the paint box shows.
             QPointF spitze = weg.currentPosition();
             const QRectF box(0, 0, paintBox.width() - 40, paintBox.height());
@@ -977,13 +965,7 @@ void bilanAnsicht::markenMalen(QPainter& maler) const
                     spitze = bildPunkt(s.weg[j]);
                     break;
                 }
-            const QRectF feld(spitze + QPointF(4, -16),
-                              QSizeF(masse.horizontalAdvance(marke) + 8, 14));
-            maler.setPen(Qt::NoPen);
-            maler.setBrush(QColor(255, 255, 255, 200));
-            maler.drawRoundedRect(feld, 3, 3);
-            maler.setPen(farbe);
-            maler.drawText(feld, Qt::AlignCenter, marke);
+            stueckMarkeMalen(maler, marke, masse.horizontalAdvance(marke), spitze, farbe);
         }
     }
     if (vorschlagStand) {

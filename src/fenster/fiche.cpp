@@ -9,16 +9,13 @@
 #include <algorithm>
 
 #include "app/bedienung.h"
+#include "fenster/stueckMarken.h"
 #include "klasse/vergleich.h"
 #include "qt/bildDatei.h"
 
 namespace taille {
 
 namespace {
-
-const QColor farbePasst(20, 140, 40);
-const QColor farbeWeicht(200, 30, 30);
-const QColor farbeNeutral(90, 90, 90);
 
 QFont schrift(double punkte, bool fett)
 {
@@ -101,30 +98,14 @@ void bildMitMarken(QPainter& maler, const QRectF& ziel, const fensterZustand& z,
             const holzStueck& s = bericht->schnitt.stuecke[k];
             if (s.weg.empty())
                 continue;
-            const QColor farbe = urteil[k] < 0   ? farbeWeicht
-                                 : urteil[k] > 0 ? farbePasst
-                                                 : farbeNeutral;
+            const QColor& farbe = urteilFarbe(urteil[k]);
             QPainterPath weg(punkt(s.weg.front()));
             for (std::size_t j = 1; j < s.weg.size(); ++j)
                 weg.lineTo(punkt(s.weg[j]));
-            QColor hinten = farbe;
-            hinten.setAlpha(90);
-            maler.setPen(QPen(hinten, 7, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-            maler.setBrush(Qt::NoBrush);
-            maler.drawPath(weg);
-            maler.setPen(QPen(farbe, 1.5));
-            maler.setBrush(QColor(255, 255, 255, 200));
-            for (const knotenOrt& auge : s.augenOrte)
-                maler.drawEllipse(punkt(auge), 2.5, 2.5);
-            const QString marke =
-                QString::fromStdString(s.marke) + QStringLiteral(" · ") + QString::number(s.augen);
-            const QPointF spitze = punkt(s.weg.back());
-            const QRectF feld(spitze + QPointF(4, -16),
-                              QSizeF(masse.horizontalAdvance(marke) + 8, 14));
-            maler.setPen(Qt::NoPen);
-            maler.drawRoundedRect(feld, 3, 3);
-            maler.setPen(farbe);
-            maler.drawText(feld, Qt::AlignCenter, marke);
+            stueckHolzMalen(maler, weg, s, farbe, punkt);
+            const QString marke = stueckMarke(s);
+            stueckMarkeMalen(maler, marke, masse.horizontalAdvance(marke), punkt(s.weg.back()),
+                             farbe);
         }
     }
     maler.setClipping(false);

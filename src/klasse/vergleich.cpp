@@ -9,21 +9,6 @@ namespace taille {
 
 namespace {
 
-bool pfadSuchen(const zweig& z, const zweig* ziel, std::vector<int>& pfad)
-{
-    if (&z == ziel)
-        return true;
-    for (int i = 0; i < augenFelderMax; ++i) {
-        if (!z.triebe[i])
-            continue;
-        pfad.push_back(i);
-        if (pfadSuchen(*z.triebe[i], ziel, pfad))
-            return true;
-        pfad.pop_back();
-    }
-    return false;
-}
-
 bool weiblich(const holzStueck& s)
 {
     return !s.stock && !s.tronc && s.art == holzArt::baguette;
@@ -120,7 +105,7 @@ vergleichsSeite seiteLesen(const fensterZustand& z, const erziehungsRegel& regel
     for (const holzStueck& s : seite.bericht.schnitt.stuecke) {
         std::vector<int> pfad;
         if (z.rebe.stock && s.ast)
-            pfadSuchen(*z.rebe.stock, s.ast, pfad);
+            pfadZu(*z.rebe.stock, s.ast, pfad);
         seite.pfade.push_back(std::move(pfad));
     }
     std::unique_ptr<fensterZustand> kopie = vorschauKopie(z);

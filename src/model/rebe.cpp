@@ -5,9 +5,6 @@
 
 namespace taille {
 
-namespace {
-
-// The same branch in a copied tree: the path of shoot indices from the root, followed in the copy.
 bool pfadZu(const zweig& z, const zweig* ziel, std::vector<int>& pfad)
 {
     if (&z == ziel)
@@ -23,6 +20,9 @@ bool pfadZu(const zweig& z, const zweig* ziel, std::vector<int>& pfad)
     return false;
 }
 
+namespace {
+
+// The same branch in a copied tree: the path of shoot indices from the root, followed in the copy.
 zweig* entsprechung(const zweig* ziel, const zweig* original, zweig* kopie)
 {
     if (!ziel || !original || !kopie)

@@ -1,11 +1,16 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "model/zufall.h"
 #include "model/zweig.h"
 
 namespace taille {
+
+// The shoot indices from z down to ziel, appended to pfad; false (pfad as it was) when ziel is
+// not in z's tree.
+bool pfadZu(const zweig& z, const zweig* ziel, std::vector<int>& pfad);
 
 // The vine: the tree, its undo copy with the season it was taken in, the season about to be
 // performed, the shared random sequence and the two references into the tree that do not own.
