@@ -12,6 +12,7 @@
 
 #include "app/fensterZustand.h"
 #include "draw/rasterLeinwand.h"
+#include "model/zweigSpeicher.h"
 
 using namespace taille;
 
@@ -36,6 +37,11 @@ int main(int argc, char** argv)
 {
     const int jahre = argc > 1 ? std::atoi(argv[1]) : 5;
     const int wiederholungen = argc > 2 ? std::atoi(argv[2]) : 9;
+    // With TAILLE_BENCH_KLEINE_SEITEN=1 the branches take the general allocator's blocks of small
+    // pages: whether a block gets a huge page depends on the host's memory at that moment, and
+    // a walk over the tree runs up to a third slower without them, which hid the math's share.
+    if (const char* klein = std::getenv("TAILLE_BENCH_KLEINE_SEITEN"); klein && *klein == '1')
+        blockHerkunftWaehlen(blockHerkunft::allgemein);
     auto f = std::make_unique<fensterZustand>();
     f->formCreate(697, 466);
     f->paintBox1Paint();
@@ -52,11 +58,25 @@ int main(int argc, char** argv)
         }
         return median(zeiten);
     };
+    // The same steps on memory the branch allocator holds already. A step's new blocks come
+    // fresh from the system, and on this kind of virtual machine a 2 MiB block took from 0.1 to
+    // 4 ms to fault in, as the host had the memory at hand or not: the same for both math
+    // libraries, but it scattered the bud break by a factor of three between runs. A ballast as
+    // big as the stepped vine keeps that many blocks in the allocator's free list.
+    const auto ohneNeueSeiten = [&] {
+        auto warm = f->klonen();
+        warm->wachsenSchritt();
+        const auto ballast = warm->klonen();
+        warm.reset();
+        return schrittZeiten();
+    };
     const double austrieb = schrittZeiten();
+    const double austriebWarm = ohneNeueSeiten();
     // The vine of the year just after its bud break, as the other benchmarks take it, and the
     // summer step that follows.
     f->wachsenSchritt();
     const double schritt = schrittZeiten();
+    const double schrittWarm = ohneNeueSeiten();
     // The picture of the vine on the raster canvas.
     rasterLeinwand raster;
     f->setzeLeinwand(&raster);
@@ -86,8 +106,9 @@ int main(int argc, char** argv)
         kopie->setzeLeinwand(nullptr);
     }
     std::printf(
-        "zweige %lld schritt %.3f ms bild %.3f ms gelegt %.3f ms druck %.3f ms austrieb %.3f ms\n",
+        "zweige %lld schritt %.3f ms bild %.3f ms gelegt %.3f ms druck %.3f ms austrieb %.3f "
+        "ms austriebWarm %.3f ms schrittWarm %.3f ms\n",
         f->rebe.stock->zweigAnzahl(), schritt, median(bilder), median(gelegt), median(druecke),
-        austrieb);
+        austrieb, austriebWarm, schrittWarm);
     return 0;
 }

@@ -44,7 +44,8 @@ done | awk -v mit="${basis:+1}" '
   { art = $1; k = ++n[art]; zweige[art] = $3
     wert["summer step", art, k] = $5; wert["bud-break step", art, k] = $17
     wert["picture", art, k] = $8; wert["picture as laid out", art, k] = $11
-    wert["press of pousser", art, k] = $14 }
+    wert["press of pousser", art, k] = $14
+    wert["bud break, mem. held", art, k] = $20; wert["summer, mem. held", art, k] = $23 }
   function median(was, art, k,   i, j, t, w) {
     for (i = 1; i <= k; ++i) w[i] = wert[was, art, i]
     for (i = 1; i <= k; ++i) for (j = i + 1; j <= k; ++j) if (w[j] < w[i]) { t = w[i]; w[i] = w[j]; w[j] = t }
@@ -54,8 +55,9 @@ done | awk -v mit="${basis:+1}" '
     printf "branches: %s; medians of %d rounds, ms\n", zweige["eigen"], n["eigen"]
     if (mit) printf "%-20s %9s %9s %6s   %9s %9s %6s\n", "", "own", "C lib", "before", "own", "C lib", "now"
     else printf "%-20s %9s %9s %6s\n", "", "own", "C lib", "ratio"
-    split("bud-break step,summer step,picture,picture as laid out,press of pousser", liste, ",")
-    for (i = 1; i <= 5; ++i) {
+    split("bud-break step;summer step;bud break, mem. held;summer, mem. held;picture;" \
+          "picture as laid out;press of pousser", liste, ";")
+    for (i = 1; i <= 7; ++i) {
       was = liste[i]; zeile = sprintf("%-20s", was)
       if (mit) {
         e = median(was, "alt-eigen", n["alt-eigen"]); s = median(was, "alt-system", n["alt-system"])
