@@ -162,8 +162,9 @@ constexpr menueEintrag menues[] = {
     {P::bas, "bas1", M::ansicht, "vers le &bas", "Down; Num+Down", false, false, false},
     {P::gauche, "gauche1", M::ansicht, "vers la g&auche", "Left; Num+Left", false, false, false},
     {P::droite, "droite1", M::ansicht, "vers la &droite", "Right; Num+Right", false, false, false},
+    // In a browser, its own full screen (F11) and zoom are the presentation.
     {P::praesentation, "praesentationAktion", M::ansicht, "mode &pr\xC3\xA9sentation", "F11",
-     true, true, true},
+     true, true, true, true},
     {P::panneaux, "panneauxAktion", M::ansicht, "masquer ou montrer les pa&nneaux", "F9", false,
      false, true},
     // After the exercises of the program, which a front lists itself.
@@ -188,9 +189,11 @@ constexpr menueEintrag menues[] = {
     {P::regeln, "regelnAktion", M::bilan, "&r\xC3\xA9glages de la taille\xE2\x80\xA6", "", false,
      false, false},
     {P::anleitung, "Anleitung1", M::hilfe, "&manual   ", "F1", false, false, false},
-    {P::nouvelleVigne, "nouvelle1", M::keins, "nouvelle vigne", "Ctrl+N", false, false, true},
+    // A browser opens a window of its own on Ctrl+N.
+    {P::nouvelleVigne, "nouvelle1", M::keins, "nouvelle vigne", "Ctrl+N", false, false, true,
+     false, "Alt+N"},
     {P::praesentationVerlassen, "verlassenAktion", M::keins,
-     "quitter la pr\xC3\xA9sentation", "Esc", false, false, true},
+     "quitter la pr\xC3\xA9sentation", "Esc", false, false, true, true},
     // clang-format on
 };
 

@@ -122,6 +122,10 @@ struct menueEintrag {
     bool trennerDavor; // a separator stands before it in its menu
     bool umschaltbar;  // ticked on and off
     bool fensterTaste; // its keys work wherever the focus is, the menu closed
+    // The browser page offers no such entry: the browser does it itself.
+    bool ohneSeite = false;
+    // Keys the page takes beside these, where a browser keeps those for itself.
+    std::string_view seitenTasten = {};
 };
 
 struct menueKopf {

@@ -24,29 +24,12 @@
 #include "klasse/vergleich.h"
 #include "skript/skript.h"
 #include "system/dateiAblage.h"
+#include "web/seitenJson.h"
+#include "web/seitenMenue.h"
 
 namespace taille {
 
 namespace {
-
-void jsonText(std::string& aus, const std::string& text)
-{
-    aus += '"';
-    for (const char c : text) {
-        const auto u = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            aus += '\\';
-            aus += c;
-        } else if (u < 0x20) {
-            char puffer[8];
-            std::snprintf(puffer, sizeof puffer, "\\u%04x", u);
-            aus += puffer;
-        } else {
-            aus += c;
-        }
-    }
-    aus += '"';
-}
 
 struct jsonObjekt {
     std::string text = "{";
@@ -925,4 +908,5 @@ EMSCRIPTEN_BINDINGS(taille_seite)
     emscripten::function("uebungQuelleAblegen", &uebungQuelleAblegen);
     emscripten::function("uebungen", &uebungenJson);
     emscripten::function("systeme", &systemeJson);
+    emscripten::function("menues", &seitenMenueJson);
 }

@@ -113,8 +113,8 @@
     $('Monatl').textContent = z.saison;
     $('BMod').textContent = z.modus;
     $('rueck').disabled = !z.retour;
-    menuePunkt('annuler').disabled = !z.kannZurueck;
-    menuePunkt('retablir').disabled = !z.kannVor;
+    menuePunkt('annuler1').disabled = !z.kannZurueck;
+    menuePunkt('retablir1').disabled = !z.kannVor;
     leinwand.style.cursor = cursorFuer(z.cursor);
     const zweige = z.zweige === 1 ? '1 branche' : zahlFormat.format(z.zweige) + ' branches';
     $('statusLinks').textContent =
@@ -481,8 +481,7 @@
   function feldZeigen(id, an) {
     $(id).hidden = !an;
     $('seitenLeiste').hidden = ![...$('seitenLeiste').children].some((f) => !f.hidden);
-    for (const [feld, befehl] of [['vorschauFeld', 'anProchain'], ['bilanFeld', 'bilan']])
-      menuePunkt(befehl).setAttribute('aria-checked', $(feld).hidden ? 'false' : 'true');
+    haekchenZeigen();
     groesseFolgen();
     verlaufZeigen();
     rechnenBald();
@@ -896,57 +895,201 @@
 
   // Buttons, menus and keys.
 
+  // What each entry of the menus does, by the command table's object names; the page offers the
+  // table's entries through these.
   const befehle = {
-    ouvrir, enregistrer: () => vigneEnregistrer(false), enregSous: () => vigneEnregistrer(true),
-    exporter: exportieren, imprimer: drucken,
-    leconOuvrir: async () => { if (await aenderungenSichern()) { $('lektionWahl').value = ''; $('lektionWahl').click(); } },
-    leconEnregistrer: lektionEnregistrer,
-    fin: async () => {
+    laden1: ouvrir, enregistrer1: () => vigneEnregistrer(false), speichern1: () => vigneEnregistrer(true),
+    exporter1: exportieren, imprimer1: drucken,
+    leconOeffnen1: async () => { if (await aenderungenSichern()) { $('lektionWahl').value = ''; $('lektionWahl').click(); } },
+    leconSpeichern1: lektionEnregistrer,
+    ende1: async () => {
       if (!(await aenderungenSichern())) return;
       gesicherterStand = z.stand;
       window.close();
       zeigeMeldung("Vous pouvez fermer l'onglet de la page.");
     },
-    annuler: () => { if (!z.biegeZug) tun('history-back 1'); },
-    retablir: () => { if (!z.biegeZug) tun('history-forward 1'); },
-    historique: () => feldZeigen('verlaufFeld', $('verlaufFeld').hidden),
-    ajuster: () => ansicht('fit'), agrandir: () => ansicht('zoom in'), reduire: () => ansicht('zoom out'),
-    haut: () => ansicht('pan up'), bas: () => ansicht('pan down'),
-    gauche: () => ansicht('pan left'), droite: () => ansicht('pan right'),
-    anProchain: () => feldZeigen('vorschauFeld', $('vorschauFeld').hidden),
-    bilan: () => feldZeigen('bilanFeld', $('bilanFeld').hidden),
-    marquer: () => { markenAn = !markenAn; menuePunkt('marquer').setAttribute('aria-checked', String(markenAn)); markenStand = null; markenZeigen(); },
-    appliquer: () => { if (!z.biegeZug) tun('propose-apply'); },
-    montrer: () => {
+    annuler1: () => { if (!z.biegeZug) tun('history-back 1'); },
+    retablir1: () => { if (!z.biegeZug) tun('history-forward 1'); },
+    historique1: () => feldZeigen('verlaufFeld', $('verlaufFeld').hidden),
+    ajuster1: () => ansicht('fit'), agrandir1: () => ansicht('zoom in'), reduire1: () => ansicht('zoom out'),
+    haut1: () => ansicht('pan up'), bas1: () => ansicht('pan down'),
+    gauche1: () => ansicht('pan left'), droite1: () => ansicht('pan right'),
+    panneauxAktion: panneauxUmschalten,
+    vorschauAktion: () => feldZeigen('vorschauFeld', $('vorschauFeld').hidden),
+    bilanAktion: () => feldZeigen('bilanFeld', $('bilanFeld').hidden),
+    markenAktion: () => { markenAn = !markenAn; haekchenZeigen(); markenStand = null; markenZeigen(); },
+    anwendenAktion: () => { if (!z.biegeZug) tun('propose-apply'); },
+    vorschlagAktion: () => {
       vorschlagAn = !vorschlagAn;
-      menuePunkt('montrer').setAttribute('aria-checked', String(vorschlagAn));
+      haekchenZeigen();
       markenStand = null;
       markenZeigen();
     },
-    reglages: regelnZeigen,
-    manual: hilfeZeigen,
-    nouvelle: async () => {
+    regelnAktion: regelnZeigen,
+    Anleitung1: hilfeZeigen,
+    nouvelle1: async () => {
       if (z.biegeZug || !(await aenderungenSichern())) return;
       tun('new');
       gesichertMerken('', null);
       lektionSchliessen();
       uebungVergessen();
     },
-    historiqueSchliessen: () => feldZeigen('verlaufFeld', false),
   };
+  // The ticks of the entries turned on and off: the page's own state.
+  const haekchen = {
+    vorschauAktion: () => !$('vorschauFeld').hidden,
+    bilanAktion: () => !$('bilanFeld').hidden,
+    markenAktion: () => markenAn,
+    vorschlagAktion: () => vorschlagAn,
+  };
+  function haekchenZeigen() {
+    for (const b of document.querySelectorAll('#menueLeiste [role="menuitemcheckbox"]'))
+      b.setAttribute('aria-checked', String(Boolean(haekchen[b.dataset.befehl]())));
+  }
+  // The look ahead and the report out of the picture's way and back, as the window's key does:
+  // those shown go; with none shown, those it took away return (both the first time).
+  let panneauxWeg = [];
+  function panneauxUmschalten() {
+    const felder = ['vorschauFeld', 'bilanFeld'];
+    const sichtbar = felder.filter((f) => !$(f).hidden);
+    if (sichtbar.length) {
+      panneauxWeg = sichtbar;
+      for (const f of sichtbar) feldZeigen(f, false);
+      return;
+    }
+    for (const f of panneauxWeg.length ? panneauxWeg : felder) feldZeigen(f, true);
+  }
   function ansicht(text) { if (!z.biegeZug) tun(text); }
   $('lektionWahl').addEventListener('change', async () => {
     const f = $('lektionWahl').files[0];
     if (f) lektionOeffnen(f.name, new Uint8Array(await f.arrayBuffer()));
   });
-  function menuePunkt(befehl) { return document.querySelector(`[data-befehl="${befehl}"]`); }
+  function menuePunkt(befehl) { return $('menueLeiste').querySelector(`[data-befehl="${befehl}"]`); }
   document.querySelectorAll('[data-zu]').forEach((b) => b.addEventListener('click', () => {
     const was = b.dataset.zu;
     if (was === 'lecon') lektionSchliessen();
     else if (was === 'enonce') feldZeigen('aufgabeFeld', false);
     else if (was === 'historique') feldZeigen('verlaufFeld', false);
-    else befehle[was]();
+    else if (was === 'vorschau') feldZeigen('vorschauFeld', false);
+    else if (was === 'bilan') feldZeigen('bilanFeld', false);
   }));
+
+  // The menus and their keys, as the command table gives them: a text's "&" underlines the
+  // letter after it, the keys are in Qt's portable form ("Ctrl+Shift+S", "Num++").
+  function menueText(text) {
+    const teile = document.createDocumentFragment();
+    let taste = '';
+    let k = 0;
+    let roh = '';
+    while (k < text.length) {
+      if (text[k] === '&' && k + 1 < text.length && text[k + 1] !== '&') {
+        if (roh) teile.append(roh);
+        roh = '';
+        const u = document.createElement('u');
+        u.textContent = text[k + 1];
+        teile.append(u);
+        if (!taste) taste = text[k + 1].toLowerCase();
+        k += 2;
+        continue;
+      }
+      roh += text[k];
+      k += text[k] === '&' ? 2 : 1; // "&&" is an ampersand
+    }
+    if (roh) teile.append(roh);
+    return { teile, taste };
+  }
+  // Qt's names of keys against the browser's.
+  const tastenNamen = {
+    Up: 'ArrowUp', Down: 'ArrowDown', Left: 'ArrowLeft', Right: 'ArrowRight', Esc: 'Escape',
+    Del: 'Delete', Ins: 'Insert', Home: 'Home', End: 'End', PgUp: 'PageUp', PgDown: 'PageDown',
+    Return: 'Enter', Space: ' ', Backspace: 'Backspace', Tab: 'Tab',
+  };
+  // One spelling for a key of the table and for a key pressed: modifiers in one order, a letter
+  // in capitals; Shift does not count for a character that is not a letter (it is how "+" is
+  // typed on many keyboards), as the window's shortcuts take it.
+  function tastenSchluessel(strg, alt, umschalt, num, taste) {
+    const zeichen = taste.length === 1;
+    const buchstabe = zeichen && taste.toLowerCase() !== taste.toUpperCase();
+    if (zeichen && !buchstabe) umschalt = false;
+    return (strg ? 'Ctrl+' : '') + (alt ? 'Alt+' : '') + (umschalt ? 'Shift+' : '') + (num ? 'Num+' : '') +
+      (buchstabe ? taste.toUpperCase() : taste);
+  }
+  // A key of the table, or null where the page has no such key.
+  function tafelTaste(text) {
+    const m = /^((?:(?:Ctrl|Shift|Alt|Num)\+)*)(.+)$/.exec(text);
+    if (!m) return null;
+    const mit = m[1].split('+').filter(Boolean);
+    let taste = m[2];
+    if (taste.length !== 1) {
+      if (tastenNamen[taste]) taste = tastenNamen[taste];
+      else if (!/^F([1-9]|1[0-9]|2[0-4])$/.test(taste)) return null;
+    }
+    return tastenSchluessel(mit.includes('Ctrl'), mit.includes('Alt'), mit.includes('Shift'), mit.includes('Num'), taste);
+  }
+  // Ctrl stands for the command key on a Mac, as in the window's shortcuts there.
+  function gedrueckt(e, num) {
+    return tastenSchluessel(e.ctrlKey || e.metaKey, e.altKey, e.shiftKey, num, e.key);
+  }
+
+  const tastenBefehl = new Map(); // a key as tastenSchluessel spells it -> the entry's name
+  const menueTasten = {};         // the underlined letter of a menu -> the menu's name
+  function menuesAnlegen() {
+    const tafel = JSON.parse(M.menues());
+    const leiste = $('menueLeiste');
+    leiste.textContent = '';
+    for (const k of tafel.koepfe) {
+      const m = document.createElement('div');
+      m.className = 'menue';
+      m.dataset.menue = k.name;
+      const kopf = document.createElement('button');
+      kopf.setAttribute('role', 'menuitem');
+      kopf.setAttribute('aria-haspopup', 'true');
+      kopf.setAttribute('aria-expanded', 'false');
+      const { teile, taste } = menueText(k.text);
+      kopf.append(teile);
+      if (taste) menueTasten[taste] = k.name;
+      const auf = document.createElement('div');
+      auf.className = 'aufklapp';
+      auf.setAttribute('role', 'menu');
+      // The exercises that come with the page open their menu, before the table's entries.
+      if (k.name === 'Klasse1') {
+        const liste = document.createElement('div');
+        liste.id = 'uebungListe';
+        liste.setAttribute('role', 'none');
+        auf.append(liste);
+      }
+      m.append(kopf, auf);
+      leiste.append(m);
+    }
+    // An entry left out hands its separator on to the next of its menu.
+    const trennerOffen = new Set();
+    for (const e of tafel.eintraege) {
+      if (e.trennerDavor) trennerOffen.add(e.menue);
+      if (!e.seite) continue;
+      if (!befehle[e.name]) { console.error(`the page has nothing to do for the menu entry "${e.name}"`); continue; }
+      if (e.umschaltbar && !haekchen[e.name]) { console.error(`the page has no tick for "${e.name}"`); continue; }
+      for (const t of e.tasten.concat(e.seitenTasten)) {
+        const schluessel = tafelTaste(t);
+        if (schluessel) tastenBefehl.set(schluessel, e.name);
+        else console.error(`the page cannot take the key "${t}" of "${e.name}"`);
+      }
+      if (!e.menue) continue;
+      const auf = leiste.querySelector(`[data-menue="${e.menue}"] > .aufklapp`);
+      if (trennerOffen.delete(e.menue) && auf.childElementCount) auf.append(document.createElement('hr'));
+      const b = document.createElement('button');
+      b.setAttribute('role', e.umschaltbar ? 'menuitemcheckbox' : 'menuitem');
+      b.dataset.befehl = e.name;
+      const text = document.createElement('span');
+      text.append(menueText(e.text).teile);
+      const kbd = document.createElement('kbd');
+      kbd.textContent = e.tastenText;
+      b.append(text, kbd);
+      auf.append(b);
+    }
+    menuesVerbinden();
+    haekchenZeigen();
+    menuePunkt('aufgabe1').disabled = true;
+  }
 
   function menuesSchliessen() {
     document.querySelectorAll('.menue.offen').forEach((m) => {
@@ -954,91 +1097,93 @@
       m.firstElementChild.setAttribute('aria-expanded', 'false');
     });
   }
-  document.querySelectorAll('.menue').forEach((m) => {
-    const kopf = m.firstElementChild;
-    kopf.addEventListener('click', (e) => {
-      e.stopPropagation();
-      const war = m.classList.contains('offen');
-      menuesSchliessen();
-      if (!war) {
-        m.classList.add('offen');
-        kopf.setAttribute('aria-expanded', 'true');
-        m.querySelector('.aufklapp button:not(:disabled)')?.focus();
-      }
+  function menueOeffnen(m) {
+    menuesSchliessen();
+    m.classList.add('offen');
+    m.firstElementChild.setAttribute('aria-expanded', 'true');
+    m.querySelector('.aufklapp button:not(:disabled)')?.focus();
+  }
+  function menuesVerbinden() {
+    const alle = [...document.querySelectorAll('#menueLeiste > .menue')];
+    alle.forEach((m, nummer) => {
+      const kopf = m.firstElementChild;
+      kopf.addEventListener('click', (e) => {
+        e.stopPropagation();
+        if (m.classList.contains('offen')) menuesSchliessen();
+        else menueOeffnen(m);
+      });
+      kopf.addEventListener('mouseenter', () => {
+        if (document.querySelector('.menue.offen') && !m.classList.contains('offen')) { menuesSchliessen(); m.classList.add('offen'); }
+      });
+      m.querySelectorAll('.aufklapp button[data-befehl]').forEach((b) => b.addEventListener('click', (e) => {
+        e.stopPropagation();
+        menuesSchliessen();
+        if (!b.disabled) befehle[b.dataset.befehl]();
+      }));
+      m.addEventListener('keydown', (e) => {
+        const punkte = [...m.querySelectorAll('.aufklapp button:not(:disabled)')];
+        const k = punkte.indexOf(document.activeElement);
+        if (e.key === 'ArrowDown') { e.preventDefault(); e.stopPropagation(); punkte[(k + 1) % punkte.length]?.focus(); }
+        if (e.key === 'ArrowUp') { e.preventDefault(); e.stopPropagation(); punkte[(k - 1 + punkte.length) % punkte.length]?.focus(); }
+        if (e.key === 'Escape') { e.stopPropagation(); menuesSchliessen(); kopf.focus(); }
+        // Left and right go to the next menu of the bar, as in a desktop's menu bar.
+        if ((e.key === 'ArrowLeft' || e.key === 'ArrowRight') && m.classList.contains('offen')) {
+          e.preventDefault();
+          e.stopPropagation();
+          const weiter = e.key === 'ArrowRight' ? 1 : alle.length - 1;
+          menueOeffnen(alle[(nummer + weiter) % alle.length]);
+        }
+        // The underlined letter of an entry chooses it while its menu is open.
+        if (m.classList.contains('offen') && e.key.length === 1 && !e.ctrlKey && !e.metaKey && !e.altKey) {
+          const b = punkte.find((p) => p.dataset.befehl && p.querySelector('u')?.textContent.toLowerCase() === e.key.toLowerCase());
+          if (!b) return;
+          e.preventDefault();
+          e.stopPropagation();
+          b.click();
+        }
+      });
     });
-    kopf.addEventListener('mouseenter', () => {
-      if (document.querySelector('.menue.offen') && !m.classList.contains('offen')) { menuesSchliessen(); m.classList.add('offen'); }
-    });
-    m.querySelectorAll('.aufklapp button').forEach((b) => b.addEventListener('click', (e) => {
-      e.stopPropagation();
-      menuesSchliessen();
-      if (!b.disabled) befehle[b.dataset.befehl]();
-    }));
-    m.addEventListener('keydown', (e) => {
-      const punkte = [...m.querySelectorAll('.aufklapp button:not(:disabled)')];
-      const k = punkte.indexOf(document.activeElement);
-      if (e.key === 'ArrowDown') { e.preventDefault(); e.stopPropagation(); punkte[(k + 1) % punkte.length]?.focus(); }
-      if (e.key === 'ArrowUp') { e.preventDefault(); e.stopPropagation(); punkte[(k - 1 + punkte.length) % punkte.length]?.focus(); }
-      if (e.key === 'Escape') { e.stopPropagation(); menuesSchliessen(); kopf.focus(); }
-    });
-  });
+  }
   document.addEventListener('click', menuesSchliessen);
 
   $('wachsen').addEventListener('click', () => { if (!z.biegeZug) tun('grow'); });
   $('schneiden').addEventListener('click', () => tun('cut-tool'));
   $('biegen').addEventListener('click', () => tun('bend-tool'));
-  $('Neu').addEventListener('click', () => befehle.nouvelle());
+  $('Neu').addEventListener('click', () => befehle.nouvelle1());
   $('rueck').addEventListener('click', () => { if (!z.biegeZug) tun('undo'); });
-  $('hoch').addEventListener('click', befehle.haut);
-  $('runter').addEventListener('click', befehle.bas);
-  $('links').addEventListener('click', befehle.gauche);
-  $('rechts').addEventListener('click', befehle.droite);
-  $('gross').addEventListener('click', befehle.agrandir);
-  $('klein').addEventListener('click', befehle.reduire);
+  $('hoch').addEventListener('click', befehle.haut1);
+  $('runter').addEventListener('click', befehle.bas1);
+  $('links').addEventListener('click', befehle.gauche1);
+  $('rechts').addEventListener('click', befehle.droite1);
+  $('gross').addEventListener('click', befehle.agrandir1);
+  $('klein').addEventListener('click', befehle.reduire1);
 
-  const menueTasten = { f: 'fichier', d: 'edition', v: 'vue', x: 'exercices', b: 'bilan', a: 'aide' };
-  // The desktop's keys; the browser keeps Ctrl+N, so the page also takes Alt+N.
+  // The table's keys, wherever the focus is; a key without Ctrl or Alt is the field's while one
+  // has the focus. A key of the number pad is first looked for as such, then as the same key
+  // elsewhere, as the window's shortcuts are.
   document.addEventListener('keydown', (e) => {
     if (!sitz) return;
     if (modalOffen()) return;
     const ziel = e.target;
     const imFeld = ziel && (ziel.tagName === 'SELECT' || ziel.tagName === 'INPUT' || ziel.tagName === 'TEXTAREA');
     const strg = e.ctrlKey || e.metaKey;
-    const taste = e.key.length === 1 ? e.key.toLowerCase() : e.key;
-    let befehl = null;
-    if (strg && !e.altKey) {
-      if (taste === 'o') befehl = 'ouvrir';
-      else if (taste === 's') befehl = e.shiftKey ? 'enregSous' : 'enregistrer';
-      else if (taste === 'p') befehl = 'imprimer';
-      else if (taste === 'q') befehl = 'fin';
-      else if (taste === 'n') befehl = 'nouvelle';
-      else if (taste === 'z') befehl = e.shiftKey ? 'retablir' : 'annuler';
-      else if (taste === 'y') befehl = 'retablir';
-      else if (taste === '0') befehl = 'ajuster';
-      else if (taste === '+' || taste === '=') befehl = 'agrandir';
-      else if (taste === '-') befehl = 'reduire';
-    } else if (e.altKey && !strg && taste === 'n') {
-      befehl = 'nouvelle';
-    } else if (e.altKey && !strg && menueTasten[taste]) {
+    if (!strg && !e.altKey && imFeld) return;
+    const num = e.location === KeyboardEvent.DOM_KEY_LOCATION_NUMPAD;
+    const befehl = (num && tastenBefehl.get(gedrueckt(e, true))) || tastenBefehl.get(gedrueckt(e, false));
+    if (befehl) {
+      e.preventDefault();
+      menuesSchliessen();
+      befehle[befehl]();
+      return;
+    }
+    const buchstabe = e.key.length === 1 ? e.key.toLowerCase() : '';
+    if (e.altKey && !strg && menueTasten[buchstabe]) {
       // The underlined letter opens its menu, as on the desktop.
       e.preventDefault();
-      document.querySelector(`[data-menue="${menueTasten[taste]}"] > button`).click();
+      menueOeffnen(document.querySelector(`#menueLeiste > [data-menue="${menueTasten[buchstabe]}"]`));
       return;
-    } else if (!strg && !e.altKey && !imFeld) {
-      if (taste === 'F1') befehl = 'manual';
-      else if (taste === '+' || taste === '=') befehl = 'agrandir';
-      else if (taste === '-') befehl = 'reduire';
-      else if (taste === 'ArrowUp') befehl = 'haut';
-      else if (taste === 'ArrowDown') befehl = 'bas';
-      else if (taste === 'ArrowLeft') befehl = 'gauche';
-      else if (taste === 'ArrowRight') befehl = 'droite';
-      else if (taste === 'Escape') { menuesSchliessen(); return; }
     }
-    if (!befehl) return;
-    if (document.querySelector('.menue.offen') && befehl.startsWith('ArrowU')) return;
-    e.preventDefault();
-    menuesSchliessen();
-    befehle[befehl]();
+    if (e.key === 'Escape' && !strg && !e.altKey) menuesSchliessen();
   });
 
   // The class work: the exercises that come with the page, the handout and two prunings
@@ -1124,7 +1269,7 @@
     const u = JSON.parse(a);
     aktuelleUebung = u;
     aufgabeFuellen(u);
-    menuePunkt('enonce').disabled = false;
+    menuePunkt('aufgabe1').disabled = false;
     $('systemWahl').value = u.system;
     dateiVerlauf.clear();
     malen();
@@ -1141,7 +1286,7 @@
   }
   function uebungVergessen() {
     aktuelleUebung = null;
-    menuePunkt('enonce').disabled = true;
+    menuePunkt('aufgabe1').disabled = true;
     if (!$('aufgabeFeld').hidden) feldZeigen('aufgabeFeld', false);
   }
   function uebungAusDatei(name, bytes) {
@@ -1358,12 +1503,12 @@
   $('vergleichZu').addEventListener('click', () => $('vergleichDialog').close());
 
   Object.assign(befehle, {
-    uebungOuvrir: () => { $('uebungWahl').value = ''; $('uebungWahl').click(); },
-    uebungEnregistrer,
-    enonce: () => { if (aktuelleUebung) { aufgabeFuellen(aktuelleUebung); feldZeigen('aufgabeFeld', true); } },
-    fiche: ficheZeigen,
-    ficheImprimer: async () => { if (await ficheMachen()) ficheDruckenJetzt(); },
-    comparer: vergleichWaehlen,
+    uebungOeffnen1: () => { $('uebungWahl').value = ''; $('uebungWahl').click(); },
+    uebungSpeichern1: uebungEnregistrer,
+    aufgabe1: () => { if (aktuelleUebung) { aufgabeFuellen(aktuelleUebung); feldZeigen('aufgabeFeld', true); } },
+    fiche1: ficheZeigen,
+    ficheDrucken1: async () => { if (await ficheMachen()) ficheDruckenJetzt(); },
+    vergleichen1: vergleichWaehlen,
   });
 
   // Help.
@@ -1387,6 +1532,7 @@
       o.value = s.kennung; o.textContent = s.name;
       $('systemWahl').appendChild(o);
     }
+    menuesAnlegen();
     cursorLaden();
     uebungenAnlegen();
     const c = clientMessen();
