@@ -46,7 +46,7 @@ for (const o of oeffnungen) {
     const v = vorlage();
     const { page, fehler } = await h.seiteOeffnen(browser);
     if (o.wie === 'wahl') {
-      await dateiWaehlen(page, 'fichier', 'ouvrir', dateiAblegen('reb.kav', v['reb.kav']));
+      await dateiWaehlen(page, 'Datei1', 'laden1', dateiAblegen('reb.kav', v['reb.kav']));
     } else {
       await page.evaluate((b64) => {
         const bytes = Uint8Array.from(atob(b64), (c) => c.charCodeAt(0));
@@ -80,7 +80,7 @@ for (const f of schlechteDateien) {
     const bytes = f.bytes();
     // The question first, as the vine changed; then the chooser.
     const [wahl] = await Promise.all([page.waitForFileChooser(),
-      (async () => { await menue(page, 'fichier', 'ouvrir'); await antworten(page, 'non'); })()]);
+      (async () => { await menue(page, 'Datei1', 'laden1'); await antworten(page, 'non'); })()]);
     await wahl.accept([dateiAblegen(f.datei, bytes)]);
     await page.waitForFunction(() => document.getElementById('meldungDialog').open);
     assert.equal(await meldung(page), f.erste);
@@ -98,7 +98,7 @@ test('the file name goes with the history: undo before an open names the vine of
   const v = vorlage();
   const { page } = await h.seiteOeffnen(browser);
   const status = () => page.$eval('#statusLinks', (e) => e.textContent);
-  await dateiWaehlen(page, 'fichier', 'ouvrir', dateiAblegen('reb.kav', v['reb.kav']));
+  await dateiWaehlen(page, 'Datei1', 'laden1', dateiAblegen('reb.kav', v['reb.kav']));
   await page.waitForFunction(() => /reb\.kav$/.test(document.getElementById('statusLinks').textContent));
   assert.equal(await page.$eval('#statusRechts', (e) => e.textContent), 'Vigne ouverte : « reb.kav ».');
   await h.ausfuehren(page, [['knopf', 'wachsen', 'grow'], ['taste', 'Control+z', 'history-back 1']]);
@@ -201,10 +201,11 @@ test('every control is a real button with its name, every menu item with its key
   assert.ok(await page.$('aria/image de la vigne'), 'the picture');
   const punkte = await page.$$eval('.aufklapp button', (l) => l.map((b) => [b.querySelector('span').textContent, b.querySelector('kbd').textContent]));
   const erwartet = [['ouvr.', 'Ctrl+O'], ['enregistrer', 'Ctrl+S'], ['enreg.   ', 'Ctrl+Maj+S'],
-    ["exporter l'image…", ''], ['imprimer…', 'Ctrl+P'], ['ouvrir une leçon…', ''],
-    ['enregistrer la leçon…', ''], ['fin ', 'Ctrl+Q'], ['annuler', 'Ctrl+Z'], ['rétablir', 'Ctrl+Y'],
+    ['ouvrir une leçon…', ''], ['enregistrer la leçon…', ''], ["exporter l'image…", ''],
+    ['imprimer…', 'Ctrl+P'], ['fin ', 'Ctrl+Q'], ['annuler', 'Ctrl+Z'], ['rétablir', 'Ctrl+Y'],
     ['historique…', ''], ['ajuster', 'Ctrl+0'], ['agrandir', '+'], ['réduire', '-'],
     ['vers le haut', 'Haut'], ['vers le bas', 'Bas'], ['vers la gauche', 'Gauche'], ['vers la droite', 'Droite'],
+    ['masquer ou montrer les panneaux', 'F9'],
     ...uebungsTitel().map((t, k) => [`${k + 1} ${t}`, '']),
     ['ouvrir un exercice…', ''], ['enregistrer comme exercice…', ''], ["énoncé de l'exercice", ''],
     ['fiche…', ''], ['imprimer la fiche…', ''], ['comparer…', ''],
@@ -219,7 +220,7 @@ test('a lesson of taille-batch plays in the page to its picture and file, step b
   const skript = 'grow 13\ncut-tool\npress 296 318\nrelease 296 318\ngrow 2\n';
   const l = h.batchLauf(skript + 'lesson-save l.lecon\npng b.png\n');
   const { page, downloads } = await h.seiteOeffnen(browser);
-  await dateiWaehlen(page, 'fichier', 'leconOuvrir', dateiAblegen('l.lecon', l.dateien['l.lecon']));
+  await dateiWaehlen(page, 'Datei1', 'leconOeffnen1', dateiAblegen('l.lecon', l.dateien['l.lecon']));
   await page.waitForSelector('#lektionFeld:not([hidden])');
   const schritte = await page.$$eval('#lektionListe li', (l) => l.map((li) => li.textContent));
   assert.equal(schritte[0], 'début de la leçon');
@@ -246,7 +247,7 @@ test('a lesson of taille-batch plays in the page to its picture and file, step b
 test("a lesson saved by the desktop program plays in the page to taille-batch's replay of it", async () => {
   const lecon = readFileSync(new URL('./bureau.lecon', import.meta.url));
   const { page, downloads } = await h.seiteOeffnen(browser);
-  await dateiWaehlen(page, 'fichier', 'leconOuvrir', dateiAblegen('bureau.lecon', lecon));
+  await dateiWaehlen(page, 'Datei1', 'leconOeffnen1', dateiAblegen('bureau.lecon', lecon));
   await page.waitForSelector('#lektionFeld:not([hidden])');
   await page.click('#lektionFin');
   assert.match(await page.$eval('#lektionStand', (e) => e.textContent), /^étape (\d+) sur \1$/);
@@ -266,8 +267,8 @@ test('export at 1x, 2x and 4x and the print page show the paint box', async () =
   await h.ausfuehren(page, Array(15).fill(['knopf', 'wachsen', 'grow']));
   const bild = await h.leinwandPixel(page);
   for (const [faktor, name] of [[1, 'vigne.png'], [2, 'vigne-2x.png'], [4, 'vigne-4x.png']]) {
-    await page.click('[data-menue="fichier"] > button');
-    await page.click('[data-befehl="exporter"]');
+    await page.click('[data-menue="Datei1"] > button');
+    await page.click('[data-befehl="exporter1"]');
     await page.click(`#exportDialog button[data-faktor="${faktor}"]`);
     const png = await h.pngPixel(page, await h.download(downloads, name));
     assert.equal(png.breite, bild.breite * faktor);
@@ -293,8 +294,8 @@ test('export at 1x, 2x and 4x and the print page show the paint box', async () =
 test('Alt and the underlined letter open a menu, the arrows walk it, Escape closes it', async () => {
   const { page } = await h.seiteOeffnen(browser);
   await page.keyboard.down('Alt'); await page.keyboard.press('d'); await page.keyboard.up('Alt');
-  assert.equal(await page.$eval('[data-menue="edition"]', (m) => m.classList.contains('offen')), true);
-  assert.equal(await page.evaluate(() => document.activeElement.dataset.befehl), 'historique',
+  assert.equal(await page.$eval('[data-menue="Edition1"]', (m) => m.classList.contains('offen')), true);
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.befehl), 'historique1',
     'the first item that can be chosen: nothing to undo yet');
   await page.keyboard.press('Escape');
   assert.equal(await page.$$eval('.menue.offen', (l) => l.length), 0);

@@ -33,7 +33,7 @@ for (const f of faelle) {
   test(`look ahead and report as taille-batch's: ${f.name}`, async () => {
     const { page, fehler } = await h.seiteOeffnen(browser);
     const zeilen = await h.ausfuehren(page, [...Array(f.grow).fill(['knopf', 'wachsen', 'grow']),
-      ['menue', 'bilan', 'anProchain'], ['menue', 'bilan', 'bilan']]);
+      ['menue', 'Bilan1', 'vorschauAktion'], ['menue', 'Bilan1', 'bilanAktion']]);
     await page.select('#systemWahl', f.system);
     await page.select('#horizontWahl', f.horizont);
     await vorschauAbwarten(page);
@@ -59,7 +59,7 @@ test('the look ahead stops when cancelled and computes again on request', async 
   const { page } = await h.seiteOeffnen(browser);
   await h.ausfuehren(page, Array(36).fill(['knopf', 'wachsen', 'grow']));
   await page.select('#horizontWahl', 'two-years');
-  await menue(page, 'bilan', 'anProchain');
+  await menue(page, 'Bilan1', 'vorschauAktion');
   await page.waitForFunction(() => document.getElementById('vorschauText').textContent === 'Calcul en cours…');
   await page.click('#vorschauKnopf');
   assert.match(await page.$eval('#vorschauText', (e) => e.textContent), /^Calcul annulé/);
@@ -84,7 +84,7 @@ test('winter shows the marks of the check, summer and the unticked menu item do 
   assert.equal(await gefuellt(), 0, 'autumn');
   await h.ausfuehren(page, Array(4).fill(['knopf', 'wachsen', 'grow']));
   assert.ok((await gefuellt()) > 100, 'winter');
-  await menue(page, 'bilan', 'marquer');
+  await menue(page, 'Bilan1', 'markenAktion');
   assert.equal(await gefuellt(), 0, 'unticked');
   await page.close();
 });
@@ -97,7 +97,7 @@ test('the folder of static files on a local server is the same page as the file'
     for (const url of [adresse, 'file://' + h.seiteDatei()]) {
       const { page, fehler } = await h.seiteOeffnen(browser, { url });
       await h.ausfuehren(page, Array(21).fill(['knopf', 'wachsen', 'grow']));
-      await menue(page, 'bilan', 'anProchain');
+      await menue(page, 'Bilan1', 'vorschauAktion');
       await vorschauAbwarten(page);
       bilder.push(await h.leinwandPixel(page), await h.leinwandPixel(page, 'vorschauBild'));
       assert.deepEqual(fehler, [], url);
@@ -113,12 +113,12 @@ test('the folder of static files on a local server is the same page as the file'
 test('the proposed pruning: shown with its steps, applied as taille-batch applies it', async () => {
   const { page } = await h.seiteOeffnen(browser);
   const zeilen = await h.ausfuehren(page, [...Array(21).fill(['knopf', 'wachsen', 'grow']),
-    ['menue', 'bilan', 'montrer']]);
+    ['menue', 'Bilan1', 'vorschlagAktion']]);
   const vorschlag = h.batchLauf(zeilen.join('\n') + '\npropose v.txt\n').dateien['v.txt'].toString('utf8');
   const gezeigt = await page.$$eval('#vorschlagListe li', (l) => l.length);
   assert.ok(gezeigt > 0);
   assert.equal(gezeigt, vorschlag.trim().split('\n').length, vorschlag);
-  zeilen.push(...await h.ausfuehren(page, [['menue', 'bilan', 'appliquer', 'propose-apply']]));
+  zeilen.push(...await h.ausfuehren(page, [['menue', 'Bilan1', 'anwendenAktion', 'propose-apply']]));
   const lauf = h.batchLauf(zeilen.join('\n') + '\npng b.png\n');
   assert.equal(lauf.meldungen, '');
   assert.equal(h.ersterUnterschied(await h.leinwandPixel(page), await h.pngPixel(page, lauf.dateien['b.png'])), null);
@@ -129,7 +129,7 @@ test('the proposed pruning: shown with its steps, applied as taille-batch applie
 test('settings of the pruning change the check as rules do in taille-batch, and go into the lesson', async () => {
   const { page } = await h.seiteOeffnen(browser);
   const zeilen = await h.ausfuehren(page, [...Array(21).fill(['knopf', 'wachsen', 'grow']),
-    ['menue', 'bilan', 'reglages']]);
+    ['menue', 'Bilan1', 'regelnAktion']]);
   const feld = await page.$eval('#regelnFelder input', (e) => [e.dataset.schluessel, Number(e.value), Number(e.max)]);
   const neu = Math.min(feld[1] + 2, feld[2]);
   await page.$eval('#regelnFelder input', (e, v) => { e.value = String(v); }, neu);
@@ -137,7 +137,7 @@ test('settings of the pruning change the check as rules do in taille-batch, and 
   // The dialog's close comes after the click.
   await page.waitForFunction(() => !document.getElementById('regelnDialog').open && /\nrules /.test(taille.lektion()));
   assert.match(await page.evaluate(() => taille.lektion()), new RegExp(`^rules guyot-simple\\.${feld[0]} ${neu}$`, 'm'));
-  zeilen.push(...await h.ausfuehren(page, [['menue', 'bilan', 'bilan']]));
+  zeilen.push(...await h.ausfuehren(page, [['menue', 'Bilan1', 'bilanAktion']]));
   await page.waitForSelector('#berichtZeilen', { timeout: 60000 });
   const lauf = h.batchLauf(`${zeilen.join('\n')}\nrules guyot-simple.${feld[0]} ${neu}\nreport r.txt\n`);
   assert.equal(await page.$eval('#berichtZeilen', (e) => e.textContent), lauf.dateien['r.txt'].toString('utf8'));
@@ -172,7 +172,7 @@ test('the chart of the years follows the steps, and undo and redo take it back a
     await page.click('#diagrammCsv');
     return (await h.download(downloads, 'annees.csv')).toString('utf8');
   };
-  await h.ausfuehren(page, [['menue', 'bilan', 'bilan']]);
+  await h.ausfuehren(page, [['menue', 'Bilan1', 'bilanAktion']]);
   await page.click('#reiterJahre');
   const anfang = await csv();
   await h.ausfuehren(page, Array(15).fill(['knopf', 'wachsen', 'grow']));

@@ -69,8 +69,8 @@ for (const s of sitzungen) {
     if (s.verlauf) assert.match((await page.evaluate(() => taille.zustand().verlauf)).join(), s.verlauf);
 
     // The lesson, then the vine file, each downloaded through its menu item or key.
-    await page.click('[data-menue="fichier"] > button');
-    await page.click('[data-befehl="leconEnregistrer"]');
+    await page.click('[data-menue="Datei1"] > button');
+    await page.click('[data-befehl="leconSpeichern1"]');
     const lecon = await h.download(downloads, 'lecon.lecon');
     await page.keyboard.down('Control'); await page.keyboard.down('Shift');
     await page.keyboard.press('s');

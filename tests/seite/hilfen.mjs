@@ -42,7 +42,8 @@ export async function browserStarten() {
 // 22 pixels of the viewport.
 export const leisten = 46;
 
-export async function seiteOeffnen(browser, { breite = 697, hoehe = 466, url, ohneFsa = true } = {}) {
+// vorStart runs in the page before its scripts, to stand in for what a browser does itself.
+export async function seiteOeffnen(browser, { breite = 697, hoehe = 466, url, ohneFsa = true, vorStart } = {}) {
   const page = await browser.newPage();
   const fehler = [];
   page.on('pageerror', (e) => fehler.push(e.message));
@@ -53,6 +54,7 @@ export async function seiteOeffnen(browser, { breite = 697, hoehe = 466, url, oh
     if (!/^(file|data|blob):/.test(u) && !u.startsWith('http://127.0.0.1:')) fehler.push('request ' + u);
   });
   if (ohneFsa) await page.evaluateOnNewDocument(() => { window.TAILLE_OHNE_FSA = true; });
+  if (vorStart) await page.evaluateOnNewDocument(vorStart);
   await page.setViewport({ width: breite, height: hoehe + leisten });
   const ordner = mkdtempSync(join(tmpdir(), 'taille-seite-'));
   const cdp = await page.createCDPSession();

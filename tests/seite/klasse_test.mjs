@@ -25,7 +25,7 @@ async function menue(page, menueName, befehl) {
 }
 
 async function uebungWaehlen(page, name) {
-  await page.click('[data-menue="exercices"] > button');
+  await page.click('[data-menue="Klasse1"] > button');
   await page.click(`[data-uebung="${name}"]`);
   await page.waitForFunction(() => /^Exercice : /.test(document.getElementById('statusRechts').textContent),
     { timeout: 60000 });
@@ -49,16 +49,16 @@ test('the menu offers the exercises of the desktop, in its order, with their tit
 
 test('the number of an exercise in the open menu starts it, as on the desktop', async () => {
   const { page, fehler } = await h.seiteOeffnen(browser);
-  await page.click('[data-menue="exercices"] > button');
+  await page.click('[data-menue="Klasse1"] > button');
   await page.keyboard.press('2');
   await page.waitForFunction(() => /^Exercice : /.test(document.getElementById('statusRechts').textContent),
     { timeout: 60000 });
   assert.equal(await page.$eval('#aufgabeTitel', (e) => e.textContent), titelVon(namen[1]));
-  assert.equal(await page.$eval('[data-befehl="enonce"]', (e) => e.disabled), false);
+  assert.equal(await page.$eval('[data-befehl="aufgabe1"]', (e) => e.disabled), false);
   // New ends the exercise: its statement goes, and so does the menu's way back to it.
   await page.click('#Neu');
   assert.equal(await page.$eval('#aufgabeFeld', (e) => e.hidden), true);
-  assert.equal(await page.$eval('[data-befehl="enonce"]', (e) => e.disabled), true);
+  assert.equal(await page.$eval('[data-befehl="aufgabe1"]', (e) => e.disabled), true);
   assert.deepEqual(fehler, []);
   await page.close();
 });
@@ -77,7 +77,7 @@ test('each exercise the page makes is the build\'s file, byte for byte', async (
 const faelle = [
   { name: 'guyot-simple', system: 'guyot-simple', schritte: [] },
   { name: 'formation-2', system: 'guyot-simple', schritte: [['knopf', 'schneiden', 'cut-tool'], ['zu', 300, 200], ['druecken'], ['loslassen']] },
-  { name: 'gobelet', system: 'gobelet', schritte: [['menue', 'bilan', 'appliquer', 'propose-apply'], ['knopf', 'wachsen', 'grow']] },
+  { name: 'gobelet', system: 'gobelet', schritte: [['menue', 'Bilan1', 'anwendenAktion', 'propose-apply'], ['knopf', 'wachsen', 'grow']] },
 ];
 
 for (const f of faelle) {
@@ -119,11 +119,11 @@ for (const f of faelle) {
 test('the chart keeps the years an exercise grew, as its lesson played in the page gives them', async () => {
   const { page, fehler, downloads } = await h.seiteOeffnen(browser);
   const jahre = async (name) => {
-    await menue(page, 'bilan', 'bilan');
+    await menue(page, 'Bilan1', 'bilanAktion');
     await page.click('#reiterJahre');
     await page.click('#diagrammCsv');
     const csv = (await h.download(downloads, name)).toString('utf8');
-    await menue(page, 'bilan', 'bilan');
+    await menue(page, 'Bilan1', 'bilanAktion');
     return csv;
   };
   await uebungWaehlen(page, 'guyot-simple');
@@ -132,7 +132,7 @@ test('the chart keeps the years an exercise grew, as its lesson played in the pa
   const ordner = h.batchOrdner();
   const lecon = readFileSync(join(uebungOrdner, 'guyot-simple.exercice'), 'utf8').split('\nlecon\n')[1];
   h.schreiben(join(ordner, 'g.lecon'), lecon);
-  await menue(page, 'fichier', 'leconOuvrir');
+  await menue(page, 'Datei1', 'leconOeffnen1');
   await (await page.$('#lektionWahl')).uploadFile(join(ordner, 'g.lecon'));
   await page.waitForSelector('#lektionFeld:not([hidden])');
   await page.click('#lektionFin');
@@ -148,7 +148,7 @@ test('an exercise saved from the page opens from its file or a drop as the menu 
   const ordner = h.batchOrdner();
   // A teacher's exercise: a session of a few steps.
   await h.ausfuehren(page, [...Array(9).fill(['knopf', 'wachsen', 'grow'])]);
-  await menue(page, 'exercices', 'uebungEnregistrer');
+  await menue(page, 'Klasse1', 'uebungSpeichern1');
   await page.type('#uebungTitel', '  Ma   vigne ');
   await page.type('#uebungAufgabe', 'Taillez   court.\nDeux yeux.\n\n');
   await page.select('#uebungSystem', 'gobelet');
@@ -164,7 +164,7 @@ test('an exercise saved from the page opens from its file or a drop as the menu 
   await page.waitForSelector('#meldungDialog[open]');
   await page.click('#meldungKnoepfe button[data-wert="non"]');
   const wahl = await page.$('#uebungWahl');
-  await menue(page, 'exercices', 'uebungOuvrir');
+  await menue(page, 'Klasse1', 'uebungOeffnen1');
   await wahl.uploadFile(pfad);
   await page.waitForFunction(() => /^Exercice : Ma vigne/.test(document.getElementById('statusRechts').textContent));
   assert.equal(await page.$eval('#aufgabeText', (e) => e.textContent), 'Taillez court.\nDeux yeux.');
@@ -181,7 +181,7 @@ test('an exercise saved from the page opens from its file or a drop as the menu 
 
   // A file that is no exercise: the desktop's message, the vine kept.
   h.schreiben(join(ordner, 'faux.exercice'), 'titre sans en-tête\n');
-  await menue(page, 'exercices', 'uebungOuvrir');
+  await menue(page, 'Klasse1', 'uebungOeffnen1');
   await wahl.uploadFile(join(ordner, 'faux.exercice'));
   await page.waitForSelector('#meldungDialog[open]');
   assert.match(await page.$eval('#meldungText', (e) => e.textContent),
@@ -207,7 +207,7 @@ test('an exercise saved from the page opens from its file or a drop as the menu 
 test('the handout: the learner, the date, the exercise, the vine marked and a year ahead', async () => {
   const { page, fehler } = await h.seiteOeffnen(browser, { breite: 1040, hoehe: 560 });
   await uebungWaehlen(page, 'guyot-simple');
-  await menue(page, 'exercices', 'fiche');
+  await menue(page, 'Klasse1', 'fiche1');
   await page.waitForSelector('#schuelerDialog[open]');
   await page.type('#schuelerName', 'Camille');
   await page.click('#schuelerOk');
@@ -254,7 +254,7 @@ test('two prunings compared give the lines of `compare`, whatever their names', 
   const { page, fehler } = await h.seiteOeffnen(browser);
   const erste = await page.$('#vergleichErste');
   const zweite = await page.$('#vergleichZweite');
-  await menue(page, 'exercices', 'comparer');
+  await menue(page, 'Klasse1', 'vergleichen1');
   await erste.uploadFile(join(ordner, 'a.kav'));
   await zweite.uploadFile(join(ordner, 'b.lecon'));
   await page.click('#vergleichOk');
@@ -270,7 +270,7 @@ test('two prunings compared give the lines of `compare`, whatever their names', 
 
   // Two learners' files of one name are still two files.
   writeFileSync(join(andere, 'a.kav'), lauf.dateien['b.lecon']);
-  await menue(page, 'exercices', 'comparer');
+  await menue(page, 'Klasse1', 'vergleichen1');
   await erste.uploadFile(join(ordner, 'a.kav'));
   await zweite.uploadFile(join(andere, 'a.kav'));
   await page.click('#vergleichOk');

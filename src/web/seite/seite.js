@@ -1554,6 +1554,8 @@
     lektion: () => sitz.lektion(),
     zustand: () => JSON.parse(sitz.zustand()),
     bilanz: () => JSON.parse(sitz.bilanz(true)),
+    // The command table's menus and keys, as the page takes them.
+    menues: () => JSON.parse(M.menues()),
     geaendert,
     // The exercise the page made from its source, as its file holds it.
     uebungDatei: (name) => {
