@@ -50,35 +50,30 @@ std::string tastenText(std::string_view taste)
 {
     // Qt's French words for the modifiers and for the keys a table may name; a key of one
     // character and the function keys read the same in both.
+    // Octal escapes: a hex one would run on into the letters after it.
     static constexpr std::array<std::pair<std::string_view, std::string_view>, 22> woerter{{
         {"Shift", "Maj"},
         {"Up", "Haut"},
         {"Down", "Bas"},
         {"Left", "Gauche"},
         {"Right", "Droite"},
-        {"Esc", "\xC3\x89"
-                "chap"},
+        {"Esc", "\303\211chap"},
         {"Del", "Suppr"},
         {"Ins", "Inser"},
-        {"Home", "D\xC3\xA9"
-                 "but"},
+        {"Home", "D\303\251but"},
         {"End", "Fin"},
-        {"PgUp", "Page pr\xC3\xA9"
-                 "c\xC3\xA9"
-                 "dente"},
-        {"PgDown", "Page suivante"},
+        {"PgUp", "Page pr\303\251c"},
+        {"PgDown", "Page suiv"},
         {"Return", "Retour"},
-        {"Enter", "Entr\xC3\xA9"
-                  "e"},
+        {"Enter", "Entr\303\251e"},
         {"Space", "Espace"},
-        {"Backspace", "Retour arri\xC3\xA8re"},
+        {"Backspace", "Effacement"},
         {"Tab", "Tab"},
         {"Ctrl", "Ctrl"},
         {"Alt", "Alt"},
-        {"Meta", "Meta"},
+        {"Meta", "M\303\251ta"},
         {"Num", "Num"},
-        {"Print", "Impr. \xC3\xA9"
-                  "cran"},
+        {"Print", "Imprimer"},
     }};
     std::string aus;
     // The modifiers before the key, each with its "+"; what follows the last is the key, which
