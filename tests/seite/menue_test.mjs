@@ -250,3 +250,22 @@ test("Alt and each menu's underlined letter open it; in it an entry's letter cho
   assert.match(await page.evaluate(() => taille.lektion()), /zoom in\n$/);
   await page.close();
 });
+
+test('F9 takes the look ahead and the report away and brings back those it took', async () => {
+  const { page } = await h.seiteOeffnen(browser);
+  const gezeigte = () => page.evaluate(() => ['vorschauFeld', 'bilanFeld'].filter((f) => !document.getElementById(f).hidden));
+  const haekchen = () => page.$$eval('[data-befehl="vorschauAktion"], [data-befehl="bilanAktion"]', (l) => l.map((b) => b.getAttribute('aria-checked')));
+  // With none shown the key brings both.
+  await page.keyboard.press('F9');
+  assert.deepEqual(await gezeigte(), ['vorschauFeld', 'bilanFeld']);
+  assert.deepEqual(await haekchen(), ['true', 'true']);
+  await page.click('#vorschauFeld .zu');
+  await page.keyboard.press('F9');
+  assert.deepEqual(await gezeigte(), []);
+  assert.deepEqual(await haekchen(), ['false', 'false']);
+  // Only the report was shown: only the report comes back.
+  await page.keyboard.press('F9');
+  assert.deepEqual(await gezeigte(), ['bilanFeld']);
+  assert.deepEqual(await haekchen(), ['false', 'true']);
+  await page.close();
+});
