@@ -48,9 +48,9 @@ await page.setViewport({ width: 697, height: 512 });
 await page.goto('file://' + seite);
 await page.waitForSelector('body[data-bereit]');
 async function oeffnen(name) {
-  await page.click('[data-menue="fichier"] > button');
+  await page.click('[data-menue="Datei1"] > button');
   const wahl = page.waitForFileChooser();
-  await page.click('[data-befehl="ouvrir"]');
+  await page.click('[data-befehl="laden1"]');
   await new Promise((r) => setTimeout(r, 200));
   const frage = await page.$('#meldungDialog[open] button[data-wert="non"]');
   if (frage) await frage.click();

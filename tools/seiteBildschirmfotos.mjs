@@ -39,7 +39,7 @@ await druecken(page, 21 + 12);
 await page.click('#schneiden');
 const o = await page.evaluate(() => { const r = document.getElementById('PaintBox1').getBoundingClientRect(); return [r.left, r.top]; });
 await page.mouse.click(o[0] + 385, o[1] + 200);
-await menue(page, 'bilan', 'bilan');
+await menue(page, 'Bilan1', 'bilanAktion');
 await page.waitForSelector('#berichtZeilen', { timeout: 120000 });
 await page.screenshot({ path: join(ziel, 'hiver-bilan.png') });
 await page.close();
@@ -50,15 +50,15 @@ await druecken(page, 15);
 await page.screenshot({ path: join(ziel, 'ete.png') });
 // The look ahead beside it.
 await page.setViewport({ width: 1040, height: 560 });
-await menue(page, 'bilan', 'anProchain');
+await menue(page, 'Bilan1', 'vorschauAktion');
 await fertig(page);
 await page.screenshot({ path: join(ziel, 'an-prochain.png') });
 // The history.
-await menue(page, 'bilan', 'anProchain');
-await menue(page, 'edition', 'historique');
+await menue(page, 'Bilan1', 'vorschauAktion');
+await menue(page, 'Edition1', 'historique1');
 await page.screenshot({ path: join(ziel, 'historique.png') });
 // The menu "fich." open.
-await page.click('[data-menue="fichier"] > button');
+await page.click('[data-menue="Datei1"] > button');
 await page.screenshot({ path: join(ziel, 'menu-fichier.png') });
 await page.keyboard.press('Escape');
 await page.close();
@@ -72,13 +72,13 @@ await page.close();
 
 // The class work: the menu of the exercises, an exercise's statement beside its vine.
 page = await seite(1040, 600);
-await page.click('[data-menue="exercices"] > button');
+await page.click('[data-menue="Klasse1"] > button');
 await page.screenshot({ path: join(ziel, 'menu-exercices.png') });
 await page.click('[data-uebung="guyot-simple"]');
 await page.waitForFunction(() => /^Exercice : /.test(document.getElementById('statusRechts').textContent));
 await page.screenshot({ path: join(ziel, 'exercice-enonce.png') });
 // The handout: its name asked, then the pages on screen, then as the print gives them.
-await menue(page, 'exercices', 'fiche');
+await menue(page, 'Klasse1', 'fiche1');
 await page.type('#schuelerName', 'Camille');
 await page.click('#schuelerOk');
 await page.waitForSelector('#ficheDialog[open]', { timeout: 120000 });
@@ -96,7 +96,7 @@ const dateien = mkdtempSync(join(tmpdir(), 'taille-fotos-'));
 execFileSync(join(wurzel, 'build/src/taille-batch'), [], { cwd: dateien,
   input: 'exercise guyot-simple\nsave eleve-1.kav\npropose-apply\nsave eleve-2.kav\n' });
 page = await seite(1200, 900);
-await menue(page, 'exercices', 'comparer');
+await menue(page, 'Klasse1', 'vergleichen1');
 await (await page.$('#vergleichErste')).uploadFile(join(dateien, 'eleve-1.kav'));
 await (await page.$('#vergleichZweite')).uploadFile(join(dateien, 'eleve-2.kav'));
 await page.click('#vergleichOk');
