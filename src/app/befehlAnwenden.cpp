@@ -12,6 +12,10 @@ std::string befehlAnwenden(fensterZustand& z, const befehl& b)
     const befehlsEintrag& info = befehlsInfo(b.art);
     if (info.nurTreiber || info.verlaufsWeg)
         return {};
+    // Whatever changes more than the view may move branches: the boxes are made anew by the
+    // next picture that lays the vine out or draws it.
+    if (!info.nurAnsicht)
+        z.rahmenVergessen();
     switch (b.art) {
     case befehlArt::wachsen:
         return z.wachsenClick();

@@ -153,6 +153,7 @@ void fensterZustand::ohneBild()
     zeichenFlaeche->bildAbbrechen();
     bildUnvollstaendig = true;
     // Laying out takes no memory: the vine is what the picture would have left.
+    rahmenVergessen();
     if (rebe.stock)
         zweigLegen(*rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
 }
@@ -163,8 +164,10 @@ void fensterZustand::bildZeichnen()
     bildUnvollstaendig = false;
     if (nurLegen()) {
         // What the season step and the tools read afterwards is the layout alone.
-        if (rebe.stock && !schonGelegt)
+        if (rebe.stock && !schonGelegt) {
+            rahmenVergessen();
             zweigLegen(*rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
+        }
         return;
     }
     // Pixels are weighed before they are taken, as branches are; shapes run out as they come.
@@ -188,11 +191,29 @@ void fensterZustand::bildAusLageZeichnen()
     bildUnvollstaendig = false;
     if (nurLegen())
         return;
-    if (!bildAusLageAuf(*zeichenFlaeche, ansicht)) {
+    bool gezeichnet = false;
+    if (rebe.stock && !rebe.stock->rahmenGueltig && bildPasst(*zeichenFlaeche, ansicht)) {
+        // The first picture of a layout makes the boxes that the next ones use.
+        try {
+            taille::bildAusLageRahmenMachen(rebe.stock.get(), rebe.monat, draht, ansicht,
+                                            *zeichenFlaeche, rebe.aktiv);
+            gezeichnet = true;
+        } catch (const std::bad_alloc&) {
+            zeichenFlaeche->bildAbbrechen();
+        }
+    } else {
+        gezeichnet = bildAusLageAuf(*zeichenFlaeche, ansicht);
+    }
+    if (!gezeichnet) {
         bildUnvollstaendig = true;
         return;
     }
     zeichenFlaeche->bildKennung(this, bilder);
+}
+
+void fensterZustand::rahmenVergessen()
+{
+    rebe.rahmenVergessen();
 }
 
 bool fensterZustand::bildAusLageAuf(leinwand& ziel, const ::taille::ansicht& sicht) const
@@ -216,6 +237,8 @@ void fensterZustand::zweigBildZeichnen()
     }
     ++bilder;
     bildUnvollstaendig = false;
+    // The boxes above the bent branch no longer hold its subtree.
+    rahmenVergessen();
     try {
         taille::teilbildZeichnen(*rebe.aktiv, rebe.monat, ansicht, *zeichenFlaeche);
     } catch (const std::bad_alloc&) {

@@ -49,8 +49,12 @@ public:
     void bildZeichnen();
     // The picture of the vine as the last layout left it, on the state's canvas: for a state
     // whose layout is its own (restored with it, or made as the vine grew), nothing is laid out
-    // again. Counted and noted on the canvas as bildZeichnen is.
+    // again. Counted and noted on the canvas as bildZeichnen is. The first such picture of a
+    // layout makes the stock's boxes, and the next leave out what misses the paint box.
     void bildAusLageZeichnen();
+    // The stock's boxes no longer hold its nodes: for whatever moves or adds branches without
+    // a picture that lays the whole vine out.
+    void rahmenVergessen();
     // The same picture onto ziel through the view sicht, the state untouched; false when it
     // found no memory, ziel then let go.
     bool bildAusLageAuf(leinwand& ziel, const ::taille::ansicht& sicht) const;

@@ -202,8 +202,11 @@ std::string sitzung::ausfuehrenImVerlauf(const befehl& b, bool& versucht)
             aufnahme.notieren(b);
         return {};
     }
-    if (info.verlaufsWeg)
+    if (info.verlaufsWeg) {
+        // A move through the history puts other trees or branches back.
+        zustand.rahmenVergessen();
         return gehen(b.art, b.a);
+    }
     switch (b.art) {
     case befehlArt::start:
         versucht = true;

@@ -105,6 +105,7 @@ void zustandsTeile::neustart(fensterZustand& z, int clientBreite, int clientHoeh
     z.modusText = frisch.modusText;
     // The window is painted as soon as it is shown, before anyone can act; the history's first
     // state and a script's start must answer a press as that paint leaves the vine.
+    z.rebe.rahmenVergessen();
     zweigLegen(*z.rebe.stock, stockLage.richtung, stockLage.x, stockLage.y);
 }
 

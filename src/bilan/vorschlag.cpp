@@ -185,6 +185,7 @@ struct planer {
             (richtung == seite::links ? dxJetzt < 0 : dxJetzt > 0))
             return;
         const double alteK = z.kruemmung, alteD = z.daempfung;
+        kopie.rahmenVergessen();
         double besteWertung = 1e300;
         int besteK = 0, besteD = 0;
         std::array<double, 3> fil = kopie.draht;

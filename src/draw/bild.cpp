@@ -5,8 +5,10 @@
 #include <cmath>
 #include <vector>
 
+#include "draw/bildStift.h"
 #include "draw/faeden.h"
 #include "draw/maler.h"
+#include "draw/rahmen.h"
 #include "model/farben.h"
 #include "model/legen.h"
 
@@ -27,9 +29,18 @@ constexpr int teilTiefe = 3;
 namespace {
 
 void ganzesBild(const zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
-                leinwand& l, const zweig* markiert, bool legen)
+                leinwand& l, const zweig* markiert, bool legen, rahmenArt rahmen)
 {
-    maler m(l, sicht, monat, markiert, legen);
+    if (legen)
+        rahmen = rahmenArt::machen;
+    // Boxes of a tree whose nodes moved since are not used, and are not true until made anew.
+    if (stock && (rahmen == rahmenArt::machen || !stock->rahmenGueltig)) {
+        if (rahmen == rahmenArt::machen)
+            const_cast<zweig*>(stock)->rahmenGueltig = false;
+        else
+            rahmen = rahmenArt::keiner;
+    }
+    maler m(l, sicht, monat, markiert, legen, rahmen);
     const int breite = sicht.paintBreite;
     const int hoehe = sicht.paintHoehe;
     l.bildBeginnen(breite, hoehe);
@@ -49,15 +60,22 @@ void ganzesBild(const zweig* stock, int monat, const drahtHoehen& draht, const a
             std::atomic<std::size_t> naechste{0};
             const auto arbeiter = [&] {
                 for (std::size_t k; (k = naechste++) < arbeiten.size();) {
-                    maler teil(*flaechen[k], sicht, monat, markiert, legen);
+                    maler teil(*flaechen[k], sicht, monat, markiert, legen, rahmen);
                     const maler::teilArbeit& a = arbeiten[k];
-                    teil.zweigZeichnen(*a.z, a.richtung, a.x, a.y);
+                    teil.zweigZeichnen(*a.z, a.richtung, a.x, a.y, a.stiftDicke);
                 }
             };
             gleichzeitig(
                 static_cast<int>(std::min<std::size_t>(fadenZahl(), arbeiten.size() / 4 + 1)),
                 arbeiter);
             t->teileEinfuegen(arbeiten.size());
+        }
+        if (rahmen == rahmenArt::machen) {
+            // Only a maler told to make the boxes writes them, into the tree it was handed.
+            zweig& baum = const_cast<zweig&>(*stock);
+            if (t)
+                m.rahmenUeberTeilen(baum, 0.0, 0);
+            baum.rahmenGueltig = true;
         }
     }
     l.stiftFarbe = rahmenFarbe;
@@ -72,19 +90,32 @@ void ganzesBild(const zweig* stock, int monat, const drahtHoehen& draht, const a
 void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
                   leinwand& l, const zweig* markiert)
 {
-    ganzesBild(stock, monat, draht, sicht, l, markiert, true);
+    ganzesBild(stock, monat, draht, sicht, l, markiert, true, rahmenArt::machen);
 }
 
 void bildAusLage(const zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
                  leinwand& l, const zweig* markiert)
 {
-    ganzesBild(stock, monat, draht, sicht, l, markiert, false);
+    ganzesBild(stock, monat, draht, sicht, l, markiert, false, rahmenArt::nutzen);
+}
+
+void bildAusLageRahmenMachen(zweig* stock, int monat, const drahtHoehen& draht,
+                             const ansicht& sicht, leinwand& l, const zweig* markiert)
+{
+    ganzesBild(stock, monat, draht, sicht, l, markiert, false, rahmenArt::machen);
+}
+
+void bildAusLageOhneRahmen(const zweig* stock, int monat, const drahtHoehen& draht,
+                           const ansicht& sicht, leinwand& l, const zweig* markiert)
+{
+    ganzesBild(stock, monat, draht, sicht, l, markiert, false, rahmenArt::keiner);
 }
 
 void teilbildZeichnen(zweig& z, int monat, const ansicht& sicht, leinwand& l)
 {
     maler m(l, sicht, monat, &z);
-    // Node 0 is the base point, and the base direction what the walk gave the branch.
+    // Node 0 is the base point, and the base direction what the walk gave the branch. The
+    // boxes above z no longer hold z's subtree: the owner of the tree clears them.
     m.zweigZeichnen(z, z.basisRichtung, z.knotenX[0], z.knotenY[0]);
     l.bildBeenden();
 }
@@ -116,25 +147,85 @@ void maler::drahtZeichnen(const drahtHoehen& draht)
     }
 }
 
-void maler::zweigZeichnen(const zweig& z, double richtung, double x, double y)
+maler::maler(leinwand& l, const ansicht& a, int m, const zweig* markierterZweig, bool legenAuch,
+             rahmenArt rahmenWahl)
+    : flaeche(l), sicht(a), monat(m), markiert(markierterZweig), legen(legenAuch),
+      rahmenMachen(legenAuch || rahmenWahl == rahmenArt::machen),
+      rahmenNutzen(!legenAuch && rahmenWahl == rahmenArt::nutzen && std::isfinite(a.massstab) &&
+                   std::isfinite(a.versatzX) && std::isfinite(a.versatzY) &&
+                   std::isfinite(a.mitteX) && std::isfinite(a.mitteY)),
+      blattWeite(blattReichweite(m)),
+      randPixel(std::abs(static_cast<long long>(runden(a.massstab))) / 2 + 2)
 {
+}
+
+bool maler::rahmenSichtbar(const zweig& z) const
+{
+    const double links = z.rahmenLinks, oben = z.rahmenOben;
+    const double rechts = z.rahmenRechts, unten = z.rahmenUnten;
+    // No node: the subtree draws nothing.
+    if (!(links <= rechts) || !(oben <= unten))
+        return false;
+    // The screen is monotone in the world, a flipping scale aside.
+    long long x1 = sicht.bildschirmX(links - blattWeite);
+    long long x2 = sicht.bildschirmX(rechts + blattWeite);
+    long long y1 = sicht.bildschirmY(oben - blattWeite);
+    long long y2 = sicht.bildschirmY(unten + blattWeite);
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    return flaeche.sichtbar(x1 - randPixel, y1 - randPixel, x2 + randPixel, y2 + randPixel);
+}
+
+void maler::ausgelassen(const zweig& z)
+{
+    // The walk of a branch ends on its last piece of wood, and the brush is the last bud's.
+    const int n = std::min(z.laenge, knotenFelder - 1);
+    if (n > 0) {
+        flaeche.stiftFarbe = z.farbe;
+        flaeche.stiftBreite = abschneiden(sicht.massstab * z.dicken[n - 1] * 1.3);
+    }
+    const int pinsel = letzterPinsel(z, monat);
+    if (pinsel >= 0)
+        flaeche.pinselFarbe = pinsel;
+}
+
+void maler::rahmenUeberTeilen(zweig& z, double stiftDicke, int zTiefe) const
+{
+    // The subtrees handed over hang teilTiefe below the stock; their threads made their boxes.
+    if (zTiefe >= teilTiefe)
+        return;
+    triebeAmAst(z, [&](int i, int j) {
+        if (z.triebe[i])
+            rahmenUeberTeilen(*z.triebe[i], triebStiftDicke(z, j, stiftDicke), zTiefe + 1);
+    });
+    rahmenSetzen(z, stiftDicke);
+}
+
+void maler::zweigZeichnen(const zweig& z, double richtung, double x, double y, double stiftDicke)
+{
+    if (rahmenNutzen && !rahmenSichtbar(z)) {
+        ausgelassen(z);
+        return;
+    }
     if (teile && tiefe == teilTiefe) {
         teilung->teilStelle(teile->size());
-        teile->push_back({&z, richtung, x, y});
+        teile->push_back({&z, richtung, x, y, stiftDicke});
         return;
     }
     ++tiefe;
     if (&z == markiert) {
         flaeche.teilbaumBeginnen();
-        astZeichnen(z, richtung, x, y);
+        astZeichnen(z, richtung, x, y, stiftDicke);
         flaeche.teilbaumBeenden();
     } else {
-        astZeichnen(z, richtung, x, y);
+        astZeichnen(z, richtung, x, y, stiftDicke);
     }
     --tiefe;
 }
 
-void maler::astZeichnen(const zweig& z, double richtung, double x, double y)
+void maler::astZeichnen(const zweig& z, double richtung, double x, double y, double stiftDicke)
 {
     leinwand& l = flaeche;
     if (legen) {
@@ -161,7 +252,7 @@ void maler::astZeichnen(const zweig& z, double richtung, double x, double y)
         streckenBis(j);
         if (z.triebe[i]) {
             zweigZeichnen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j],
-                          z.knotenY[j]);
+                          z.knotenY[j], triebStiftDicke(z, j, stiftDicke));
         } else {
             l.pinselFarbe = knospenFarbe;
             l.ellipse(sicht.bildschirmX(z.knotenX[j] - 1.5), sicht.bildschirmY(z.knotenY[j] - 1.5),
@@ -170,6 +261,9 @@ void maler::astZeichnen(const zweig& z, double richtung, double x, double y)
         }
     });
     streckenBis(n);
+    // Above the subtrees handed over, the boxes wait for them (rahmenUeberTeilen).
+    if (rahmenMachen && !teile)
+        rahmenSetzen(const_cast<zweig&>(z), stiftDicke);
 }
 
 } // namespace taille

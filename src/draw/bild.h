@@ -9,15 +9,27 @@ namespace taille {
 
 // The whole picture of the wires and the vine (stock may be null) in the season monat, through
 // the view onto the canvas. Drawing is also the layout pass: every branch it reaches gets its
-// node positions and base direction. A picture nobody sees is zweigLegen from stockLage instead.
+// node positions, base direction and box, and the stock's boxes are true afterwards. A picture
+// nobody sees is zweigLegen from stockLage instead.
 void bildZeichnen(zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
                   leinwand& l, const zweig* markiert = nullptr);
 
 // The same picture of a vine laid out already: it draws the places the last layout left and
 // changes nothing. Where that layout is the vine's as it stands, the pixels and shapes are those
-// of bildZeichnen.
+// of bildZeichnen. While the stock's boxes are true (zweig::rahmenGueltig), the subtrees that
+// cannot reach the paint box are left out, with the same pixels.
 void bildAusLage(const zweig* stock, int monat, const drahtHoehen& draht, const ansicht& sicht,
                  leinwand& l, const zweig* markiert = nullptr);
+
+// bildAusLage that also makes the boxes of the subtrees (draw/rahmen.h) as it draws, which the
+// next pictures of the same layout use to leave out what misses the paint box; writes the
+// boxes into the tree and nothing else.
+void bildAusLageRahmenMachen(zweig* stock, int monat, const drahtHoehen& draht,
+                             const ansicht& sicht, leinwand& l, const zweig* markiert = nullptr);
+
+// bildAusLage drawing every subtree, whatever its box: what the boxes are measured against.
+void bildAusLageOhneRahmen(const zweig* stock, int monat, const drahtHoehen& draht,
+                           const ansicht& sicht, leinwand& l, const zweig* markiert = nullptr);
 
 // The subtree of z alone, from where the last picture laid z, onto a canvas that has begun a
 // picture of it (teilbildBeginnen) over the rest of a picture in which z was marked. Only z's

@@ -18,7 +18,8 @@ int blattPinsel(int monat)
     return monat <= 10 ? 693770 : 3973300;
 }
 
-// The brush of the last bud that the walk of this subtree draws, or -1 when it draws none.
+} // namespace
+
 // The walk meets the buds from the base to the tip and goes into each shoot where it meets it,
 // so the last bud drawn lies in the last bud met that either has no shoot or leads to one.
 int letzterPinsel(const zweig& z, int monat)
@@ -42,8 +43,6 @@ int letzterPinsel(const zweig& z, int monat)
     }
     return -1;
 }
-
-} // namespace
 
 void stiftNachBild(leinwand& ziel, const zweig* stock, int monat)
 {

@@ -10,4 +10,7 @@ namespace taille {
 // looks at it then holds what it would hold had every picture been drawn.
 void stiftNachBild(leinwand& ziel, const zweig* stock, int monat);
 
+// The brush of the last bud that the walk of this subtree draws, or -1 when it draws none.
+int letzterPinsel(const zweig& z, int monat);
+
 } // namespace taille

@@ -11,21 +11,25 @@ namespace taille {
 
 // One picture under way: the canvas, the view and the season it is drawn in. The view is copied:
 // every point of the picture reads it, and a copy of its own is one load away.
+// What a picture does with the subtrees' boxes (draw/rahmen.h): nothing, make them as it draws
+// (it then writes them into the tree it was handed), or leave out the subtrees whose box
+// misses the paint box.
+enum class rahmenArt { keiner, machen, nutzen };
+
 class maler {
 public:
     // The subtree of markiert (may be null) is marked on the canvas. With legen the walk lays
-    // every branch it reaches out as it draws it (the tree handed to it is then written);
-    // without, it draws the places the last layout left and writes nothing.
+    // every branch it reaches out as it draws it and makes its box (the tree handed to it is
+    // then written); without, it draws the places the last layout left and writes nothing
+    // but, when told, the boxes.
     maler(leinwand& l, const ansicht& a, int m, const zweig* markierterZweig = nullptr,
-          bool legenAuch = true)
-        : flaeche(l), sicht(a), monat(m), markiert(markierterZweig), legen(legenAuch)
-    {
-    }
+          bool legenAuch = true, rahmenArt rahmenWahl = rahmenArt::keiner);
 
-    // A subtree handed over to be drawn on a thread of its own: where the walk would lay it.
+    // A subtree handed over to be drawn on a thread of its own: where the walk would lay it,
+    // and the thickness of the pen it reaches it with.
     struct teilArbeit {
         const zweig* z;
-        double richtung, x, y;
+        double richtung, x, y, stiftDicke;
     };
     // From now on the subtrees this deep (the stock 0) are handed over to the canvas's
     // teilStelle and collected in arbeiten instead of being drawn.
@@ -39,7 +43,10 @@ public:
     // The background and the wires: everything a wire drag changes.
     void grundZeichnen(const drahtHoehen& draht);
     void drahtZeichnen(const drahtHoehen& draht);
-    void zweigZeichnen(const zweig& z, double richtung, double x, double y);
+    void zweigZeichnen(const zweig& z, double richtung, double x, double y,
+                       double stiftDicke = 0.0);
+    // The boxes of the branches above the subtrees handed over, once those are drawn.
+    void rahmenUeberTeilen(zweig& z, double stiftDicke, int zTiefe) const;
     void knospeZeichnen(const zweig& z, int i, int j, double richtung, double& groesse);
     void blattZeichnen(double d, double s, double x, double y);
     void traubeZeichnen(double d, double s, double x, double y);
@@ -47,13 +54,22 @@ public:
 
 private:
     // The branch with its buds and shoots, the mark aside.
-    void astZeichnen(const zweig& z, double richtung, double x, double y);
+    void astZeichnen(const zweig& z, double richtung, double x, double y, double stiftDicke);
+    // Whether the subtree's box reaches the paint box; and, for one that does not, the pen and
+    // brush that drawing it would have left.
+    bool rahmenSichtbar(const zweig& z) const;
+    void ausgelassen(const zweig& z);
 
     leinwand& flaeche;
     const ansicht sicht;
     const int monat;
     const zweig* const markiert;
     const bool legen;
+    const bool rahmenMachen;
+    const bool rahmenNutzen;
+    // What a leaf or cluster reaches beyond a box, in world units, and the screen's margin.
+    const double blattWeite;
+    const long long randPixel;
     teilbareLeinwand* teilung = nullptr;
     std::vector<teilArbeit>* teile = nullptr;
     int teilTiefe = 0;

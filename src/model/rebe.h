@@ -31,6 +31,13 @@ public:
     void stockSetzen(std::unique_ptr<zweig> neu);
     // Removes a shoot of the tree; a reference into it falls back to the stock.
     void triebEntfernen(std::unique_ptr<zweig>& trieb);
+    // The tree's boxes (zweig::rahmenGueltig) no longer hold its nodes and shoots: for what
+    // moves or adds branches without a picture that lays the whole vine out.
+    void rahmenVergessen()
+    {
+        if (stock)
+            stock->rahmenGueltig = false;
+    }
 
     std::unique_ptr<zweig> stock;
     std::unique_ptr<zweig> sicherung;

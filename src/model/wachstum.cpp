@@ -119,6 +119,10 @@ void zweig::felderUebernehmen(const zweig& quelle)
     laengeVorSchnitt = quelle.laengeVorSchnitt;
     augen = quelle.augen;
     generation = quelle.generation;
+    rahmenLinks = quelle.rahmenLinks;
+    rahmenOben = quelle.rahmenOben;
+    rahmenRechts = quelle.rahmenRechts;
+    rahmenUnten = quelle.rahmenUnten;
     knotenX = quelle.knotenX;
     knotenY = quelle.knotenY;
     farbe = quelle.farbe;
@@ -132,6 +136,8 @@ std::unique_ptr<zweig> zweig::abbild() const
 {
     auto neu = std::make_unique<zweig>();
     neu->felderUebernehmen(*this);
+    // The copy's nodes are these: so are its boxes.
+    neu->rahmenGueltig = rahmenGueltig;
     for (std::size_t i = 0; i < triebe.size(); ++i)
         if (triebe[i])
             neu->triebe[i] = triebe[i]->abbild();

@@ -41,10 +41,19 @@ public:
     long long zweigAnzahl() const;
 
     bool stamm = false;
+    // On the stock: the boxes (rahmen...) of the whole tree are those of its nodes as they
+    // stand. Whatever lays out or changes a tree without making them anew clears it.
+    bool rahmenGueltig = false;
+    // What the picture of this subtree can reach, in world units, without the leaves' and
+    // clusters' share, which depends on the season (draw/rahmen.h). In the padding between
+    // the fields, so that a branch keeps its size.
+    float rahmenLinks = 0.0f;
     double daempfung = 0.0;
     bool geschnitten = false;
+    float rahmenOben = 0.0f;
     double kraft = 0.0;
     int alter = 0;
+    float rahmenRechts = 0.0f;
     double winkel = 0.0;
     double basisRichtung = 0.0;
     double gliedLaenge = 0.0;
@@ -56,6 +65,7 @@ public:
     int laengeVorSchnitt = 0;
     int augen = 0;
     int generation = 0;
+    float rahmenUnten = 0.0f;
     std::array<double, knotenFelder> knotenX{};
     std::array<double, knotenFelder> knotenY{};
     int farbe = 0;

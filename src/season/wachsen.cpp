@@ -238,6 +238,7 @@ schrittErgebnis saisonSchritt(rebe& r, bool legen, std::uint64_t speicherGrenze)
         ergebnis.abgelehnt = true;
         return ergebnis;
     }
+    r.rahmenVergessen();
     zweig* const stock = r.stock.get();
     schrittBericht bericht;
     bericht.monat = r.monat;

@@ -79,6 +79,7 @@ void werkzeuge::biegenZug(const werkzeugBezug& b, int x, int y)
         zug.gedrueckt = 1;
         return;
     }
+    b.r.rahmenVergessen();
     // Taken from the press values every time, so a drag back to the press point undoes itself.
     b.r.aktiv->kruemmung = (static_cast<double>(zug.klickX) - zug.mausX) / 200 + zug.startKruemmung;
     double v = (static_cast<double>(zug.klickY) - zug.mausY) / 3 + zug.startDaempfung;

@@ -101,6 +101,7 @@ std::string werkzeuge::schnittMachen(const werkzeugBezug& b, zweig& z, int k, bo
     for (int i = 0; i < k && bleibend < z.augenFelder; ++i)
         if (i == z.augenKnoten[bleibend])
             ++bleibend;
+    b.r.rahmenVergessen();
     for (int j = bleibend; j < z.augenFelder; ++j)
         z.triebe[j].reset();
     z.augen = bleibend;
@@ -156,6 +157,7 @@ void rueckgaengig(rebe& r, std::uint64_t speicherGrenze)
         return;
     r.aktiv = nullptr;
     r.treffer = nullptr;
+    r.rahmenVergessen();
     // No room for a copy: the undo copy itself becomes the vine; it is used up anyway. The copy
     // replaces the vine, whose room it may take.
     const auto frei =
