@@ -121,7 +121,9 @@ void zug(TForm1& fenster, reihe& r, int x, int y, int zuege, int dx, int dy)
     }
     eingabe([&] { maus(box, QEvent::MouseButtonRelease, x, y, Qt::NoButton); }, 0);
     fenster.lehre()->abwarten();
-    fenster.tun(befehlMit(befehlArt::verlaufZurueck, 1));
+    // Taken back as the user does, with the panels following: around them, the next view
+    // change would read the vine for them.
+    fenster.annulerClick();
     fenster.lehre()->abwarten();
 }
 

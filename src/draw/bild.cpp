@@ -52,6 +52,7 @@ void ganzesBild(const zweig* stock, int monat, const drahtHoehen& draht, const a
         if (t)
             m.aufteilen(*t, arbeiten, teilTiefe);
         m.zweigZeichnen(*stock, stockLage.richtung, stockLage.x, stockLage.y);
+        m.pinselNachholen();
         if (t && !arbeiten.empty()) {
             // Disjoint subtrees: each thread lays out and draws its own onto a canvas of its own.
             std::vector<leinwand*> flaechen(arbeiten.size());
@@ -63,6 +64,7 @@ void ganzesBild(const zweig* stock, int monat, const drahtHoehen& draht, const a
                     maler teil(*flaechen[k], sicht, monat, markiert, legen, rahmen);
                     const maler::teilArbeit& a = arbeiten[k];
                     teil.zweigZeichnen(*a.z, a.richtung, a.x, a.y, a.stiftDicke);
+                    teil.pinselNachholen();
                 }
             };
             gleichzeitig(
@@ -155,7 +157,9 @@ maler::maler(leinwand& l, const ansicht& a, int m, const zweig* markierterZweig,
                    std::isfinite(a.versatzX) && std::isfinite(a.versatzY) &&
                    std::isfinite(a.mitteX) && std::isfinite(a.mitteY)),
       blattWeite(blattReichweite(m)),
-      randPixel(std::abs(static_cast<long long>(runden(a.massstab))) / 2 + 2)
+      // Rounding to whole pixels, and the pen of leaves and clusters, as wide as a unit.
+      randPixel(2 +
+                (blattWeite > 0.0 ? std::abs(static_cast<long long>(runden(a.massstab))) / 2 : 0))
 {
 }
 
@@ -178,17 +182,19 @@ bool maler::rahmenSichtbar(const zweig& z) const
     return flaeche.sichtbar(x1 - randPixel, y1 - randPixel, x2 + randPixel, y2 + randPixel);
 }
 
-void maler::ausgelassen(const zweig& z)
+void maler::pinselNachholen()
 {
-    // The walk of a branch ends on its last piece of wood, and the brush is the last bud's.
-    const int n = std::min(z.laenge, knotenFelder - 1);
-    if (n > 0) {
-        flaeche.stiftFarbe = z.farbe;
-        flaeche.stiftBreite = abschneiden(sicht.massstab * z.dicken[n - 1] * 1.3);
+    // The brush the subtrees left out would have set last: that of the last one that draws a
+    // bud. Their pen never reaches a shape: their parent sets its own before its next.
+    while (!ausgelassen.empty()) {
+        const int pinsel = letzterPinsel(*ausgelassen.back(), monat);
+        ausgelassen.pop_back();
+        if (pinsel >= 0) {
+            flaeche.pinselFarbe = pinsel;
+            break;
+        }
     }
-    const int pinsel = letzterPinsel(z, monat);
-    if (pinsel >= 0)
-        flaeche.pinselFarbe = pinsel;
+    ausgelassen.clear();
 }
 
 void maler::rahmenUeberTeilen(zweig& z, double stiftDicke, int zTiefe) const
@@ -206,16 +212,19 @@ void maler::rahmenUeberTeilen(zweig& z, double stiftDicke, int zTiefe) const
 void maler::zweigZeichnen(const zweig& z, double richtung, double x, double y, double stiftDicke)
 {
     if (rahmenNutzen && !rahmenSichtbar(z)) {
-        ausgelassen(z);
+        // Whether its brush is the one left is known only once the walk sets the next.
+        ausgelassen.push_back(&z);
         return;
     }
     if (teile && tiefe == teilTiefe) {
+        pinselNachholen();
         teilung->teilStelle(teile->size());
         teile->push_back({&z, richtung, x, y, stiftDicke});
         return;
     }
     ++tiefe;
     if (&z == markiert) {
+        pinselNachholen();
         flaeche.teilbaumBeginnen();
         astZeichnen(z, richtung, x, y, stiftDicke);
         flaeche.teilbaumBeenden();
@@ -254,6 +263,7 @@ void maler::astZeichnen(const zweig& z, double richtung, double x, double y, dou
             zweigZeichnen(*z.triebe[i], richtung + z.knotenWinkel[j] + pi, z.knotenX[j],
                           z.knotenY[j], triebStiftDicke(z, j, stiftDicke));
         } else {
+            ausgelassen.clear();
             l.pinselFarbe = knospenFarbe;
             l.ellipse(sicht.bildschirmX(z.knotenX[j] - 1.5), sicht.bildschirmY(z.knotenY[j] - 1.5),
                       sicht.bildschirmX(z.knotenX[j] + 1.5), sicht.bildschirmY(z.knotenY[j] + 1.5));

@@ -45,6 +45,9 @@ public:
     void drahtZeichnen(const drahtHoehen& draht);
     void zweigZeichnen(const zweig& z, double richtung, double x, double y,
                        double stiftDicke = 0.0);
+    // The canvas's brush as if the subtrees left out since it was last set had been drawn: due
+    // before anything reads it (a subtree handed over, the mark, the end of the walk).
+    void pinselNachholen();
     // The boxes of the branches above the subtrees handed over, once those are drawn.
     void rahmenUeberTeilen(zweig& z, double stiftDicke, int zTiefe) const;
     void knospeZeichnen(const zweig& z, int i, int j, double richtung, double& groesse);
@@ -55,10 +58,8 @@ public:
 private:
     // The branch with its buds and shoots, the mark aside.
     void astZeichnen(const zweig& z, double richtung, double x, double y, double stiftDicke);
-    // Whether the subtree's box reaches the paint box; and, for one that does not, the pen and
-    // brush that drawing it would have left.
+    // Whether the subtree's box reaches the paint box.
     bool rahmenSichtbar(const zweig& z) const;
-    void ausgelassen(const zweig& z);
 
     leinwand& flaeche;
     const ansicht sicht;
@@ -67,13 +68,16 @@ private:
     const bool legen;
     const bool rahmenMachen;
     const bool rahmenNutzen;
-    // What a leaf or cluster reaches beyond a box, in world units, and the screen's margin.
+    // What a leaf or cluster reaches beyond a box, in world units, and the screen's margin in
+    // pixels.
     const double blattWeite;
     const long long randPixel;
     teilbareLeinwand* teilung = nullptr;
     std::vector<teilArbeit>* teile = nullptr;
     int teilTiefe = 0;
     int tiefe = 0;
+    // The subtrees left out since the walk last set the brush, in order.
+    std::vector<const zweig*> ausgelassen;
 };
 
 } // namespace taille

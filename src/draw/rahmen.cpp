@@ -42,9 +42,10 @@ double blattReichweite(int monat)
 {
     // Leaf: (alter + 1) / 7 of the season's factor, alter below 8; cluster: its season's size;
     // both times 1 - i / augen, which lies in [0, 1) while a branch has no more buds than
-    // twice its eyes. A leaf or cluster of size s reaches 8 s and the stalk's half unit.
+    // twice its eyes. A leaf or cluster of size s reaches 8 s and the stalk's half unit; of size
+    // 0 (in winter) all its points are the node's, and lines and boxes of no length draw nothing.
     const double s = std::max(8.0 * blattFaktorHoechstens(monat) / 7.0, traubenGroesse(monat));
-    return 8.0 * s + 1.5;
+    return s > 0.0 ? 8.0 * s + 1.5 : 0.0;
 }
 
 void rahmenSetzen(zweig& z, double stiftDicke)

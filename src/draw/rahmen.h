@@ -14,7 +14,8 @@ namespace taille {
 // pixel): a bud at z's base is drawn with it.
 void rahmenSetzen(zweig& z, double stiftDicke);
 
-// How far a leaf or cluster of an ordinary branch reaches from its node in this season.
+// How far a leaf or cluster of an ordinary branch reaches from its node in this season; 0 when
+// they draw nothing.
 double blattReichweite(int monat);
 
 // The pen thickness with which the walk reaches the shoot at node j of z, when it reached z
