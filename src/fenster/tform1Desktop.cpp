@@ -263,12 +263,7 @@ void TForm1::statusZeigen()
 {
     if (!statusLinks || hintergrund.laeuft())
         return;
-    // Counting a big vine takes milliseconds: only when its wood changed.
-    if (gezaehlteZweige < 0 || gezaehltBeiHolz != sitz.stand().holz) {
-        gezaehlteZweige = zweigZahl(kern);
-        gezaehltBeiHolz = sitz.stand().holz;
-    }
-    statusLinks->setText(statusText(gezaehlteZweige));
+    statusLinks->setText(statusText(sitz.zweigZahl()));
     statusRechts->setText(letzteMeldung);
 }
 
