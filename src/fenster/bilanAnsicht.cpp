@@ -560,7 +560,7 @@ void bilanAnsicht::berichtRechnen()
     // Nobody looks at the report: only the marks of a winter pruning want the vine read.
     const bool winter = schnittZeit(kern.rebe.monat);
     if (!vorschauDock->isHidden() || !bilanDock->isHidden()) {
-        stand = bilanzZiehen(kern, gewaehltesSystem(), regeln);
+        stand = bilanzZiehen(kern, gewaehltesSystem(), regeln, sitz.zweigZahl());
     } else if ((markenAktion->isChecked() || vorschlagGezeigt()) && winter) {
         bilanz b;
         b.monat = kern.rebe.monat;
