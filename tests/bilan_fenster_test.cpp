@@ -955,6 +955,42 @@ TEST_F(bilanFenster, afterUndoAndRedoTheMarksAndPanelsFollowThePictureAndShowThe
     }
 }
 
+// The cut mark of a cut low on the stock covers most of the vine, which a zoom has taken
+// largely off the paint box: the lines it leaves out there change no pixel of it.
+TEST_F(bilanFenster, theCutMarkDrawsThePixelsOfAllItsLinesThoughItLeavesOutThoseOffThePaintBox)
+{
+    pousser(33);
+    for (int k = 0; k < 3; ++k)
+        fenster->grossClick();
+    fenster->schneidenClick();
+    fensterZustand& k = fenster->zustand();
+    const zweig& stock = *k.rebe.stock;
+    const int knoten = std::min(stock.laenge, knotenFelder) / 3;
+    const QPoint zeiger(k.bildschirmX(stock.knotenX[knoten]), k.bildschirmY(stock.knotenY[knoten]));
+    QTest::qWait(60);
+    fenster->PaintBox1MouseMove(zeiger.x(), zeiger.y());
+    ASSERT_TRUE(paintBox()->schnittMarkeSichtbar());
+    const QImage mitMarke = paintBox()->grab().toImage();
+    const schnittVorschau alle = schnittVorschauBerechnen(k, zeiger.x(), zeiger.y());
+    ASSERT_TRUE(alle.vorhanden);
+    std::vector<QPolygon> linien;
+    std::size_t draussen = 0;
+    const QRect box = paintBox()->rect();
+    for (const std::vector<punkt>& linie : alle.linien) {
+        QPolygon zug;
+        for (const punkt& p : linie)
+            zug << QPoint(p.x, p.y);
+        draussen += zug.boundingRect().intersects(box.adjusted(-20, -20, 20, 20)) ? 0 : 1;
+        linien.push_back(zug);
+    }
+    ASSERT_GT(draussen, linien.size() / 4) << "the view leaves too little of the mark outside";
+    // The same mark with every line of it.
+    paintBox()->schnittMarkeSetzen(linien, QPoint(alle.knoten.x, alle.knoten.y), true,
+                                   paintBox()->schnittMarkeText());
+    const QImage soll = paintBox()->grab().toImage();
+    EXPECT_TRUE(soll == mitMarke);
+}
+
 TEST_F(bilanFenster, theSettingsOfThePruningChangeTheCheckAndGoIntoTheLesson)
 {
     pousser(9);
