@@ -81,7 +81,8 @@ TPaintBox::TPaintBox(const qtLeinwand& bild, QWidget* parent) : QWidget(parent),
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
-    // After the frame is flushed: the paint event ends before it is.
+    // What waits for this picture comes once it is on the screen, which is only after the
+    // paint event has returned.
     const auto folge = qScopeGuard([this] {
         if (danach)
             QTimer::singleShot(0, this, std::exchange(danach, nullptr));
