@@ -87,6 +87,25 @@ template <typename F> double eingabe(F&& tun, double pause)
     return ms + (pause > 0 ? leerlauf(pause) : 0.0);
 }
 
+// A move through the history: until its picture is on the paint box (the answer), and until
+// the window has also done what follows that picture (settled).
+struct antwortZeit {
+    double bild = 0, fertig = 0;
+};
+template <typename F> antwortZeit antworten(QWidget* box, F&& tun)
+{
+    QElapsedTimer uhr;
+    uhr.start();
+    tun();
+    box->repaint();
+    antwortZeit a;
+    a.bild = static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+    QApplication::processEvents();
+    QApplication::processEvents();
+    a.fertig = static_cast<double>(uhr.nsecsElapsed()) / 1e6;
+    return a;
+}
+
 // Opens the unpruned vine of this year, grown from start through the window's own history.
 void vigneAnlegen(TForm1& fenster, int jahr)
 {
@@ -101,10 +120,11 @@ struct ergebnis {
     int jahr = 0;
     long long zweige = 0;
     reihe biegen, draht, schieben, zoomen;
-    double pousser = 0, annulerPousser = 0, annulerSchnitt = 0, retablirSchnitt = 0;
+    double pousser = 0, annulerPousser = 0;
+    antwortZeit annulerSchnitt, retablirSchnitt;
     // A cut of the stock below its tip, which moves every shoot on it: the whole vine is laid
     // out again.
-    double annulerStock = 0, retablirStock = 0;
+    antwortZeit annulerStock, retablirStock;
     double vorschauNachSicht = 0; // a view change, until the look ahead is settled again
     bool vorschauNeu = false;     // it grew again after the view change
 };
@@ -185,9 +205,9 @@ ergebnis messen(int jahr, int zuege)
     lehre.abwarten();
     // Each from a settled window: what the look ahead starts after a change is not the
     // next command's.
-    e.annulerSchnitt = eingabe([&] { fenster.annulerClick(); }, 0);
+    e.annulerSchnitt = antworten(box, [&] { fenster.annulerClick(); });
     lehre.abwarten();
-    e.retablirSchnitt = eingabe([&] { fenster.retablirClick(); }, 0);
+    e.retablirSchnitt = antworten(box, [&] { fenster.retablirClick(); });
     lehre.abwarten();
 
     const zweig& stock = *fenster.zustand().rebe.stock;
@@ -198,9 +218,9 @@ ergebnis messen(int jahr, int zuege)
     eingabe([&] { maus(box, QEvent::MouseButtonPress, sx, sy, Qt::LeftButton); }, 0);
     eingabe([&] { maus(box, QEvent::MouseButtonRelease, sx, sy, Qt::NoButton); }, bildTakt);
     lehre.abwarten();
-    e.annulerStock = eingabe([&] { fenster.annulerClick(); }, 0);
+    e.annulerStock = antworten(box, [&] { fenster.annulerClick(); });
     lehre.abwarten();
-    e.retablirStock = eingabe([&] { fenster.retablirClick(); }, 0);
+    e.retablirStock = antworten(box, [&] { fenster.retablirClick(); });
     lehre.abwarten();
     return e;
 }
@@ -229,22 +249,25 @@ int main(int argc, char** argv)
     std::printf("Each pointer move of a drag waits one frame (%.1f ms) for the next; the time is "
                 "the move's with anything the window did past that frame.\n",
                 bildTakt);
-    std::printf("%-4s %8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s\n", "year",
-                "branches", "bend avg", "bend max", "wire avg", "wire max", "pan avg", "pan max",
-                "zoom avg", "zoom max", "pousser", "undo st.", "undo cut", "redo cut", "undo stk",
-                "redo stk", "view+look");
+    std::printf("%-4s %8s %9s %9s %9s %9s %9s %9s %9s %9s %9s %9s %13s %13s %13s %13s %9s\n",
+                "year", "branches", "bend avg", "bend max", "wire avg", "wire max", "pan avg",
+                "pan max", "zoom avg", "zoom max", "pousser", "undo st.", "undo cut", "redo cut",
+                "undo stk", "redo stk", "view+look");
     for (const int jahr : jahre) {
         const ergebnis e = messen(jahr, zuege);
-        std::printf("%-4d %8lld %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.1f %9.1f %9.1f "
-                    "%9.1f %9.1f %9.1f %8.0f%s\n",
+        std::printf("%-4d %8lld %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.2f %9.1f %9.1f "
+                    "%6.1f/%6.1f %6.1f/%6.1f %6.1f/%6.1f %6.1f/%6.1f %8.0f%s\n",
                     e.jahr, e.zweige, e.biegen.mittel(), e.biegen.groesste(), e.draht.mittel(),
                     e.draht.groesste(), e.schieben.mittel(), e.schieben.groesste(),
                     e.zoomen.mittel(), e.zoomen.groesste(), e.pousser, e.annulerPousser,
-                    e.annulerSchnitt, e.retablirSchnitt, e.annulerStock, e.retablirStock,
-                    e.vorschauNachSicht, e.vorschauNeu ? "*" : "");
+                    e.annulerSchnitt.bild, e.annulerSchnitt.fertig, e.retablirSchnitt.bild,
+                    e.retablirSchnitt.fertig, e.annulerStock.bild, e.annulerStock.fertig,
+                    e.retablirStock.bild, e.retablirStock.fertig, e.vorschauNachSicht,
+                    e.vorschauNeu ? "*" : "");
         std::fflush(stdout);
     }
-    std::printf("ms; stk: a cut of the stock below its tip; view+look: a pan with the look ahead "
-                "settled, until it is settled again (* it grew again).\n");
+    std::printf("ms; undo and redo: until the picture is shown / until the window has also done "
+                "what follows it; stk: a cut of the stock below its tip; view+look: a pan with the "
+                "look ahead settled, until it is settled again (* it grew again).\n");
     return 0;
 }

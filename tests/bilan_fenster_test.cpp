@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBrowser>
@@ -840,6 +841,154 @@ TEST_F(bilanFenster, theCutMarkSaysHowManyEyesTheCutKeeps)
         EXPECT_TRUE(paintBox()->schnittMarkeSichtbar());
         EXPECT_EQ(paintBox()->schnittMarkeText(), text);
     }
+}
+
+namespace {
+
+// What the window shows of a state: the paint box with its marks, the cut mark, the panels and
+// the status bar.
+struct fensterAnblick {
+    QImage bild;
+    bool marke = false;
+    QPoint markeKnoten;
+    std::string markeText;
+    std::string bericht;
+    std::vector<std::string> zeilen;
+    QImage vorschau;
+    std::vector<std::string> status;
+};
+
+fensterAnblick anblick(TForm1& fenster)
+{
+    fensterAnblick a;
+    auto* box = fenster.findChild<TPaintBox*>(QStringLiteral("PaintBox1"));
+    a.bild = box->grab().toImage();
+    a.marke = box->schnittMarkeSichtbar();
+    a.markeKnoten = box->schnittMarkeKnoten();
+    a.markeText = box->schnittMarkeText().toStdString();
+    a.bericht = fenster.lehre()->bericht->toHtml().toStdString();
+    if (fenster.lehre()->aktuelleBilanz())
+        a.zeilen = schnittZeilen(*fenster.lehre()->aktuelleBilanz());
+    a.vorschau = fenster.lehre()->vorschau->bild();
+    for (const QLabel* l : fenster.statusBar()->findChildren<QLabel*>())
+        a.status.push_back(l->text().toStdString());
+    return a;
+}
+
+void gleichGezeigt(const fensterAnblick& ist, const fensterAnblick& soll, const std::string& wo)
+{
+    EXPECT_TRUE(ist.bild == soll.bild) << wo;
+    EXPECT_EQ(ist.marke, soll.marke) << wo;
+    EXPECT_EQ(ist.markeKnoten, soll.markeKnoten) << wo;
+    EXPECT_EQ(ist.markeText, soll.markeText) << wo;
+    EXPECT_EQ(ist.bericht, soll.bericht) << wo;
+    EXPECT_EQ(ist.zeilen, soll.zeilen) << wo;
+    EXPECT_TRUE(ist.vorschau == soll.vorschau) << wo;
+    EXPECT_EQ(ist.status, soll.status) << wo;
+}
+
+} // namespace
+
+// Undo and redo show the picture first; the cut mark under the pointer, the report, the marks
+// of the check and the look ahead follow once it is shown, and then are those of the state
+// reached directly. Meanwhile nothing of the state left is shown as the state reached.
+TEST_F(bilanFenster, afterUndoAndRedoTheMarksAndPanelsFollowThePictureAndShowTheStateReached)
+{
+    pousser(33); // the third winter: the marks and the check are on, shoots bear shoots
+    bilanAnsicht& lehre = *fenster->lehre();
+    lehre.bilanAktion->setChecked(true);
+    lehre.vorschauAktion->setChecked(true);
+    lehre.abwarten();
+    fensterZustand& k = fenster->zustand();
+    const auto punktAn = [&](int trieb_, int knoten) {
+        const zweig& t = trieb(trieb_);
+        return QPoint(k.bildschirmX(t.knotenX[knoten]), k.bildschirmY(t.knotenY[knoten]));
+    };
+    const struct {
+        const char* was;
+        int trieb, knoten;             // the cut
+        int zeigerTrieb, zeigerKnoten; // where the pointer rests afterwards
+    } faelle[] = {
+        {"the pointer rests where it cut", 0, 4, 0, 4},
+        {"the pointer rests on another shoot", 1, 3, 0, 2},
+    };
+    fenster->schneidenClick();
+    for (const auto& f : faelle) {
+        SCOPED_TRACE(f.was);
+        const QPoint schnitt = punktAn(f.trieb, f.knoten);
+        const QPoint zeiger = punktAn(f.zeigerTrieb, f.zeigerKnoten);
+        fenster->PaintBox1MouseMove(zeiger.x(), zeiger.y());
+        lehre.abwarten();
+        const fensterAnblick vorher = anblick(*fenster);
+        ASSERT_TRUE(vorher.marke);
+        fenster->PaintBox1MouseMove(schnitt.x(), schnitt.y());
+        fenster->PaintBox1MouseDown(schnitt.x(), schnitt.y());
+        fenster->PaintBox1MouseUp(schnitt.x(), schnitt.y());
+        QTest::qWait(20);
+        fenster->PaintBox1MouseMove(zeiger.x(), zeiger.y());
+        lehre.abwarten();
+        const fensterAnblick nachher = anblick(*fenster);
+        ASSERT_NE(nachher.zeilen, vorher.zeilen);
+        ASSERT_NE(nachher.status, vorher.status);
+
+        for (const bool zurueck : {true, false}) {
+            const std::string wo = zurueck ? "undo" : "redo";
+            if (zurueck)
+                fenster->annulerClick();
+            else
+                fenster->retablirClick();
+            // The picture is there before anything else is worked out.
+            paintBox()->repaint();
+            const fensterAnblick soll = zurueck ? vorher : nachher;
+            EXPECT_FALSE(paintBox()->schnittMarkeSichtbar()) << wo;
+            EXPECT_TRUE(lehre.beschaeftigt()) << wo;
+            EXPECT_TRUE(lehre.bericht->toPlainText().contains(QStringLiteral("calcul en cours")))
+                << wo;
+            EXPECT_EQ(anblick(*fenster).status, soll.status) << wo;
+            // Settled, bounded: a follow-up that never comes fails here rather than hangs.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !lehre.beschaeftigt(); }, 20000)) << wo;
+            lehre.abwarten();
+            gleichGezeigt(anblick(*fenster), soll, wo);
+        }
+        fenster->annulerClick();
+        lehre.abwarten();
+    }
+}
+
+// The cut mark of a cut low on the stock covers most of the vine, which a zoom has taken
+// largely off the paint box: the lines it leaves out there change no pixel of it.
+TEST_F(bilanFenster, theCutMarkDrawsThePixelsOfAllItsLinesThoughItLeavesOutThoseOffThePaintBox)
+{
+    pousser(33);
+    for (int k = 0; k < 3; ++k)
+        fenster->grossClick();
+    fenster->schneidenClick();
+    fensterZustand& k = fenster->zustand();
+    const zweig& stock = *k.rebe.stock;
+    const int knoten = std::min(stock.laenge, knotenFelder) / 3;
+    const QPoint zeiger(k.bildschirmX(stock.knotenX[knoten]), k.bildschirmY(stock.knotenY[knoten]));
+    QTest::qWait(60);
+    fenster->PaintBox1MouseMove(zeiger.x(), zeiger.y());
+    ASSERT_TRUE(paintBox()->schnittMarkeSichtbar());
+    const QImage mitMarke = paintBox()->grab().toImage();
+    const schnittVorschau alle = schnittVorschauBerechnen(k, zeiger.x(), zeiger.y());
+    ASSERT_TRUE(alle.vorhanden);
+    std::vector<QPolygon> linien;
+    std::size_t draussen = 0;
+    const QRect box = paintBox()->rect();
+    for (const std::vector<punkt>& linie : alle.linien) {
+        QPolygon zug;
+        for (const punkt& p : linie)
+            zug << QPoint(p.x, p.y);
+        draussen += zug.boundingRect().intersects(box.adjusted(-20, -20, 20, 20)) ? 0 : 1;
+        linien.push_back(zug);
+    }
+    ASSERT_GT(draussen, linien.size() / 4) << "the view leaves too little of the mark outside";
+    // The same mark with every line of it.
+    paintBox()->schnittMarkeSetzen(linien, QPoint(alle.knoten.x, alle.knoten.y), true,
+                                   paintBox()->schnittMarkeText());
+    const QImage soll = paintBox()->grab().toImage();
+    EXPECT_TRUE(soll == mitMarke);
 }
 
 TEST_F(bilanFenster, theSettingsOfThePruningChangeTheCheckAndGoIntoTheLesson)

@@ -842,11 +842,18 @@ TEST_P(schrittFolgen, undoAndRedoBringBackEveryFieldOfEveryState)
         gemachteZweige = 0;
     };
     const std::size_t n = fall.aktionen.size();
+    // The session's count of the branches, as a front asks for it after every command: moved
+    // on by what the history put back or took off, never other than a walk of the vine counts.
+    const auto gezaehlt = [&](const std::string& wo) {
+        EXPECT_EQ(s.zweigZahl(), z.rebe.stock->zweigAnzahl()) << wo;
+    };
+    gezaehlt("before undo");
     gemachteZweige = 0;
     for (std::size_t k = 1; k <= n; ++k) {
         ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
         hoechstensSicherung("undo " + std::to_string(k));
         genauGleich(z, *vorher[n - k], "undo " + std::to_string(k));
+        gezaehlt("undo " + std::to_string(k));
         // Hover between the steps changes what the cut tool points at, never the trees.
         const std::vector<punkt> knoten = knotenPunkte(z);
         if (!knoten.empty() && k % 2 == 0)
@@ -859,11 +866,14 @@ TEST_P(schrittFolgen, undoAndRedoBringBackEveryFieldOfEveryState)
             EXPECT_EQ(gemachteZweige, 0u) << "redo " << k;
         }
         genauGleich(z, *nachher[k - 1], "redo " + std::to_string(k));
+        gezaehlt("redo " + std::to_string(k));
     }
     ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, static_cast<int>(n))), "");
     genauGleich(z, *vorher.front(), "undo all at once");
+    gezaehlt("undo all at once");
     ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, static_cast<int>(n))), "");
     genauGleich(z, *nachher.back(), "redo all at once");
+    gezaehlt("redo all at once");
     vorJedemZweig = nullptr;
     // What "  retour  " then makes of the undo copy, and the next cut, are as ever.
     auto soll = nachher.back()->klonen();
@@ -1091,18 +1101,26 @@ TEST(verlaufKosten, cutsNearTheStockTakenBackAndMadeAgainLieWhereTheyLay)
         const long long zweige = z.rebe.stock->zweigAnzahl();
         ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::druecken, ziele[k].x, ziele[k].y)), "");
         const auto nachher = z.klonen();
+        const long long zweigeNachher = z.rebe.stock->zweigAnzahl();
         // A second cut in a row, further out.
         const punkt weiter = ziele[(k + 7) % ziele.size()];
         ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::druecken, weiter.x, weiter.y)), "");
         const auto zweiter = z.klonen();
+        const long long zweigeZweiter = z.rebe.stock->zweigAnzahl();
+        // The session's count, as the window asks for it after every command.
+        ASSERT_EQ(s.zweigZahl(), zweigeZweiter);
         ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
         genauGleich(z, *nachher, wo + ", undo of the second");
+        EXPECT_EQ(s.zweigZahl(), zweigeNachher) << wo;
         ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
         genauGleich(z, *vorher, wo + ", undo");
+        EXPECT_EQ(s.zweigZahl(), zweige) << wo;
         ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 2)), "");
         genauGleich(z, *zweiter, wo + ", redo of both");
+        EXPECT_EQ(s.zweigZahl(), zweigeZweiter) << wo;
         ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 2)), "");
         genauGleich(z, *vorher, wo + ", undo of both");
+        EXPECT_EQ(s.zweigZahl(), zweige) << wo;
         if (::testing::Test::HasFailure())
             return;
         ASSERT_EQ(z.rebe.stock->zweigAnzahl(), zweige);

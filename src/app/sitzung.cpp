@@ -161,9 +161,24 @@ void sitzung::notieren(const befehl& b, bool baumGleich)
 
 std::string sitzung::ausfuehren(const befehl& b)
 {
+    const bool gezaehlt = gezaehlteZweige >= 0 && gezaehltBeiHolz == rev.holz;
+    zweigeDazu.reset();
     std::string meldung = ausfuehrenGeschuetzt(b);
     standFolgen();
+    if (gezaehlt && zweigeDazu && meldung.empty()) {
+        gezaehlteZweige += *zweigeDazu;
+        gezaehltBeiHolz = rev.holz;
+    }
     return meldung;
+}
+
+long long sitzung::zweigZahl()
+{
+    if (gezaehlteZweige < 0 || gezaehltBeiHolz != rev.holz) {
+        gezaehlteZweige = ::taille::zweigZahl(zustand);
+        gezaehltBeiHolz = rev.holz;
+    }
+    return gezaehlteZweige;
 }
 
 std::string sitzung::ausfuehrenGeschuetzt(const befehl& b)
@@ -328,6 +343,7 @@ std::string sitzung::gehen(befehlArt art, int n)
     std::string meldung;
     if (!hist.gehen(art, n, meldung))
         return meldung;
+    zweigeDazu = hist.zweigAenderung();
     try {
         hist.offenNeu();
         aufnahme.notieren(befehlMit(art, n));

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -71,6 +72,9 @@ public:
         bool operator==(const revision&) const = default;
     };
     const revision& stand() const { return rev; }
+    // Branches of the vine, the stock included: counted again only when the wood changed other
+    // than by undo and redo of cuts, whose history knows what it put back or took off.
+    long long zweigZahl();
 
     // The history with what fronts keep by its states: the vine's file, the chart's years.
     verlauf& historie() { return hist; }
@@ -107,7 +111,10 @@ private:
     lektionsAufnahme aufnahme;
     merkmal zuletzt;
     revision rev;
-    bool aktionVersucht = false; // an action's command is being done
+    long long gezaehlteZweige = -1;
+    std::uint64_t gezaehltBeiHolz = 0;
+    std::optional<long long> zweigeDazu; // what the move through the history now changed
+    bool aktionVersucht = false;         // an action's command is being done
 
 public:
     std::size_t& grenze = hist.grenze;

@@ -646,6 +646,7 @@ std::shared_ptr<const rebeStand> verlauf::standBei(int index)
 bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
 {
     meldung.clear();
+    zweigeGeaendert.reset();
     if (offeneAktion)
         aktionSchliessen();
     const int anzahl = static_cast<int>(eintraege.size());
@@ -682,9 +683,19 @@ bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
         }
         lebend = gemerkt;
     }
+    // What the cuts took off, counted where it lies: the vine needs no walk for its count.
+    const auto abgeschnitten = [this](int i) {
+        long long zweige = 0;
+        for (const std::unique_ptr<zweig>& t :
+             eintraege[static_cast<std::size_t>(i)].schnitt->rest.triebe)
+            zweige += t ? t->zweigAnzahl() : 0;
+        return zweige;
+    };
+    long long dazu = 0;
     // The picture only reads the places, so the shoots that moved are laid out here.
     if (perSchnitt && zurueck) {
         for (int i = pos - 1; perSchnitt && i >= ziel; --i) {
+            dazu += abgeschnitten(i);
             if (!schnittZurueck(i)) {
                 // No room for an old undo copy: back to where it started, then by copies.
                 for (int k = i + 1; k < pos; ++k)
@@ -693,9 +704,13 @@ bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
             }
         }
     } else if (perSchnitt) {
-        for (int i = pos; i < ziel; ++i)
+        for (int i = pos; i < ziel; ++i) {
             schnittVor(i);
+            dazu -= abgeschnitten(i);
+        }
     }
+    if (perSchnitt)
+        zweigeGeaendert = dazu;
     if (!perSchnitt) {
         std::shared_ptr<const rebeStand> stand;
         if (gespeichert(index) && gespeichert(index)->geparkt)

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,9 @@ public:
     bool gehen(befehlArt art, int n, std::string& meldung);
     // The commands after a move through the history start from the state it reached.
     void offenNeu();
+    // Branches the last move through the history added to the vine (less those it took
+    // away), when it went by cuts and bends on the window's trees; none after any other way.
+    std::optional<long long> zweigAenderung() const { return zweigeGeaendert; }
 
     std::size_t grenze;
 
@@ -200,6 +204,7 @@ private:
     bool seitherNurAnsicht = true;
     bool offenBaumtreu = true; // the commands since the last action left the trees as they were
     std::uint64_t generation = 0;
+    std::optional<long long> zweigeGeaendert;
 };
 
 } // namespace taille

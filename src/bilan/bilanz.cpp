@@ -29,12 +29,13 @@ const char* monatName(int monat)
     return *name ? name : "?";
 }
 
-bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel, const regelTafel& regeln)
+bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel, const regelTafel& regeln,
+                    std::optional<long long> zweige)
 {
     bilanz b;
     b.annee = rebenJahr(z);
     b.monat = z.rebe.monat;
-    b.bild = bildZaehlen(z);
+    b.bild = bildZaehlen(z, zweige);
     b.schnitt = schnittLesen(z);
     b.regel = &regel;
     b.pruef = schnittPruefen(b.schnitt, regeln.fuer(regel));

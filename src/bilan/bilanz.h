@@ -31,9 +31,11 @@ struct bilanz {
 };
 
 // The parts of the report read from the vine as it stands.
-// regel is the system chosen; its figures are those of regeln.
+// regel is the system chosen; its figures are those of regeln. zweige, when given, is the
+// vine's count of branches as the front keeps it, which spares a walk of the vine.
 bilanz bilanzZiehen(const fensterZustand& z, const erziehungsRegel& regel,
-                    const regelTafel& regeln = regelTafel());
+                    const regelTafel& regeln = regelTafel(),
+                    std::optional<long long> zweige = std::nullopt);
 // Steps needed to see the next bud break and the next harvest.
 int bilanzSchritte(int monat);
 

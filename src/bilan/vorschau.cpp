@@ -70,12 +70,12 @@ const char* horizontName(horizont h)
     return "l'an prochain";
 }
 
-bildZaehlung bildZaehlen(const fensterZustand& z)
+bildZaehlung bildZaehlen(const fensterZustand& z, std::optional<long long> zweige)
 {
     bildZaehlung summe;
     if (!z.rebe.stock)
         return summe;
-    summe.zweige = z.rebe.stock->zweigAnzahl();
+    summe.zweige = zweige ? *zweige : z.rebe.stock->zweigAnzahl();
     astZaehlen(*z.rebe.stock, z.rebe.monat, summe);
     return summe;
 }

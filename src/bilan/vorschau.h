@@ -29,7 +29,8 @@ struct bildZaehlung {
     double traubenGroesse = 0.0; // the sum of the clusters' sizes (a berry's width), world units
 };
 
-bildZaehlung bildZaehlen(const fensterZustand& z);
+// zweige, when given, is the count of the vine's branches, which is then not walked for.
+bildZaehlung bildZaehlen(const fensterZustand& z, std::optional<long long> zweige = std::nullopt);
 
 // A bud break seen in a step: the shoots it made, and whether the stock got a first cane.
 struct austriebZahl {

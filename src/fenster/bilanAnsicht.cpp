@@ -40,6 +40,7 @@
 #include <QtConcurrent/QtConcurrent>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "app/bedienung.h"
 #include "app/befehlsTafel.h"
@@ -486,9 +487,24 @@ void bilanAnsicht::zustandGeaendert()
         zugFolgen();
         return;
     }
-    if (!imZug && gerechnet && jetzigeFolge() == *gerechnet)
+    const bool wartete = std::exchange(wartetAufBild, false);
+    if (!imZug && !wartete && gerechnet && jetzigeFolge() == *gerechnet)
         return;
     neuBerechnen();
+}
+
+void bilanAnsicht::zustandNotieren()
+{
+    if (fenster.istBeschaeftigt() || zieht() || wartetAufBild ||
+        (!imZug && gerechnet && jetzigeFolge() == *gerechnet)) {
+        zustandGeaendert();
+        return;
+    }
+    wartetAufBild = true;
+    abbrechen();
+    veraltet = true;
+    berichtZeigen();
+    paintBox.update();
 }
 
 void bilanAnsicht::zugFolgen()
@@ -544,7 +560,7 @@ void bilanAnsicht::berichtRechnen()
     // Nobody looks at the report: only the marks of a winter pruning want the vine read.
     const bool winter = schnittZeit(kern.rebe.monat);
     if (!vorschauDock->isHidden() || !bilanDock->isHidden()) {
-        stand = bilanzZiehen(kern, gewaehltesSystem(), regeln);
+        stand = bilanzZiehen(kern, gewaehltesSystem(), regeln, sitz.zweigZahl());
     } else if ((markenAktion->isChecked() || vorschlagGezeigt()) && winter) {
         bilanz b;
         b.monat = kern.rebe.monat;
@@ -776,7 +792,7 @@ void bilanAnsicht::auftragFertig()
 
 bool bilanAnsicht::beschaeftigt() const
 {
-    return laeuft || verzoegerung.isActive();
+    return laeuft || verzoegerung.isActive() || wartetAufBild;
 }
 
 void bilanAnsicht::abwarten()
@@ -822,7 +838,7 @@ void bilanAnsicht::berichtZeigen()
              .arg(anzahl(b.bild.zweige, "branche", "branches"),
                   anzahl(b.bild.blaetter, "feuille", "feuilles"),
                   anzahl(b.bild.trauben, "grappe", "grappes"));
-    const bool rechnend = laeuft || verzoegerung.isActive();
+    const bool rechnend = laeuft || verzoegerung.isActive() || wartetAufBild;
     h += QStringLiteral("<h4>Au printemps</h4>");
     if (b.austrieb) {
         h += QStringLiteral("<p>%1 en pousses.")

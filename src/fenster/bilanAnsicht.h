@@ -84,6 +84,9 @@ public:
 
     // After every command: follows the vine, the wires and the view.
     void zustandGeaendert();
+    // After a move through the history, before its picture is shown: the change is noted (the
+    // marks hidden, the report said to be in work) and zustandGeaendert follows after the frame.
+    void zustandNotieren();
     // Before every season step the user makes, for the chart.
     void vorSchritt();
     // After every command: the chart follows a season step, a new vine (New, an open that
@@ -223,6 +226,7 @@ private:
     bool laeuft = false;
     bool veraltet = true;         // the report waits for the end of a press
     bool imZug = false;           // a drag is under way: the panels follow at its end
+    bool wartetAufBild = false;   // a change noted follows once the picture is shown
     bool vorschauFaellig = false; // a look ahead waits for its pause
     bool abgebrochen = false;     // by the user: waits for "calculer"
     int bildSchritte = 0;

@@ -19,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QStringDecoder>
 #include <QStyle>
@@ -26,6 +27,7 @@
 #include <QToolButton>
 #include <QTranslator>
 #include <cmath>
+#include <utility>
 
 #include "fenster/hilfform.h"
 #include "fenster/projektor.h"
@@ -79,6 +81,12 @@ TPaintBox::TPaintBox(const qtLeinwand& bild, QWidget* parent) : QWidget(parent),
 
 void TPaintBox::paintEvent(QPaintEvent*)
 {
+    // What waits for this picture comes once it is on the screen, which is only after the
+    // paint event has returned.
+    const auto folge = qScopeGuard([this] {
+        if (danach)
+            QTimer::singleShot(0, this, std::exchange(danach, nullptr));
+    });
     QPainter maler(this);
     if (standbildAn) {
         maler.drawImage(0, 0, standbild);
@@ -161,6 +169,15 @@ void TPaintBox::standbildAus()
     standbildAn = false;
     standbild = QImage();
     update();
+}
+
+void TPaintBox::nachDemBild(std::function<void()> folge)
+{
+    danach = std::move(folge);
+    if (!isVisible() || size().isEmpty() || window()->isMinimized())
+        QTimer::singleShot(0, this, std::exchange(danach, nullptr));
+    else
+        update();
 }
 
 void TPaintBox::schnittMarkeSetzen(const std::vector<QPolygon>& linien, const QPoint& knoten,
@@ -501,8 +518,9 @@ QCursor TForm1::cursorFuer(int nummer) const
     return gefunden->second;
 }
 
-void TForm1::zeigeZustand()
+void TForm1::zeigeZustand(bool nachBild)
 {
+    nachBildFaellig = nachBild;
     Monatl->setText(alsText1252(kern.monatLabel()));
     Monatl->resize(Monatl->sizeHint().width(), 16);
     BMod->setText(alsText1252(kern.modusLabel()));
@@ -516,13 +534,33 @@ void TForm1::zeigeZustand()
         gezeigterCursor = kern.werkzeug.cursorNummer;
         PaintBox1->setCursor(cursorFuer(gezeigterCursor));
     }
-    // The mark follows every new picture and view, not only the pointer.
-    if (kern.werkzeug.modus == werkzeugModus::schneiden && zeigerImBild)
+    // The mark follows every new picture and view, not only the pointer. Its search walks the
+    // whole vine: after a move through the history it waits for the picture, hidden meanwhile.
+    if (kern.werkzeug.modus == werkzeugModus::schneiden && zeigerImBild && !nachBild)
         schnittMarkeZeigen(letzterZeiger.x(), letzterZeiger.y());
     else
         PaintBox1->schnittMarkeSetzen({}, {}, false);
     PaintBox1->update();
     statusZeigen();
+    if (lehrAnsicht) {
+        if (nachBild)
+            lehrAnsicht->zustandNotieren();
+        else
+            lehrAnsicht->zustandGeaendert();
+    }
+    if (nachBild)
+        PaintBox1->nachDemBild([this] { nachBildFolgen(); });
+}
+
+void TForm1::nachBildFolgen()
+{
+    // Another command since showed everything itself; while the window works on its thread
+    // the vine is not to be read, and the command after that work shows everything.
+    if (!nachBildFaellig || hintergrund.laeuft())
+        return;
+    nachBildFaellig = false;
+    if (kern.werkzeug.modus == werkzeugModus::schneiden && zeigerImBild)
+        schnittMarkeZeigen(letzterZeiger.x(), letzterZeiger.y());
     if (lehrAnsicht)
         lehrAnsicht->zustandGeaendert();
 }

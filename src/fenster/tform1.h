@@ -75,6 +75,8 @@ public:
     // Drawn over the picture on the screen only: never part of the picture or its trace.
     std::function<void(QPainter&)> ueberlagerung;
     QPoint schnittMarkeKnoten() const { return markeKnoten; }
+    // Done once, just after the next picture is on the screen (at once when none will come).
+    void nachDemBild(std::function<void()> folge);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -95,6 +97,7 @@ private:
     QPoint markeKnoten;
     QString markeText;
     bool markeAn = false;
+    std::function<void()> danach;
 };
 
 // The main window. Every handler calls the core and then shows what the core's state says.
@@ -313,8 +316,12 @@ private:
     // entry's handler.
     void menueTun(menuePunkt p);
     void cursorLaden();
-    // Labels, the undo button, the paint box's size and cursor, then a repaint.
-    void zeigeZustand();
+    // Labels, the undo button, the paint box's size and cursor, then a repaint. With nachBild
+    // (a move through the history) the cut mark and the panels follow once the picture is
+    // shown, hidden or waiting meanwhile, so that the picture answers first.
+    void zeigeZustand(bool nachBild = false);
+    void nachBildFolgen();
+    bool nachBildFaellig = false;
     // Pointer moves that come while the window is busy wait until it has nothing else to do;
     // every other command first catches up with them, finding the state every move would leave.
     void zuegeNachholen();
@@ -355,8 +362,6 @@ private:
     void zeigerMerken(int x, int y);
 
     QString letzteMeldung;
-    long long gezaehlteZweige = -1;
-    std::uint64_t gezaehltBeiHolz = 0;
     QLabel* statusLinks = nullptr;
     QLabel* statusRechts = nullptr;
     bool groesseNachholen = false;

@@ -263,12 +263,7 @@ void TForm1::statusZeigen()
 {
     if (!statusLinks || hintergrund.laeuft())
         return;
-    // Counting a big vine takes milliseconds: only when its wood changed.
-    if (gezaehlteZweige < 0 || gezaehltBeiHolz != sitz.stand().holz) {
-        gezaehlteZweige = zweigZahl(kern);
-        gezaehltBeiHolz = sitz.stand().holz;
-    }
-    statusLinks->setText(statusText(gezaehlteZweige));
+    statusLinks->setText(statusText(sitz.zweigZahl()));
     statusRechts->setText(letzteMeldung);
 }
 
@@ -379,14 +374,19 @@ void TForm1::schieben(int x, int y)
 void TForm1::schnittMarkeZeigen(int x, int y)
 {
     const schnittVorschau vorschau = schnittVorschauBerechnen(kern, x, y);
+    // A cut near the stock marks a hundred thousand lines at year 6, most of them off the paint
+    // box: those wholly outside, the pen's width and its soft edge included, touch no pixel of
+    // it, and each line is drawn on its own, so leaving them out changes no pixel.
+    constexpr int stiftRand = 8;
+    const QRect sichtbar = PaintBox1->rect().adjusted(-stiftRand, -stiftRand, stiftRand, stiftRand);
     std::vector<QPolygon> linien;
-    linien.reserve(vorschau.linien.size());
     for (const std::vector<punkt>& linie : vorschau.linien) {
         QPolygon zug;
         zug.reserve(static_cast<qsizetype>(linie.size()));
         for (const punkt& p : linie)
             zug << QPoint(p.x, p.y);
-        linien.push_back(std::move(zug));
+        if (zug.boundingRect().intersects(sichtbar))
+            linien.push_back(std::move(zug));
     }
     const QString text = vorschau.augen < 0 ? QString()
                          : vorschau.augen == 1

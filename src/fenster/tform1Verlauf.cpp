@@ -85,7 +85,7 @@ std::string TForm1::befehlTun(const befehl& b, bool zeigen)
     bildFolgen();
     lektionsGroesseNachholen();
     if (zeigen)
-        zeigeZustand();
+        zeigeZustand(info.verlaufsWeg && text.empty());
     // New and open begin a file of their own, and end the exercise; an open that failed leaves
     // the vine as it was.
     if (info.neueRebe && text.empty()) {
