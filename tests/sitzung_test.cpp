@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <malloc.h>
 #include <random>
@@ -13,6 +15,7 @@
 #include "app/befehlAnwenden.h"
 #include "app/befehlsTafel.h"
 #include "app/sitzung.h"
+#include "app/verlaufPacken.h"
 #include "app/zustandsTeile.h"
 #include "draw/protokollLeinwand.h"
 #include "model/zweigSpeicher.h"
@@ -1125,6 +1128,127 @@ TEST(verlaufKosten, cutsNearTheStockTakenBackAndMadeAgainLieWhereTheyLay)
             return;
         ASSERT_EQ(z.rebe.stock->zweigAnzahl(), zweige);
     }
+}
+
+// States packed for the history, each made as a way of the program leaves it or with fields no
+// step leaves so: unpacked, every field of every branch, the references and the rest are back.
+struct packFall {
+    const char* name;
+    std::function<void(fensterZustand&)> machen;
+};
+
+void PrintTo(const packFall& f, std::ostream* aus)
+{
+    *aus << f.name;
+}
+
+class gepackterStand : public ::testing::TestWithParam<packFall> {};
+
+zweig* tiefsterTrieb(zweig& z)
+{
+    for (auto& t : z.triebe)
+        if (t)
+            return tiefsterTrieb(*t);
+    return &z;
+}
+
+TEST_P(gepackterStand, unpacksToEveryFieldOfTheState)
+{
+    auto z = programmStart();
+    for (int k = 0; k < 45; ++k)
+        z->wachsenClick();
+    GetParam().machen(*z);
+    const std::shared_ptr<const rebeStand> gepackt =
+        verlaufPacken::packen(z->rebe, z->draht, z->werkzeug.zug, z->datei);
+    ASSERT_TRUE(gepackt->gepackt);
+    EXPECT_EQ(gepackt->rebe.stock, nullptr);
+    auto aus = programmStart();
+    zustandsTeile::rebeSetzen(*aus, verlaufPacken::auspacken(*gepackt));
+    genauGleich(*aus, *z, GetParam().name);
+    EXPECT_EQ(aus->rebe.grenzenPruefen, z->rebe.grenzenPruefen);
+    // And packed again from a state as the history keeps it.
+    zustandsTeile::rebeSetzen(
+        *aus, verlaufPacken::auspacken(*verlaufPacken::packen(zustandsTeile::rebe(*z))));
+    genauGleich(*aus, *z, std::string(GetParam().name) + ", from a copy");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    staende, gepackterStand,
+    ::testing::Values(
+        packFall{"aGrownVine", [](fensterZustand&) {}},
+        packFall{"twoCutsWithTheirUndoCopy",
+                 [](fensterZustand& z) {
+                     z.schneidenClick();
+                     for (int k : {9, 30}) {
+                         const std::vector<punkt> p = knotenPunkte(z);
+                         ASSERT_GT(p.size(), 40u);
+                         z.paintBox1MouseDown(p[p.size() - 1 - k].x, p[p.size() - 1 - k].y);
+                         z.paintBox1MouseUp(0, 0);
+                     }
+                     ASSERT_NE(z.rebe.sicherung, nullptr);
+                 }},
+        packFall{"aBendAndAWire",
+                 [](fensterZustand& z) {
+                     z.biegenClick();
+                     const std::vector<punkt> p = knotenPunkte(z);
+                     ASSERT_GT(p.size(), 10u);
+                     z.paintBox1MouseDown(p[p.size() - 5].x, p[p.size() - 5].y);
+                     z.paintBox1MouseMove(p[p.size() - 5].x - 25, p[p.size() - 5].y - 10);
+                     z.paintBox1MouseUp(0, 0);
+                     const int y = z.bildschirmY(z.draht[1]);
+                     z.paintBox1MouseDown(5, y);
+                     z.paintBox1MouseMove(5, y - 12);
+                     z.paintBox1MouseUp(0, 0);
+                 }},
+        // What a file or a later tool may leave: entries no shape or layout gives, a negative
+        // zero past the length, bud entries beyond a byte, the references into the undo copy.
+        packFall{"fieldsNoStepLeaves",
+                 [](fensterZustand& z) {
+                     z.schneidenClick();
+                     const std::vector<punkt> p = knotenPunkte(z);
+                     z.paintBox1MouseDown(p[p.size() - 20].x, p[p.size() - 20].y);
+                     ASSERT_NE(z.rebe.sicherung, nullptr);
+                     zweig& spitze = *tiefsterTrieb(*z.rebe.stock);
+                     spitze.knotenX[2] += 0.5;
+                     spitze.dicken[knotenFelder - 1] = -0.0;
+                     spitze.augenKnoten[3] = 1000;
+                     zweig& stock = *z.rebe.stock;
+                     stock.knotenWinkel[1] = std::nextafter(stock.knotenWinkel[1], 10.0);
+                     stock.knotenY[knotenFelder - 2] = -0.0;
+                     zweig& kopie = *tiefsterTrieb(*z.rebe.sicherung);
+                     kopie.laenge = -3;
+                     kopie.knotenY[0] = 7.0;
+                     z.rebe.aktiv = &kopie;
+                     z.rebe.treffer = z.rebe.sicherung.get();
+                     z.rebe.grenzenPruefen = true;
+                 }}),
+    [](const ::testing::TestParamInfo<packFall>& fall) { return std::string(fall.param.name); });
+
+// The copy before the newest bud break, which every later step is replayed from, takes little
+// beside the vine; undo back across the bud break gives every state as it was.
+TEST(verlaufKosten, growthPastABudBreakKeepsLittleBesideTheVine)
+{
+    fensterZustand z;
+    sitzung s(z);
+    s.ausfuehren(befehlMit(befehlArt::start, startClientBreite, startClientHoehe));
+    auto schlicht = programmStart();
+    std::vector<std::unique_ptr<fensterZustand>> staende;
+    for (int k = 0; k < 52; ++k) {
+        staende.push_back(schlicht->klonen());
+        schlicht->wachsenClick();
+        s.ausfuehren(befehlMit(befehlArt::wachsen, 1));
+    }
+    const std::size_t zweige = static_cast<std::size_t>(z.rebe.stock->zweigAnzahl());
+    ASSERT_GT(zweige, 3000u);
+    // The vine before the bud break is about a ninth of the one after it.
+    EXPECT_LT(s.belegt(), zweige * sizeof(zweig) / 40);
+    for (int k = 1; k <= 8; ++k) {
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+        genauGleich(z, *staende[staende.size() - static_cast<std::size_t>(k)],
+                    "undo " + std::to_string(k));
+    }
+    ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 8)), "");
+    genauGleich(z, *schlicht, "redo");
 }
 
 } // namespace

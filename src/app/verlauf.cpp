@@ -11,6 +11,7 @@
 #include "app/bedienung.h"
 #include "app/befehlAnwenden.h"
 #include "app/befehlsTafel.h"
+#include "app/verlaufPacken.h"
 #include "draw/faeden.h"
 #include "draw/leinwand.h"
 #include "model/legen.h"
@@ -490,7 +491,8 @@ void verlauf::notieren(const befehl& b, bool baumGleich)
 std::shared_ptr<const rebeStand> verlauf::sichern() const
 {
     try {
-        return std::make_shared<const rebeStand>(zustandsTeile::rebe(zustand));
+        return verlaufPacken::packen(zustand.rebe, zustand.draht, zustand.werkzeug.zug,
+                                     zustand.datei);
     } catch (const std::bad_alloc&) {
         // Left out: it can be built again from an earlier copy by replay.
         return nullptr;
@@ -614,7 +616,7 @@ std::shared_ptr<const rebeStand> verlauf::standBei(int index)
         fensterZustand lauf;
         zustandsTeile::neustart(lauf, zustand.ansicht.fensterBreite, zustand.ansicht.fensterHoehe);
         lauf.speicherGrenze = zustand.speicherGrenze;
-        zustandsTeile::rebeSetzen(lauf, *gespeichert(von));
+        zustandsTeile::rebeSetzen(lauf, verlaufPacken::auspacken(*gespeichert(von)));
         for (int u = von + 1; u <= index; ++u) {
             const eintrag& e = eintraege[(u - 1) / 2];
             const auto spielen = [&lauf](const abschnitt& a) {
@@ -723,7 +725,9 @@ bool verlauf::gehen(befehlArt art, int n, std::string& meldung)
         }
         std::optional<rebeStand> gebaut;
         try {
-            if (stand.use_count() == 1) {
+            if (stand->gepackt) {
+                gebaut.emplace(verlaufPacken::auspacken(*stand));
+            } else if (stand.use_count() == 1) {
                 // Built by replay for this step alone, or parked: the vine without a copy.
                 gebaut.emplace(std::move(const_cast<rebeStand&>(*stand)));
                 stand.reset();
@@ -826,7 +830,12 @@ void verlauf::begrenzen(std::size_t platz)
         // Only the start and one copy are left: the oldest step goes.
         if (pos < 1 || eintraege.empty())
             break;
-        std::shared_ptr<const rebeStand> neu = standBei(2);
+        std::shared_ptr<const rebeStand> neu;
+        try {
+            if (std::shared_ptr<const rebeStand> gebaut = standBei(2))
+                neu = verlaufPacken::packen(*gebaut);
+        } catch (const std::bad_alloc&) {
+        }
         if (!neu)
             break;
         anfang = std::move(neu);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "app/fensterZustand.h"
 
@@ -19,6 +21,10 @@ struct rebeStand {
     // The window's own trees, moved here when the history left this state: they go back
     // without a copy, and are the first to go when room is short.
     bool geparkt = false;
+    // The trees and aktiv and treffer packed into bytes (verlaufPacken), the trees of rebe
+    // left empty: the history's long-kept copies.
+    bool gepackt = false;
+    std::vector<std::uint8_t> baeume{};
 };
 
 // A rebeStand without its two trees: what a state differs by from a neighbour whose trees are
