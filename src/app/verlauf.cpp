@@ -199,6 +199,17 @@ verlauf::eintrag verlauf::eintragVorbereiten(std::string text, bool schnitt, boo
             (lebend == nachV || (durchZurueck && lebend == nachV + 1))) {
             neu.schnitt->sicherungAusVorigem = true;
             neu.schnitt->rest.sicherungAufheben = false;
+            // What the old copy has beyond the new one is kept as the press lets it go.
+            schnittSpur* spur = neu.schnitt.get();
+            spur->rest.sicherungLassen = [this, spur](std::unique_ptr<zweig> alt) {
+                try {
+                    auto wandel = std::make_unique<sicherungsWandel>();
+                    if (wandel->aufnehmen(std::move(alt), *zustand.rebe.stock))
+                        spur->wandel = std::move(wandel);
+                } catch (const std::bad_alloc&) {
+                    // Made again from the cut before, when it is wanted.
+                }
+            };
         }
     }
     neu.aktion.ansicht = zustandsTeile::ansicht(zustand);
@@ -211,13 +222,21 @@ void verlauf::spurFertig(eintrag& e)
         return;
     schnittSpur& spur = *e.schnitt;
     schnittRest& rest = spur.rest;
+    rest.sicherungLassen = nullptr;
+    // The new undo copy must be the one the old copy's difference was taken against.
+    if (spur.wandel &&
+        !(rest.ast && zustand.rebe.sicherung &&
+          spur.wandel->bildZweige() == static_cast<std::uint64_t>(rest.kopierteZweige)))
+        spur.wandel.reset();
+    if (spur.wandel)
+        spur.sicherungAusVorigem = false;
     if (spur.biegen && rest.ast) {
         // What the drag leaves is noted when it ends.
         spur.generation = generation;
         spur.umfang = spur.umfangVorher = sizeof(schnittSpur);
         return;
     }
-    if (!rest.ast || !(rest.sicherungBehalten || spur.sicherungAusVorigem)) {
+    if (!rest.ast || !(rest.sicherungBehalten || spur.sicherungAusVorigem || spur.wandel)) {
         e.schnitt.reset();
         return;
     }
@@ -226,9 +245,13 @@ void verlauf::spurFertig(eintrag& e)
     spur.umfang = sizeof(schnittSpur) + baumUmfang(rest.alteSicherung.get());
     for (const std::unique_ptr<zweig>& trieb : rest.triebe)
         spur.umfang += baumUmfang(trieb.get());
-    // Taken back, it holds the cut's undo copy instead.
+    // Taken back, it holds the cut's undo copy instead, or only the difference of the two.
     spur.umfangVorher =
         sizeof(schnittSpur) + static_cast<std::size_t>(rest.kopierteZweige) * sizeof(zweig);
+    if (spur.wandel) {
+        spur.umfang += spur.wandel->umfang(true);
+        spur.umfangVorher = sizeof(schnittSpur) + spur.wandel->umfang(false);
+    }
 }
 
 void verlauf::festMachen()
@@ -273,7 +296,8 @@ void verlauf::parken()
 bool verlauf::schnittZurueckGeht(int i) const
 {
     const eintrag& e = eintraege[i];
-    if (!e.schnitt || !e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest)
+    if (!e.schnitt || !e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest ||
+        (e.schnitt->wandel && !zustand.rebe.sicherung))
         return false;
     // The cut before, which made the old undo copy again, is still on the trees.
     if (e.schnitt->sicherungAusVorigem) {
@@ -290,7 +314,8 @@ bool verlauf::schnittZurueckGeht(int i) const
 bool verlauf::schnittVorGeht(int i) const
 {
     const eintrag& e = eintraege[i];
-    if (!e.schnitt || e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest)
+    if (!e.schnitt || e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest ||
+        (e.schnitt->wandel && !zustand.rebe.sicherung))
         return false;
     return lebend == 2 * i + 1 || (lebend == 2 * i && e.vorspannBaumtreu);
 }
@@ -365,6 +390,12 @@ bool verlauf::schnittZurueck(int i)
         return true;
     }
     baumVorSchnitt(spur, false);
+    if (spur.wandel) {
+        spur.wandel->anwenden(*zustand.rebe.sicherung, true);
+        zustandsTeile::kleinSetzen(zustand, e.vorherKlein);
+        spur.nachherLebt = false;
+        return true;
+    }
     std::unique_ptr<zweig> alte;
     if (spur.sicherungAusVorigem) {
         alte = sicherungNachbauen(i - 1);
@@ -394,11 +425,14 @@ void verlauf::schnittVor(int i)
     }
     baumNachSchnitt(spur);
     // An old undo copy made again goes as the press let it go.
-    if (spur.sicherungAusVorigem)
+    if (spur.wandel)
+        spur.wandel->anwenden(*zustand.rebe.sicherung, false);
+    else if (spur.sicherungAusVorigem)
         zustand.rebe.sicherung.reset();
     else
         spur.rest.alteSicherung = std::move(zustand.rebe.sicherung);
-    zustand.rebe.sicherung = std::move(spur.sicherungNachher);
+    if (!spur.wandel)
+        zustand.rebe.sicherung = std::move(spur.sicherungNachher);
     zustandsTeile::kleinSetzen(zustand, e.nachherKlein);
     spur.nachherLebt = true;
 }

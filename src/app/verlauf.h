@@ -11,6 +11,7 @@
 
 #include "app/befehl.h"
 #include "app/fensterZustand.h"
+#include "app/verlaufWandel.h"
 #include "app/zustandsTeile.h"
 #include "tools/werkzeuge.h"
 
@@ -49,6 +50,8 @@ public:
         // The old undo copy is the copy the cut before made, and is made again from that
         // cut's rest when it is wanted, instead of kept.
         bool sicherungAusVorigem = false;
+        // Or it is the new undo copy turned into the old one in place, and back.
+        std::unique_ptr<sicherungsWandel> wandel;
         std::uint64_t generation = 0; // of the trees it was made on
         // Bytes it holds while the trees are after the cut, and while they are before it.
         std::size_t umfang = 0;

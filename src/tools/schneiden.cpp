@@ -73,6 +73,8 @@ std::string werkzeuge::schneidenAm(const werkzeugBezug& b, zweig& ziel, int knot
         b.rest->alteSicherung = std::move(b.r.sicherung);
         b.rest->sicherungBehalten = true;
     }
+    if (b.rest && b.rest->sicherungLassen && b.r.sicherung)
+        b.rest->sicherungLassen(std::move(b.r.sicherung));
     b.r.sicherung.reset();
     std::unique_ptr<zweig> kopie;
     try {

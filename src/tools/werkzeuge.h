@@ -52,7 +52,10 @@ struct schnittRest {
     // Whether the old undo copy is wanted; false when whoever keeps the rest can make it again.
     bool sicherungAufheben = true;
     bool sicherungBehalten = false; // false: the old undo copy went, as it had no room beside
-    long long kopierteZweige = 0;   // of the new undo copy
+    // Where the old undo copy goes when it is let go, at the moment it goes: whoever keeps the
+    // rest may keep a part of it and lets the rest go at once.
+    std::function<void(std::unique_ptr<zweig>)> sicherungLassen;
+    long long kopierteZweige = 0; // of the new undo copy
 };
 
 // What the tools act on. zeichnen draws the picture, which is also the layout the tools read.
