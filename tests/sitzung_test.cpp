@@ -1251,6 +1251,85 @@ TEST(verlaufKosten, growthPastABudBreakKeepsLittleBesideTheVine)
     genauGleich(z, *schlicht, "redo");
 }
 
+// Three cuts in a row, near the stock and further out: undo and redo of the second and third
+// make no branch (the older undo copy is the newer one turned back in place), and while they
+// are taken back the history holds no copy of the vine beside the wood they cut off.
+TEST(verlaufKosten, cutsInARowAreTakenBackAndMadeAgainWithoutACopy)
+{
+    // The fifth spring, with the cut tool: thousands of branches.
+    const auto anfangen = [](fensterZustand& z, sitzung& s) {
+        s.ausfuehren(befehlMit(befehlArt::start, startClientBreite, startClientHoehe));
+        for (int k = 0; k < 49; ++k)
+            s.ausfuehren(befehlMit(befehlArt::wachsen, 1));
+        s.ausfuehren(befehlMit(befehlArt::schneiden));
+        ASSERT_GT(z.rebe.stock->zweigAnzahl(), 3000);
+    };
+    std::vector<punkt> stock, aussen;
+    {
+        fensterZustand z;
+        sitzung s(z);
+        anfangen(z, s);
+        for (int k = std::min(z.rebe.stock->laenge, knotenFelder) - 1; k >= 1; --k)
+            stock.push_back(
+                {z.bildschirmX(z.rebe.stock->knotenX[k]), z.bildschirmY(z.rebe.stock->knotenY[k])});
+        aussen = knotenPunkte(z);
+    }
+    ASSERT_GT(stock.size(), 6u);
+    ASSERT_GT(aussen.size(), 200u);
+    // The first cut on the stock, the second further out or on the stock, the third out; and
+    // three cuts of shoots, which leave most of the vine.
+    const std::vector<std::array<punkt, 3>> folgen{
+        {stock[1], aussen[aussen.size() - 30], aussen[aussen.size() - 90]},
+        {stock[3], stock[1], aussen[aussen.size() - 10]},
+        {aussen[aussen.size() - 120], stock[2], stock[0]},
+        {aussen[aussen.size() - 150], aussen[aussen.size() - 60], aussen[aussen.size() - 5]},
+    };
+    for (std::size_t f = 0; f < folgen.size(); ++f) {
+        const std::string wo = "row " + std::to_string(f);
+        fensterZustand z;
+        sitzung s(z);
+        anfangen(z, s);
+        std::vector<std::unique_ptr<fensterZustand>> staende;
+        staende.push_back(z.klonen());
+        for (const punkt& p : folgen[f]) {
+            ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::druecken, p.x, p.y)), "");
+            staende.push_back(z.klonen());
+        }
+        // The wood cut off, on the vine and in the undo copies, and the records of the rest.
+        const std::size_t weg = static_cast<std::size_t>(staende[0]->rebe.stock->zweigAnzahl() -
+                                                         z.rebe.stock->zweigAnzahl());
+        const std::size_t wenig =
+            2 * weg * sizeof(zweig) +
+            static_cast<std::size_t>(staende[0]->rebe.stock->zweigAnzahl()) * sizeof(zweig) / 8;
+        gemachteZweige = 0;
+        vorJedemZweig = [] { ++gemachteZweige; };
+        for (int k = 3; k >= 2; --k) {
+            ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+            genauGleich(z, *staende[static_cast<std::size_t>(k - 1)],
+                        wo + ", undo of cut " + std::to_string(k));
+            EXPECT_EQ(gemachteZweige, 0u) << wo << ", undo of cut " << k;
+            EXPECT_LT(s.belegt(), wenig) << wo << ", undo of cut " << k;
+        }
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 1)), "");
+        genauGleich(z, *staende[2], wo + ", redo of cut 2");
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 1)), "");
+        genauGleich(z, *staende[3], wo + ", redo of cut 3");
+        EXPECT_EQ(gemachteZweige, 0u) << wo << ", redo";
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 3)), "");
+        genauGleich(z, *staende[0], wo + ", undo of all three");
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 3)), "");
+        genauGleich(z, *staende[3], wo + ", redo of all three");
+        vorJedemZweig = nullptr;
+        // What "  retour  " makes of the undo copy is as ever.
+        auto soll = staende[3]->klonen();
+        soll->rueckClick();
+        s.ausfuehren(befehlMit(befehlArt::rueck));
+        genauGleich(z, *soll, wo + ", retour");
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
 } // namespace
 
 namespace {
