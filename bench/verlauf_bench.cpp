@@ -301,6 +301,21 @@ int main(int argc, char** argv)
                 m([&] { l.tun(befehlMit(befehlArt::verlaufVor, 1)); });
             },
             runden, true);
+        // The second of two cuts in a row, whose undo brings back the first cut's undo copy.
+        fallMessen(
+            tafel, {"undo of a second cut, year " + j, "redo of a second cut, year " + j},
+            [&](messen& m, bool) {
+                lauf l(true);
+                l.tun(auf);
+                l.tun(befehlMit(befehlArt::schneiden));
+                l.tun(befehlMit(befehlArt::bewegen, 300, 300));
+                l.tun(befehlMit(befehlArt::druecken, 300, 300));
+                l.tun(befehlMit(befehlArt::bewegen, 320, 280));
+                l.tun(befehlMit(befehlArt::druecken, 320, 280));
+                m([&] { l.tun(befehlMit(befehlArt::verlaufZurueck, 1)); });
+                m([&] { l.tun(befehlMit(befehlArt::verlaufVor, 1)); });
+            },
+            runden, true);
         // A bend of the opened vine near the stock's head, the whole drag one step.
         fallMessen(
             tafel, {"undo of a bend, year " + j, "redo of a bend, year " + j},
@@ -320,6 +335,17 @@ int main(int argc, char** argv)
             [&](messen& m, bool) {
                 lauf l(true);
                 for (int s = 0; s < 12 * jahr; ++s)
+                    l.tun(befehlMit(befehlArt::wachsen, 1));
+                m([&] { l.tun(befehlMit(befehlArt::verlaufZurueck, 1)); });
+                m([&] { l.tun(befehlMit(befehlArt::verlaufVor, 1)); });
+            },
+            runden, true);
+        // Two steps past the bud break: undo replays from the state before it.
+        fallMessen(
+            tafel, {"undo of a step after it, year " + j, "redo of a step after it, year " + j},
+            [&](messen& m, bool) {
+                lauf l(true);
+                for (int s = 0; s < 12 * jahr + 2; ++s)
                     l.tun(befehlMit(befehlArt::wachsen, 1));
                 m([&] { l.tun(befehlMit(befehlArt::verlaufZurueck, 1)); });
                 m([&] { l.tun(befehlMit(befehlArt::verlaufVor, 1)); });

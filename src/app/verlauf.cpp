@@ -264,6 +264,7 @@ void verlauf::festMachen()
 void verlauf::baumNeu()
 {
     ++generation;
+    ++sicherungStand;
     lebend = -1;
     for (eintrag& e : eintraege)
         e.schnitt.reset();
@@ -390,8 +391,10 @@ bool verlauf::schnittZurueck(int i)
         return true;
     }
     baumVorSchnitt(spur, false);
+    if (!spur.wandel)
+        ++sicherungStand;
     if (spur.wandel) {
-        spur.wandel->anwenden(*zustand.rebe.sicherung, true);
+        spur.wandel->anwenden(*zustand.rebe.sicherung, true, sicherungStand);
         zustandsTeile::kleinSetzen(zustand, e.vorherKlein);
         spur.nachherLebt = false;
         return true;
@@ -424,9 +427,11 @@ void verlauf::schnittVor(int i)
         return;
     }
     baumNachSchnitt(spur);
+    if (!spur.wandel)
+        ++sicherungStand;
     // An old undo copy made again goes as the press let it go.
     if (spur.wandel)
-        spur.wandel->anwenden(*zustand.rebe.sicherung, false);
+        spur.wandel->anwenden(*zustand.rebe.sicherung, false, sicherungStand);
     else if (spur.sicherungAusVorigem)
         zustand.rebe.sicherung.reset();
     else
@@ -445,6 +450,7 @@ void verlauf::eintragAnfuegen(eintrag e, bool ziehen)
     eintraege.resize(pos);
     // The states left by undo and redo are given up for the new way.
     parkenFrei();
+    ++sicherungStand;
     const bool schnitt = e.schnitt != nullptr;
     eintraege.push_back(std::move(e));
     spurFertig(eintraege.back());
@@ -594,6 +600,7 @@ void verlauf::verwerfen() noexcept
 void verlauf::neu() noexcept
 {
     ++generation;
+    ++sicherungStand;
     lebend = 0;
     seitherNurAnsicht = true;
     offenBaumtreu = true;
@@ -867,7 +874,7 @@ void verlauf::begrenzen(std::size_t platz)
         std::shared_ptr<const rebeStand> neu;
         try {
             if (std::shared_ptr<const rebeStand> gebaut = standBei(2))
-                neu = verlaufPacken::packen(*gebaut);
+                neu = gebaut->gepackt ? gebaut : verlaufPacken::packen(*gebaut);
         } catch (const std::bad_alloc&) {
         }
         if (!neu)

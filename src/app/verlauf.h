@@ -23,15 +23,15 @@ namespace taille {
 // hover, view, saves); they are kept with the next entry, so that any state can be built again
 // from an earlier one by replaying them.
 //
-// It keeps few copies, so that it costs little beside the vine: the start, the state before
-// the newest bud break (the step that multiplies the vine, so the copy is small against what
-// follows), and what a replay could not give again. An open needs none, as its command holds
-// the file's bytes. A cut press keeps what it takes away and the old undo copy instead of
-// destroying them, and a drag of the bend tool the branch it bends as it was and as it is left,
-// so that they are taken back and made again on the window's own trees; a state left by undo
-// or redo is kept as it was, without a copy, until the next action. Everything else is
-// replayed from the nearest copy. Past the bound, copies go first, evenly, and only when
-// nothing else helps the oldest steps.
+// It keeps few copies, packed, so that it costs little beside the vine: the start, the state
+// before the newest bud break (the step that multiplies the vine, so the copy is small against
+// what follows), and what a replay could not give again. An open needs none, as its command
+// holds the file's bytes. A cut press keeps what it takes away and the old undo copy instead of
+// destroying them (right after another cut, only how that copy differs from the new one), and a
+// drag of the bend tool the branch it bends as it was and as it is left, so that they are taken
+// back and made again on the window's own trees; a state left by undo or redo is kept as it was,
+// without a copy, until the next action. Everything else is replayed from the nearest copy. Past
+// the bound, copies go first, evenly, and only when nothing else helps the oldest steps.
 class verlauf {
 public:
     struct abschnitt {
@@ -208,6 +208,8 @@ private:
     bool offenBaumtreu = true; // the commands since the last action left the trees as they were
     std::uint64_t generation = 0;
     std::optional<long long> zweigeGeaendert;
+    // Counted up whenever the undo copy may have been made or replaced other than in place.
+    std::uint64_t sicherungStand = 0;
 };
 
 } // namespace taille

@@ -1,5 +1,6 @@
 #include "app/verlaufWandel.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <new>
@@ -86,12 +87,20 @@ bool sicherungsWandel::aufnehmen(std::unique_ptr<zweig> alt, const zweig& stock)
     }
     richtungen.shrink_to_fit();
     felder.shrink_to_fit();
+    // Room for the branches found, taken now: undo and redo must not fail half-way.
+    try {
+        orte.reserve(richtungen.size() + felder.size() + stellen.size());
+    } catch (const std::bad_alloc&) {
+        *this = sicherungsWandel{};
+        return false;
+    }
     return true;
 }
 
 struct sicherungsWandel::lauf {
     sicherungsWandel& w;
     const bool zurueck;
+    std::vector<zweig*>* orte; // where the branches found are noted, if anywhere
     std::uint32_t zaehler = 0;
     std::size_t r = 0, f = 0, s = 0;
 
@@ -113,10 +122,14 @@ struct sicherungsWandel::lauf {
         if (!zurueck)
             for (std::size_t k = von; k < bis; ++k)
                 w.teile[k] = std::move(z.triebe[static_cast<std::size_t>(w.stellen[k].second)]);
-        if (r < w.richtungen.size() && w.richtungen[r].first == stelle)
+        const bool richtung = r < w.richtungen.size() && w.richtungen[r].first == stelle;
+        if (richtung)
             std::swap(z.basisRichtung, w.richtungen[r++].second);
-        if (f < w.felder.size() && w.felder[f].stelle == stelle)
+        const bool feld = f < w.felder.size() && w.felder[f].stelle == stelle;
+        if (feld)
             felderTauschen(z, w.felder[f++].felder);
+        if (orte && (richtung || feld || von < bis))
+            orte->push_back(&z);
         for (std::unique_ptr<zweig>& trieb : z.triebe) {
             if (fertig())
                 break;
@@ -129,18 +142,45 @@ struct sicherungsWandel::lauf {
     }
 };
 
-void sicherungsWandel::anwenden(zweig& sicherung, bool zurueck)
+void sicherungsWandel::anwenden(zweig& sicherung, bool zurueck, std::uint64_t stand)
 {
-    lauf l{*this, zurueck};
-    if (!l.fertig())
-        l.gehen(sicherung);
+    if (orteWurzel != &sicherung || orteStand != stand) {
+        orte.clear();
+        lauf l{*this, zurueck, &orte};
+        if (!l.fertig())
+            l.gehen(sicherung);
+        orteWurzel = &sicherung;
+        orteStand = stand;
+        return;
+    }
+    // The same records on the branches found before, in the walk's order.
+    std::size_t r = 0, f = 0, s = 0;
+    for (std::size_t k = 0; k < orte.size(); ++k) {
+        zweig& z = *orte[k];
+        const std::uint32_t stelle =
+            std::min({r < richtungen.size() ? richtungen[r].first : UINT32_MAX,
+                      f < felder.size() ? felder[f].stelle : UINT32_MAX,
+                      s < stellen.size() ? stellen[s].first : UINT32_MAX});
+        for (; s < stellen.size() && stellen[s].first == stelle; ++s) {
+            std::unique_ptr<zweig>& trieb = z.triebe[static_cast<std::size_t>(stellen[s].second)];
+            if (zurueck)
+                trieb = std::move(teile[s]);
+            else
+                teile[s] = std::move(trieb);
+        }
+        if (r < richtungen.size() && richtungen[r].first == stelle)
+            std::swap(z.basisRichtung, richtungen[r++].second);
+        if (f < felder.size() && felder[f].stelle == stelle)
+            felderTauschen(z, felder[f++].felder);
+    }
 }
 
 std::size_t sicherungsWandel::umfang(bool neuere) const
 {
     return sizeof(*this) + richtungen.capacity() * sizeof(richtungen[0]) +
            felder.capacity() * sizeof(feldSatz) + stellen.capacity() * sizeof(stellen[0]) +
-           teile.capacity() * sizeof(teile[0]) + (neuere ? teilZweige * sizeof(zweig) : 0);
+           teile.capacity() * sizeof(teile[0]) + orte.capacity() * sizeof(orte[0]) +
+           (neuere ? teilZweige * sizeof(zweig) : 0);
 }
 
 } // namespace taille

@@ -22,8 +22,10 @@ public:
     // stock, and keeps of alt the subtrees that copy will not have. False, with nothing kept,
     // where it differs otherwise (a shoot the copy has and alt has not).
     bool aufnehmen(std::unique_ptr<zweig> alt, const zweig& stock);
-    // The newer copy turned into the older (zurueck), or the older back into the newer.
-    void anwenden(zweig& sicherung, bool zurueck);
+    // The newer copy turned into the older (zurueck), or the older back into the newer. stand
+    // tells the copy's branches apart from any made since the last call: while it is the same,
+    // the branches found then are used again without a walk of the copy.
+    void anwenden(zweig& sicherung, bool zurueck, std::uint64_t stand);
     // Branches the copy of the stock has: what the newer copy must have for anwenden to fit it.
     std::uint64_t bildZweige() const { return zweige; }
     // Bytes held while the newer copy is the undo copy (the older's own subtrees kept here) and
@@ -42,6 +44,10 @@ private:
     std::vector<std::unique_ptr<zweig>> teile;
     std::uint64_t zweige = 0;
     std::size_t teilZweige = 0;
+    // The branches of the newer copy the records belong to, in their order, as last found.
+    std::vector<zweig*> orte;
+    std::uint64_t orteStand = 0;
+    const zweig* orteWurzel = nullptr;
 
     bool vergleichen(zweig& alt, const zweig& neu);
     struct lauf;
