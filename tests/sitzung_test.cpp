@@ -1310,18 +1310,38 @@ TEST(verlaufKosten, cutsInARowAreTakenBackAndMadeAgainWithoutACopy)
             EXPECT_EQ(gemachteZweige, 0u) << wo << ", undo of cut " << k;
             EXPECT_LT(s.belegt(), wenig) << wo << ", undo of cut " << k;
         }
-        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 1)), "");
-        genauGleich(z, *staende[2], wo + ", redo of cut 2");
-        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 1)), "");
-        genauGleich(z, *staende[3], wo + ", redo of cut 3");
-        EXPECT_EQ(gemachteZweige, 0u) << wo << ", redo";
-        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 3)), "");
-        genauGleich(z, *staende[0], wo + ", undo of all three");
-        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 3)), "");
-        genauGleich(z, *staende[3], wo + ", redo of all three");
+        // Back and forth over the same cut, then over all of them, and again after that.
+        const std::vector<std::pair<befehlArt, std::size_t>> wege{
+            {befehlArt::verlaufVor, 2},     {befehlArt::verlaufZurueck, 1},
+            {befehlArt::verlaufVor, 2},     {befehlArt::verlaufVor, 3},
+            {befehlArt::verlaufZurueck, 2}, {befehlArt::verlaufVor, 3},
+            {befehlArt::verlaufZurueck, 0}, {befehlArt::verlaufVor, 3},
+            {befehlArt::verlaufZurueck, 2}, {befehlArt::verlaufZurueck, 1},
+            {befehlArt::verlaufVor, 3}};
+        std::size_t bei = 1;
+        for (const auto& [art, ziel] : wege) {
+            const int n = static_cast<int>(art == befehlArt::verlaufVor ? ziel - bei : bei - ziel);
+            ASSERT_EQ(s.ausfuehren(befehlMit(art, n)), "");
+            bei = ziel;
+            genauGleich(z, *staende[bei], wo + ", to the state after cut " + std::to_string(bei));
+            if (bei >= 1) {
+                EXPECT_EQ(gemachteZweige, 0u) << wo << ", to the state after cut " << bei;
+            }
+            gemachteZweige = 0;
+        }
         vorJedemZweig = nullptr;
+        // Another third cut lets the second cut's copy go: that cut's undo finds the copy the
+        // new cut turned back, not the branches it found before.
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 1)), "");
+        const punkt anders = aussen[aussen.size() - 40];
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::druecken, anders.x, anders.y)), "");
+        const auto anderer = z.klonen();
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufZurueck, 2)), "");
+        genauGleich(z, *staende[1], wo + ", undo of another third cut and the second");
+        ASSERT_EQ(s.ausfuehren(befehlMit(befehlArt::verlaufVor, 2)), "");
+        genauGleich(z, *anderer, wo + ", redo of the second and another third cut");
         // What "  retour  " makes of the undo copy is as ever.
-        auto soll = staende[3]->klonen();
+        auto soll = anderer->klonen();
         soll->rueckClick();
         s.ausfuehren(befehlMit(befehlArt::rueck));
         genauGleich(z, *soll, wo + ", retour");

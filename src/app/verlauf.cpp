@@ -297,8 +297,7 @@ void verlauf::parken()
 bool verlauf::schnittZurueckGeht(int i) const
 {
     const eintrag& e = eintraege[i];
-    if (!e.schnitt || !e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest ||
-        (e.schnitt->wandel && !zustand.rebe.sicherung))
+    if (!e.schnitt || !e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest)
         return false;
     // The cut before, which made the old undo copy again, is still on the trees.
     if (e.schnitt->sicherungAusVorigem) {
@@ -315,8 +314,7 @@ bool verlauf::schnittZurueckGeht(int i) const
 bool verlauf::schnittVorGeht(int i) const
 {
     const eintrag& e = eintraege[i];
-    if (!e.schnitt || e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest ||
-        (e.schnitt->wandel && !zustand.rebe.sicherung))
+    if (!e.schnitt || e.schnitt->nachherLebt || e.schnitt->generation != generation || e.fest)
         return false;
     return lebend == 2 * i + 1 || (lebend == 2 * i && e.vorspannBaumtreu);
 }
@@ -394,7 +392,9 @@ bool verlauf::schnittZurueck(int i)
     if (!spur.wandel)
         ++sicherungStand;
     if (spur.wandel) {
-        spur.wandel->anwenden(*zustand.rebe.sicherung, true, sicherungStand);
+        // The cut's own undo copy is on the trees right after it.
+        if (zustand.rebe.sicherung)
+            spur.wandel->anwenden(*zustand.rebe.sicherung, true, sicherungStand);
         zustandsTeile::kleinSetzen(zustand, e.vorherKlein);
         spur.nachherLebt = false;
         return true;
@@ -430,7 +430,7 @@ void verlauf::schnittVor(int i)
     if (!spur.wandel)
         ++sicherungStand;
     // An old undo copy made again goes as the press let it go.
-    if (spur.wandel)
+    if (spur.wandel && zustand.rebe.sicherung)
         spur.wandel->anwenden(*zustand.rebe.sicherung, false, sicherungStand);
     else if (spur.sicherungAusVorigem)
         zustand.rebe.sicherung.reset();
