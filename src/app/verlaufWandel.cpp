@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
+#include <cstring>
 #include <new>
 
 namespace taille {
@@ -11,7 +11,7 @@ namespace {
 
 bool bitGleich(double a, double b)
 {
-    return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b);
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 void felderTauschen(zweig& a, zweig& b)
