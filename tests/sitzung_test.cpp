@@ -1176,6 +1176,13 @@ INSTANTIATE_TEST_SUITE_P(
     staende, gepackterStand,
     ::testing::Values(
         packFall{"aGrownVine", [](fensterZustand&) {}},
+        // Thousands of branches, whose subtrees are packed on several threads.
+        packFall{"aFiveYearVine",
+                 [](fensterZustand& z) {
+                     for (int k = 0; k < 16; ++k)
+                         z.wachsenClick();
+                     ASSERT_GT(z.rebe.stock->zweigAnzahl(), 3000);
+                 }},
         packFall{"twoCutsWithTheirUndoCopy",
                  [](fensterZustand& z) {
                      z.schneidenClick();

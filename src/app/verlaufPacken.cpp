@@ -1,9 +1,12 @@
 #include "app/verlaufPacken.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <new>
 #include <stdexcept>
+
+#include "draw/faeden.h"
 
 namespace taille {
 
@@ -110,7 +113,8 @@ public:
     std::size_t stelle = 0;
 };
 
-void zweigPacken(const zweig& z, schreiber& s)
+// The branch's own fields, without its shoots.
+void felderPacken(const zweig& z, schreiber& s)
 {
     std::uint32_t kinder = 0;
     for (std::size_t i = 0; i < z.triebe.size(); ++i)
@@ -186,9 +190,72 @@ void zweigPacken(const zweig& z, schreiber& s)
         s.ganz(z.knotenX);
         s.ganz(z.knotenY);
     }
-    for (std::size_t i = 0; i < z.triebe.size(); ++i)
-        if (z.triebe[i])
-            zweigPacken(*z.triebe[i], s);
+}
+
+void zweigPacken(const zweig& z, schreiber& s)
+{
+    felderPacken(z, s);
+    for (const std::unique_ptr<zweig>& trieb : z.triebe)
+        if (trieb)
+            zweigPacken(*trieb, s);
+}
+
+// Subtrees this many branches below the root are packed on several threads, each into bytes of
+// its own, put in their place in the order of one walk; fewer than packTeileMindestens are not
+// worth the threads.
+constexpr int packTiefe = 3;
+constexpr std::size_t packTeileMindestens = 32;
+
+void teileSammeln(const zweig& z, int tiefe, std::vector<const zweig*>& teile)
+{
+    for (const std::unique_ptr<zweig>& trieb : z.triebe) {
+        if (!trieb)
+            continue;
+        if (tiefe + 1 == packTiefe)
+            teile.push_back(trieb.get());
+        else
+            teileSammeln(*trieb, tiefe + 1, teile);
+    }
+}
+
+void obenPacken(const zweig& z, int tiefe, const std::vector<std::vector<std::uint8_t>>& stuecke,
+                std::size_t& naechstes, schreiber& s)
+{
+    felderPacken(z, s);
+    for (const std::unique_ptr<zweig>& trieb : z.triebe) {
+        if (!trieb)
+            continue;
+        if (tiefe + 1 == packTiefe) {
+            const std::vector<std::uint8_t>& stueck = stuecke[naechstes++];
+            s.bytes.insert(s.bytes.end(), stueck.begin(), stueck.end());
+        } else {
+            obenPacken(*trieb, tiefe + 1, stuecke, naechstes, s);
+        }
+    }
+}
+
+void gleichzeitigPacken(const zweig& wurzel, schreiber& s)
+{
+    std::vector<const zweig*> teile;
+    teileSammeln(wurzel, 0, teile);
+    if (teile.size() < packTeileMindestens) {
+        zweigPacken(wurzel, s);
+        return;
+    }
+    std::vector<std::vector<std::uint8_t>> stuecke(teile.size());
+    std::atomic<std::size_t> naechste{0};
+    gleichzeitig(static_cast<int>(std::min<std::size_t>(fadenZahl(), teile.size() / 4 + 1)), [&] {
+        for (std::size_t k; (k = naechste++) < teile.size();) {
+            schreiber eigener(stuecke[k]);
+            zweigPacken(*teile[k], eigener);
+        }
+    });
+    std::size_t summe = 0;
+    for (const std::vector<std::uint8_t>& stueck : stuecke)
+        summe += stueck.size();
+    s.bytes.reserve(s.bytes.size() + summe + 4096);
+    std::size_t naechstes = 0;
+    obenPacken(wurzel, 0, stuecke, naechstes, s);
 }
 
 std::unique_ptr<zweig> zweigAuspacken(leser& l)
@@ -281,7 +348,7 @@ void baumPacken(const zweig* z, schreiber& s)
 {
     s.wert(static_cast<std::uint8_t>(z ? 1 : 0));
     if (z)
-        zweigPacken(*z, s);
+        gleichzeitigPacken(*z, s);
 }
 
 std::unique_ptr<zweig> baumAuspacken(leser& l)
