@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstring>
 #include <new>
+
+#include "draw/faeden.h"
 
 namespace taille {
 
@@ -27,7 +30,7 @@ void felderTauschen(zweig& a, zweig& b)
 // alt is a copy that kopieren made, so its fields are what kopieren makes of a branch: the
 // node angles and thicknesses its shape gives, no places, the bud entries below the branch's
 // own. neu is the branch kopieren will copy.
-bool sicherungsWandel::vergleichen(zweig& alt, const zweig& neu)
+bool sicherungsWandel::vergleichen(zweig& alt, const zweig& neu, int tiefe, stueckListe* stuecke)
 {
     const auto stelle = static_cast<std::uint32_t>(zweige++);
     const bool form = bitGleich(alt.winkel, neu.winkel) &&
@@ -65,10 +68,80 @@ bool sicherungsWandel::vergleichen(zweig& alt, const zweig& neu)
             return false;
         }
     }
-    for (std::size_t i = 0; i < kopiert.size(); ++i)
-        if (kopiert[i] && !vergleichen(*alt.triebe[i], *kopiert[i]))
+    for (std::size_t i = 0; i < kopiert.size(); ++i) {
+        if (!kopiert[i])
+            continue;
+        if (stuecke && tiefe + 1 == teilTiefe) {
+            if (!anhaengen(stuecke->erste[stuecke->naechstes++]))
+                return false;
+        } else if (!vergleichen(*alt.triebe[i], *kopiert[i], tiefe + 1, stuecke)) {
             return false;
+        }
+    }
     return true;
+}
+
+// A subtree compared on its own, its places counted from its root: they follow here.
+bool sicherungsWandel::anhaengen(sicherungsWandel& stueck)
+{
+    if (!stueck.stimmt)
+        return false;
+    const auto versatz = static_cast<std::uint32_t>(zweige);
+    for (auto& [stelle, richtung] : stueck.richtungen)
+        richtungen.emplace_back(stelle + versatz, richtung);
+    for (feldSatz& satz : stueck.felder) {
+        felder.emplace_back();
+        felder.back().stelle = satz.stelle + versatz;
+        felder.back().felder.felderUebernehmen(satz.felder);
+    }
+    for (std::size_t k = 0; k < stueck.stellen.size(); ++k) {
+        stellen.emplace_back(stueck.stellen[k].first + versatz, stueck.stellen[k].second);
+        teile.push_back(std::move(stueck.teile[k]));
+    }
+    zweige += stueck.zweige;
+    teilZweige += stueck.teilZweige;
+    stueck = sicherungsWandel{};
+    return true;
+}
+
+namespace {
+
+// The pairs of subtrees teilTiefe below the roots that the copy will have, in preorder.
+void paareSammeln(zweig& alt, const zweig& neu, int tiefe,
+                  std::vector<std::pair<zweig*, const zweig*>>& paare)
+{
+    for (int k = 0; k < augenFelderMax; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const zweig* kopiert =
+            k < alt.augenFelder && k < neu.augenFelder ? neu.triebe[i].get() : nullptr;
+        if (!alt.triebe[i] || !kopiert)
+            continue;
+        if (tiefe + 1 == sicherungsWandel::teilTiefe)
+            paare.emplace_back(alt.triebe[i].get(), kopiert);
+        else
+            paareSammeln(*alt.triebe[i], *kopiert, tiefe + 1, paare);
+    }
+}
+
+} // namespace
+
+bool sicherungsWandel::gleichzeitigVergleichen(zweig& alt, const zweig& neu)
+{
+    std::vector<std::pair<zweig*, const zweig*>> paare;
+    paareSammeln(alt, neu, 0, paare);
+    if (paare.size() < teileMindestens)
+        return vergleichen(alt, neu, 0, nullptr);
+    stueckListe stuecke;
+    stuecke.erste.resize(paare.size());
+    std::atomic<std::size_t> naechste{0};
+    // Each thread reads its own subtrees of both trees and moves shoots within its own.
+    gleichzeitig(static_cast<int>(std::min<std::size_t>(fadenZahl(), paare.size() / 4 + 1)), [&] {
+        for (std::size_t k; (k = naechste++) < paare.size();) {
+            sicherungsWandel& stueck = stuecke.erste[k];
+            stueck.stimmt = stueck.vergleichen(*paare[k].first, *paare[k].second, 0, nullptr);
+        }
+    });
+    return vergleichen(alt, neu, 0, &stuecke);
 }
 
 bool sicherungsWandel::aufnehmen(std::unique_ptr<zweig> alt, const zweig& stock)
@@ -77,7 +150,7 @@ bool sicherungsWandel::aufnehmen(std::unique_ptr<zweig> alt, const zweig& stock)
     teilZweige = 0;
     bool gut = false;
     try {
-        gut = alt && vergleichen(*alt, stock);
+        gut = alt && gleichzeitigVergleichen(*alt, stock);
     } catch (const std::bad_alloc&) {
         gut = false;
     }

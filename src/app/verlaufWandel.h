@@ -32,6 +32,11 @@ public:
     // while the older is.
     std::size_t umfang(bool neuere) const;
 
+    // Subtrees this many branches below the root are compared on several threads, when there
+    // are at least teileMindestens of them.
+    static constexpr int teilTiefe = 3;
+    static constexpr std::size_t teileMindestens = 32;
+
 private:
     struct feldSatz {
         std::uint32_t stelle = 0; // in the newer copy's preorder
@@ -49,7 +54,14 @@ private:
     std::uint64_t orteStand = 0;
     const zweig* orteWurzel = nullptr;
 
-    bool vergleichen(zweig& alt, const zweig& neu);
+    struct stueckListe {
+        std::vector<sicherungsWandel> erste; // the subtrees compared on their own, in preorder
+        std::size_t naechstes = 0;
+    };
+    bool stimmt = true; // of a subtree compared on its own
+    bool vergleichen(zweig& alt, const zweig& neu, int tiefe, stueckListe* stuecke);
+    bool gleichzeitigVergleichen(zweig& alt, const zweig& neu);
+    bool anhaengen(sicherungsWandel& stueck);
     struct lauf;
 };
 
