@@ -205,6 +205,8 @@ void zweigPacken(const zweig& z, schreiber& s)
 // worth the threads.
 constexpr int packTiefe = 3;
 constexpr std::size_t packTeileMindestens = 32;
+// A thread costs about as much to start as packing a few hundred branches.
+constexpr std::size_t teileJeFaden = 64;
 
 void teileSammeln(const zweig& z, int tiefe, std::vector<const zweig*>& teile)
 {
@@ -244,12 +246,13 @@ void gleichzeitigPacken(const zweig& wurzel, schreiber& s)
     }
     std::vector<std::vector<std::uint8_t>> stuecke(teile.size());
     std::atomic<std::size_t> naechste{0};
-    gleichzeitig(static_cast<int>(std::min<std::size_t>(fadenZahl(), teile.size() / 4 + 1)), [&] {
-        for (std::size_t k; (k = naechste++) < teile.size();) {
-            schreiber eigener(stuecke[k]);
-            zweigPacken(*teile[k], eigener);
-        }
-    });
+    gleichzeitig(
+        static_cast<int>(std::min<std::size_t>(fadenZahl(), teile.size() / teileJeFaden + 1)), [&] {
+            for (std::size_t k; (k = naechste++) < teile.size();) {
+                schreiber eigener(stuecke[k]);
+                zweigPacken(*teile[k], eigener);
+            }
+        });
     std::size_t summe = 0;
     for (const std::vector<std::uint8_t>& stueck : stuecke)
         summe += stueck.size();

@@ -12,6 +12,9 @@ namespace taille {
 
 namespace {
 
+// A thread costs about as much to start as comparing a few hundred branches.
+constexpr std::size_t teileJeFaden = 64;
+
 bool bitGleich(double a, double b)
 {
     return std::memcmp(&a, &b, sizeof a) == 0;
@@ -135,12 +138,13 @@ bool sicherungsWandel::gleichzeitigVergleichen(zweig& alt, const zweig& neu)
     stuecke.erste.resize(paare.size());
     std::atomic<std::size_t> naechste{0};
     // Each thread reads its own subtrees of both trees and moves shoots within its own.
-    gleichzeitig(static_cast<int>(std::min<std::size_t>(fadenZahl(), paare.size() / 4 + 1)), [&] {
-        for (std::size_t k; (k = naechste++) < paare.size();) {
-            sicherungsWandel& stueck = stuecke.erste[k];
-            stueck.stimmt = stueck.vergleichen(*paare[k].first, *paare[k].second, 0, nullptr);
-        }
-    });
+    gleichzeitig(
+        static_cast<int>(std::min<std::size_t>(fadenZahl(), paare.size() / teileJeFaden + 1)), [&] {
+            for (std::size_t k; (k = naechste++) < paare.size();) {
+                sicherungsWandel& stueck = stuecke.erste[k];
+                stueck.stimmt = stueck.vergleichen(*paare[k].first, *paare[k].second, 0, nullptr);
+            }
+        });
     return vergleichen(alt, neu, 0, &stuecke);
 }
 
