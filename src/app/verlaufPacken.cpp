@@ -205,8 +205,8 @@ void zweigPacken(const zweig& z, schreiber& s)
 // worth the threads.
 constexpr int packTiefe = 3;
 constexpr std::size_t packTeileMindestens = 32;
-// A thread costs about as much to start as packing a few hundred branches.
-constexpr std::size_t teileJeFaden = 64;
+// A thread pays only with hundreds of subtrees of its own (and keeps its allocator arena).
+constexpr std::size_t teileJeFaden = 512;
 
 void teileSammeln(const zweig& z, int tiefe, std::vector<const zweig*>& teile)
 {

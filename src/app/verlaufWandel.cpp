@@ -12,8 +12,8 @@ namespace taille {
 
 namespace {
 
-// A thread costs about as much to start as comparing a few hundred branches.
-constexpr std::size_t teileJeFaden = 64;
+// A thread pays only with hundreds of subtrees of its own (and keeps its allocator arena).
+constexpr std::size_t teileJeFaden = 512;
 
 bool bitGleich(double a, double b)
 {
