@@ -54,8 +54,11 @@ public:
 
     template <class T> void wert(const T& w)
     {
-        const auto* p = reinterpret_cast<const std::uint8_t*>(&w);
-        bytes.insert(bytes.end(), p, p + sizeof(T));
+        // Grown and copied into rather than inserted from a range: GCC 12 at -O3 takes the
+        // range insert of one byte for an overflow.
+        const std::size_t alt = bytes.size();
+        bytes.resize(alt + sizeof(T));
+        std::memcpy(bytes.data() + alt, &w, sizeof(T));
     }
 
     // The entries from ab on up to the last that is not all zero bits.

@@ -319,7 +319,7 @@ void markenVergeben(schnittBild& bild)
     std::vector<holzStueck*> baguetten, coursons, troncs;
     for (holzStueck& s : bild.stuecke) {
         if (s.stock)
-            s.marke = "T";
+            s.marke.assign(1, 'T'); // not = "T": GCC 12 at -O3 warns of an overlap there
         else if (s.tronc)
             troncs.push_back(&s);
         else

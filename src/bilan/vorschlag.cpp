@@ -640,12 +640,19 @@ std::string vorschlagPlan(const vorschlag& v)
         if (!plan.empty())
             plan += ' ';
         plan += s.was == vorschlagSchritt::art::schnitt ? "c:s" : "b:s";
-        for (int j : s.pfad)
-            plan += "." + std::to_string(j);
-        if (s.was == vorschlagSchritt::art::schnitt)
-            plan += ":" + std::to_string(s.knoten);
-        else
-            plan += ":" + std::to_string(s.kruemmungStufe) + ":" + std::to_string(s.daempfungStufe);
+        // Appended piece by piece: GCC 12 at -O3 warns of an overlap in "." + std::to_string(j).
+        for (int j : s.pfad) {
+            plan += '.';
+            plan += std::to_string(j);
+        }
+        plan += ':';
+        if (s.was == vorschlagSchritt::art::schnitt) {
+            plan += std::to_string(s.knoten);
+        } else {
+            plan += std::to_string(s.kruemmungStufe);
+            plan += ':';
+            plan += std::to_string(s.daempfungStufe);
+        }
     }
     return plan;
 }
