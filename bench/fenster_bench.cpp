@@ -126,7 +126,7 @@ struct ergebnis {
     // out again.
     antwortZeit annulerStock, retablirStock;
     double vorschauNachSicht = 0; // a view change, until the look ahead is settled again
-    bool vorschauNeu = false;     // it grew again after the view change
+    bool vorschauNeu = false;     // it was at work again after the view change
 };
 
 void zug(TForm1& fenster, reihe& r, int x, int y, int zuege, int dx, int dy)
@@ -268,6 +268,6 @@ int main(int argc, char** argv)
     }
     std::printf("ms; undo and redo: until the picture is shown / until the window has also done "
                 "what follows it; stk: a cut of the stock below its tip; view+look: a pan with the "
-                "look ahead settled, until it is settled again (* it grew again).\n");
+                "look ahead settled, until it is settled again (* it was at work again).\n");
     return 0;
 }
