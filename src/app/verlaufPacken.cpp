@@ -83,6 +83,12 @@ public:
     }
 
     std::vector<std::uint8_t>& bytes;
+    // Branches to work the shape and the layout out again in, one pair for every branch a
+    // writer packs instead of two new ones each. Every field formen and knotenLegen read is
+    // set before, and the arrays they write are copied in whole, so nothing of the last
+    // branch stays.
+    zweig form;
+    zweig lage;
 };
 
 class leser {
@@ -125,7 +131,7 @@ void felderPacken(const zweig& z, schreiber& s)
             kinder |= std::uint32_t{1} << i;
     // The shape and the layout as the same code works them out again from the other fields:
     // where that gives the very bits, the entries are left out.
-    zweig form;
+    zweig& form = s.form;
     form.winkel = z.winkel;
     form.kruemmung = z.kruemmung;
     form.daempfung = z.daempfung;
@@ -136,7 +142,7 @@ void felderPacken(const zweig& z, schreiber& s)
     form.formen();
     const bool formWinkel = bitGleich(form.knotenWinkel, z.knotenWinkel);
     const bool formDicken = bitGleich(form.dicken, z.dicken);
-    zweig lage;
+    zweig& lage = s.lage;
     lage.laenge = z.laenge;
     lage.gliedLaenge = z.gliedLaenge;
     lage.knotenWinkel = z.knotenWinkel;
